@@ -1,0 +1,31 @@
+#include "compiler/colour_merge.h"
+
+#include "platform/control_bytes.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ESC "[", one or two digits and "m" at position p. The digits are required
+// so that the "m" of text behind ESC "[K" or ESC "[2J" is never taken for the
+// end of a colour sequence.
+bool ShortColourAt(const Line& line, size_t p) {
+  if (line.At(p) != kEsc || line.At(p + 1) != '[' || !IsDigit(line.At(p + 2))) return false;
+  if (line.At(p + 3) == 'm') return true;
+  return IsDigit(line.At(p + 3)) && line.At(p + 4) == 'm';
+}
+
+}  // namespace
+
+void MergeColourSequences(Line* line) {
+  // The scan goes on behind each merge, so a merged sequence, which is not
+  // short, is never merged again.
+  for (size_t p = 0; p + 1 < line->size(); ++p) {
+    if (!ShortColourAt(*line, p)) continue;
+    p = line->Find('m', p);
+    if (ShortColourAt(*line, p + 1)) {
+      (*line)[p] = ';';
+      line->Erase(p + 1, 2);
+    }
+  }
+}

@@ -1,0 +1,50 @@
+#include "compiler/compile_lines.h"
+
+#include "compiler/bracket_scanner.h"
+#include "compiler/colour_merge.h"
+#include "compiler/include_file.h"
+#include "platform/console.h"
+#include "platform/control_bytes.h"
+#include "platform/text_file.h"
+
+namespace {
+
+void MergeIfAnsi(CompileState* state) {
+  if (state->ansi_enabled && state->output_line.Find(kEsc) != Line::npos)
+    MergeColourSequences(&state->output_line);
+}
+
+}  // namespace
+
+void CompileMainLine(CompileState* state) {
+  // The first piece is taken even from an empty line; it then does nothing.
+  do {
+    ConsumePiece(&state->main_line, state);
+    if (state->include_pending) SpliceIncludeFile(state);
+  } while (!state->main_line.empty());
+  MergeIfAnsi(state);
+}
+
+void CompileIncludedLine(Line* line, CompileState* state) {
+  do ConsumePiece(line, state);
+  while (!line->empty());
+  MergeIfAnsi(state);
+}
+
+bool CompileLines(TextReader* input, CompileState* state) {
+  unsigned long line_count = 0;
+  state->console->Write("  Parsing the input file");
+  while (!input->AtEnd()) {
+    ++line_count;
+    state->main_line.Clear();
+    state->output_line.Clear();
+    state->include_pending = false;
+    input->ReadLine(&state->main_line);
+    CompileMainLine(state);
+    if (line_count % 5 == 0) state->console->Dot();
+    state->output->WriteLine(state->output_line);
+  }
+  state->console->WriteLine("Done!");
+  state->console->WriteLine();
+  return true;
+}

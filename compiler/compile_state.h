@@ -1,0 +1,27 @@
+// The state that the compiler's line translation shares for one run.
+#pragma once
+
+#include "platform/bounded_string.h"
+
+class Console;
+class FileSystem;
+class TextWriter;
+
+struct CompileState {
+  // Keywords of ANSI sequences write them; off, they leave nothing.
+  bool ansi_enabled = false;
+
+  // What is left of the main source line being compiled.
+  Line main_line;
+  // The display text of the line being compiled.
+  Line output_line;
+
+  // Set by an INCLUDE keyword until its file has been spliced in; while it is
+  // set every bracketed token counts as recognised.
+  bool include_pending = false;
+  FileName include_name;
+
+  FileSystem* files = nullptr;  // where include files are found
+  TextWriter* output = nullptr; // the display file
+  Console* console = nullptr;   // progress dots and the include message
+};

@@ -1,0 +1,113 @@
+#include "compiler/front_end.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/runtime_error.h"
+
+KorvaRun::KorvaRun(Console* c) : console(c) {
+  state.files = &files;
+  state.output = &output;
+  state.console = c;
+}
+
+void ShowBanner(Console* console) {
+  console->WriteLine();
+  console->SetColours(kWhite, kBlack);
+  console->WriteLine("KORVA: Solvane Embedded Code Compiler - version 1.00");
+  console->WriteLine("Turns Solvane source files into display files.");
+  console->SetForeground(kLightGrey);
+  console->WriteLine();
+}
+
+bool NamesFromCommandLine(int count, char** args, KorvaRun* run) {
+  run->state.ansi_enabled = false;
+  run->overwrite_without_asking = false;
+  if (count < 2 || count > 4) return false;
+  run->input_name.Assign(args[0]);
+  run->output_name.Assign(args[1]);
+  for (int i = 2; i < count; ++i) {
+    std::string_view arg = args[i];
+    if (arg == "/a" || arg == "/A") run->state.ansi_enabled = true;
+    if (arg == "/o" || arg == "/O") run->overwrite_without_asking = true;
+  }
+  if (!CheckAndOpenFiles(run)) return false;
+  Announce(run);
+  return true;
+}
+
+bool AskForNames(KorvaRun* run) {
+  Console* console = run->console;
+  run->state.ansi_enabled = false;
+  console->WriteLine("Next time, use the syntax:");
+  console->WriteLine("  KORVA in_file out_file /a /o");
+  console->WriteLine("    Where:  in_file  = name of the file to be processed");
+  console->WriteLine("            out_file = name of resulting file");
+  console->WriteLine("            /a       = ANSI codes to be included");
+  console->WriteLine("            /o       = overwrite existing output file without question");
+  console->WriteLine();
+  console->Write("  Enter the name of the input file: ");
+  console->ReadLine(&run->input_name);
+  if (run->input_name.empty()) return false;
+  console->Write("  Enter the name of the output file: ");
+  console->ReadLine(&run->output_name);
+  if (run->output_name.empty()) return false;
+  if (!CheckAndOpenFiles(run)) return false;
+  console->Write("  Do you want ANSI codes in your output file (Y/N)? ");
+  run->state.ansi_enabled = console->ReadChoice("YN", true, 'N') == 'Y';
+  // Announced after the question, so that the line reports the answer.
+  Announce(run);
+  return true;
+}
+
+bool CheckAndOpenFiles(KorvaRun* run) {
+  Console* console = run->console;
+  UpperCase(&run->input_name);
+  UpperCase(&run->output_name);
+  // Two names for one file (another path, a link) would destroy the input.
+  if (run->input_name == run->output_name ||
+      FindFileId(run->input_name) == FindFileId(run->output_name)) {
+    console->WriteLine("  Input and output file names must be different.");
+    console->Exit(0);
+  }
+  int fd;
+  if (!OpenRegularFile(run->input_name, &fd, nullptr)) {
+    console->WriteLine();
+    console->WriteLine("  Input file not found or incorrectly specified.");
+    return false;
+  }
+  run->input.OpenDescriptor(fd);
+  // An existing file gets the question even when it cannot be read.
+  if (RegularFileExists(run->output_name) && !run->overwrite_without_asking) {
+    console->Write("  Output file exists, overwrite it (y/n)? ");
+    char answer = console->ReadChoice("NYny", false, 'N');
+    if (answer == 'N' || answer == 'n') {
+      console->WriteLine("  Change the output file name.");
+      return false;
+    }
+  }
+  int error;
+  if (!CreateFile(run->output_name, &fd, &error)) RunTimeError(error, "CreateFile");
+  struct stat st;
+  if (fstat(fd, &st) == 0) run->files.Exclude(FileId{st.st_dev, st.st_ino, true});
+  run->output.OpenDescriptor(fd);
+  return true;
+}
+
+void Announce(KorvaRun* run) {
+  Console* console = run->console;
+  console->SetForeground(kLightBlue);
+  console->Write("  Compiling ");
+  console->Write(run->input_name);
+  console->Write(" -> ");
+  console->Write(run->output_name);
+  console->Write(" with");
+  console->WriteLine(run->state.ansi_enabled ? " ANSI codes enabled." : "out ANSI codes enabled.");
+  console->SetForeground(kLightGrey);
+}
+
+void CloseFiles(KorvaRun* run) {
+  run->input.Close();
+  run->output.Close();
+}

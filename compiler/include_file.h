@@ -1,0 +1,17 @@
+// Include files: [INCLUDE name] splices another source file into the display
+// file where the keyword stands. Includes do not nest.
+#pragma once
+
+#include "compiler/compile_state.h"
+
+class TextReader;
+
+// Opens the file named by state->include_name. False, after writing
+// "  Include file not found." to the console, when it cannot be opened.
+bool OpenIncludeFile(CompileState* state, TextReader* reader);
+
+// Compiles every line of the include file into the output. With nothing left
+// on the main line each included line becomes a display line of its own (the
+// last one stays in the output line for the caller); otherwise they are all
+// joined into the output line. Always returns with include_pending clear.
+void SpliceIncludeFile(CompileState* state);

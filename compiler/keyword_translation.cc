@@ -1,0 +1,83 @@
+#include "compiler/keyword_translation.h"
+
+#include "compiler/bracket_scanner.h"
+#include "vocab/keyword_table.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The file name of an INCLUDE token: the word after the first run of spaces,
+// or the keyword itself when the token holds no space.
+void TakeIncludeName(const Line& token, FileName* name) {
+  size_t p = token.Find(' ');
+  p = p == Line::npos ? 0 : p + 1;
+  while (p < token.size() && token[p] == ' ') ++p;
+  size_t end = token.Find(' ', p);
+  if (end == Line::npos) end = token.size();
+  name->Assign(token.view().substr(p, end - p));
+}
+
+}  // namespace
+
+void SplitToken(Line* token, Line* name, Argument* first, Argument* second) {
+  first->Clear();
+  second->Clear();
+  size_t p = token->Find(kOpenArgs);
+  if (p != Line::npos && token->Find(kCloseArgs) != Line::npos) {
+    // The argument part runs from the "(" to q; it is cut out at the end.
+    const Line& t = *token;
+    size_t q = p + 1;
+    for (; q < t.size() && t[q] != kCloseArgs && t[q] != ','; ++q)
+      if (IsDigit(t[q])) first->Append(t[q]);
+    if (q < t.size() && t[q] == kCloseArgs) ++q;
+    if (q < t.size() && t[q] == ',') {
+      for (++q; q < t.size() && t[q] != kCloseArgs; ++q)
+        if (IsDigit(t[q])) second->Append(t[q]);
+      if (q < t.size()) ++q;
+    }
+    token->Erase(p, q - p);
+  }
+  if (token->size() > 8) {
+    size_t space = token->Find(' ');
+    name->Assign(token->view().substr(0, space == Line::npos ? 0 : space));
+  } else {
+    name->Assign(*token);
+  }
+  UpperCase(name);
+}
+
+bool TranslateToken(const Line& token, CompileState* state, ShortText* code) {
+  code->Clear();
+  Line copy(token);
+  Line name;
+  Argument first, second;
+  SplitToken(&copy, &name, &first, &second);
+  int number = FindKeyword(name);
+
+  if (number >= 1 && number <= kLastDisplayKeyword) {
+    code->Assign(KeywordCode(number));
+  } else if (number >= kUp && number <= kLeft) {
+    std::string_view seq = AnsiCode(number);  // ESC "[" and the final letter
+    code->Assign(seq.substr(0, 2));
+    code->Append(first);
+    code->Append(seq.back());
+  } else if (number == kGotoXY) {
+    code->Assign("\x1b[");
+    code->Append(first);
+    code->Append(';');
+    code->Append(second);
+    code->Append('H');
+  } else if (number == kInclude) {
+    state->include_pending = true;
+    TakeIncludeName(copy, &state->include_name);
+  } else if (number >= kFirstAnsiKeyword) {
+    code->Assign(AnsiCode(number));
+  }
+
+  if (!state->ansi_enabled && number >= kFirstAnsiKeyword) {
+    code->Clear();
+    return true;
+  }
+  return !code->empty() || state->include_pending;
+}

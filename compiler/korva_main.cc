@@ -1,0 +1,17 @@
+// KORVA, the compiler: a source file with bracket keywords in, a display file
+// out.
+
+#include "compiler/compile_lines.h"
+#include "compiler/front_end.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv) {
+  Console* console = Console::Process();
+  // Static: each file has a 64 KiB buffer.
+  static KorvaRun run(console);
+  ShowBanner(console);
+  bool ok = argc == 1 ? AskForNames(&run) : NamesFromCommandLine(argc - 1, argv + 1, &run);
+  if (ok) ok = CompileLines(&run.input, &run.state);
+  if (ok) CloseFiles(&run);
+  console->Exit(0);
+}

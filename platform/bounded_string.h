@@ -1,0 +1,106 @@
+// A byte string with a fixed maximum length, kept in a buffer of its own.
+//
+// Every append or assignment cuts the result at the maximum length without a
+// word: that is how lines, file names, tokens and arguments behave in both
+// programs. Bytes are bytes: NUL is an ordinary byte and nothing here is a C
+// string unless CStr() is asked for.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+template <size_t N>
+class BoundedString {
+ public:
+  static constexpr size_t kMax = N;
+
+  BoundedString() = default;
+  explicit BoundedString(std::string_view s) { Assign(s); }
+
+  size_t size() const { return len_; }
+  bool empty() const { return len_ == 0; }
+  bool full() const { return len_ == N; }
+  const char* data() const { return buf_; }
+  char* data() { return buf_; }
+  std::string_view view() const { return std::string_view(buf_, len_); }
+  operator std::string_view() const { return view(); }
+
+  // A position past the end holds no byte; At() gives NUL there, so callers
+  // that compare against a printable byte never match.
+  char At(size_t i) const { return i < len_ ? buf_[i] : '\0'; }
+  char operator[](size_t i) const { return buf_[i]; }
+  char& operator[](size_t i) { return buf_[i]; }
+
+  void Clear() { len_ = 0; }
+
+  void Assign(std::string_view s) {
+    len_ = 0;
+    Append(s);
+  }
+
+  void Append(std::string_view s) {
+    size_t room = N - len_;
+    size_t n = s.size() < room ? s.size() : room;
+    if (n != 0) std::memcpy(buf_ + len_, s.data(), n);
+    len_ += n;
+  }
+
+  void Append(char c) {
+    if (len_ < N) buf_[len_++] = c;
+  }
+
+  // Drops the first n bytes; the rest moves up to the front.
+  void EraseFront(size_t n) {
+    if (n >= len_) {
+      len_ = 0;
+      return;
+    }
+    std::memmove(buf_, buf_ + n, len_ - n);
+    len_ -= n;
+  }
+
+  // Drops the bytes [pos, pos + n).
+  void Erase(size_t pos, size_t n) {
+    if (pos >= len_) return;
+    if (n > len_ - pos) n = len_ - pos;
+    std::memmove(buf_ + pos, buf_ + pos + n, len_ - pos - n);
+    len_ -= n;
+  }
+
+  // Shortens to n bytes; a larger n changes nothing.
+  void Truncate(size_t n) {
+    if (n < len_) len_ = n;
+  }
+
+  // Position of the first c, or npos.
+  size_t Find(char c, size_t from = 0) const {
+    for (size_t i = from; i < len_; ++i)
+      if (buf_[i] == c) return i;
+    return npos;
+  }
+
+  bool operator==(std::string_view s) const { return view() == s; }
+
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+ private:
+  char buf_[N];
+  size_t len_ = 0;
+};
+
+// The bounds of the two programs.
+using Line = BoundedString<255>;       // a text line of either file
+using FileName = BoundedString<80>;    // an input, output or include name
+using ShortText = BoundedString<13>;   // a token's code, a keyword text, a number
+using Spelling = BoundedString<8>;     // a keyword spelling
+using Argument = BoundedString<3>;     // a keyword argument
+
+// Upper-cases "a" to "z" in place; every other byte stays.
+template <size_t N>
+void UpperCase(BoundedString<N>* s) {
+  for (size_t i = 0; i < s->size(); ++i) {
+    char c = (*s)[i];
+    if (c >= 'a' && c <= 'z') (*s)[i] = static_cast<char>(c - 'a' + 'A');
+  }
+}

@@ -1,0 +1,85 @@
+// The text console: standard output and standard input.
+//
+// Colours become ANSI SGR sequences only when standard output is a terminal
+// (and NO_COLOR is not set, and the terminal is not dumb); through a pipe or
+// into a file not one escape byte is written. Output is buffered and written
+// out before every read of input, at the end and at each progress dot on a
+// terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/bounded_string.h"
+
+enum ConsoleColour {
+  kBlack = 0,
+  kLightGrey = 7,
+  kLightBlue = 9,
+  kWhite = 15,
+};
+
+class Console {
+ public:
+  // The console of this process.
+  static Console* Process();
+
+  // A console for tests: text goes to *capture and there is no input.
+  explicit Console(std::string* capture);
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  void SetColours(int foreground, int background);
+  void SetForeground(int foreground);
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});
+
+  // One progress dot; shows at once on a terminal.
+  void Dot();
+
+  // Reads one key without echo and without waiting for Enter. False at the
+  // end of input.
+  bool ReadKey(char* key);
+
+  // Reads keys until one of `accepted` comes (each upper-cased first when
+  // `upper_case`), echoes it and ends the line; other keys leave no trace.
+  // At the end of input the answer is `at_end`.
+  char ReadChoice(std::string_view accepted, bool upper_case, char at_end);
+
+  // Reads one typed line, which ends at LF or CR LF; only its first 80 bytes
+  // are kept. Empty at the end of input.
+  void ReadLine(FileName* line);
+
+  // Writes out the buffer and leaves the terminal's colours reset.
+  void Finish();
+
+  // Finish, then end the process with `status`.
+  [[noreturn]] void Exit(int status);
+
+  // Writes "Runtime error N at WHERE." and ends the process with status N.
+  [[noreturn]] void EndWithRunTimeError(int code, const char* where);
+
+ private:
+  Console();
+  void Flush();
+  bool NextInputByte(char* byte);
+
+  int out_fd_ = -1;
+  int in_fd_ = -1;
+  std::string* capture_ = nullptr;
+  bool colours_ = false;      // colour sequences are written
+  bool live_ = false;         // output is a terminal: dots show at once
+  bool key_terminal_ = false; // input is a terminal: keys are read raw
+  bool broken_ = false;       // writing to the console has failed
+  bool at_line_start_ = true;
+  int foreground_ = -1;
+  int background_ = -1;
+
+  char out_[8192];
+  size_t out_len_ = 0;
+  char in_[4096];
+  size_t in_pos_ = 0;
+  size_t in_len_ = 0;
+  bool in_ended_ = false;
+};

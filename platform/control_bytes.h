@@ -1,0 +1,12 @@
+// The control bytes that display files, source files and text lines give a
+// meaning to. Code names them here once and uses the names everywhere.
+#pragma once
+
+constexpr char kCtrlA = 1;   // PAUSE, the first of the single-byte codes
+constexpr char kCtrlF = 6;   // opens a letter code of the caller's data
+constexpr char kCtrlK = 11;  // opens a letter code of the system's data
+constexpr char kCtrlL = 12;  // CLS
+constexpr char kLF = 10;
+constexpr char kCR = 13;
+constexpr char kCtrlZ = 26;  // ends a text file
+constexpr char kEsc = 27;    // opens an ANSI sequence

@@ -1,0 +1,161 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/runtime_error.h"
+
+namespace {
+
+bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Looks in directory `dir` for an entry named like path[start, end) in any
+// letter case and writes its name over that part. Several matches: the
+// smallest name wins, so that the choice does not depend on directory order.
+bool MatchIgnoringCase(const char* dir, char* part, size_t n) {
+  DIR* d = opendir(dir);
+  if (!d) return false;
+  char best[kMaxPath];
+  bool found = false;
+  while (struct dirent* entry = readdir(d)) {
+    if (strlen(entry->d_name) != n || !EqualIgnoringCase(entry->d_name, part, n)) continue;
+    if (!found || memcmp(entry->d_name, best, n) < 0) memcpy(best, entry->d_name, n);
+    found = true;
+  }
+  closedir(d);
+  if (found) memcpy(part, best, n);
+  return found;
+}
+
+bool IsLastPart(const char* path, size_t end, size_t len) {
+  for (size_t i = end; i < len; ++i)
+    if (path[i] != '/') return false;
+  return true;
+}
+
+}  // namespace
+
+Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]) {
+  path[0] = '\0';
+  if (name.size() >= kMaxPath || name.find('\0') != std::string_view::npos)
+    return Lookup::kNotFound;
+  size_t len = name.size();
+  memcpy(path, name.data(), len);
+  path[len] = '\0';
+  for (size_t i = 0; i < len; ++i)
+    if (path[i] == '\\') path[i] = '/';
+
+  // Each matched part has the length of the part as written, so the path
+  // can be rewritten in place.
+  size_t i = 0;
+  while (i < len) {
+    if (path[i] == '/') {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < len && path[i] != '/') ++i;
+    size_t n = i - start;
+    if ((n == 1 && path[start] == '.') || (n == 2 && path[start] == '.' && path[start + 1] == '.'))
+      continue;
+    bool last = IsLastPart(path, i, len);
+    char saved = path[i];
+    path[i] = '\0';
+    struct stat st;
+    bool exact = lstat(path, &st) == 0;
+    path[i] = saved;
+    if (exact) continue;
+    char dir[kMaxPath];
+    if (start == 0) {
+      strcpy(dir, ".");
+    } else {
+      memcpy(dir, path, start);
+      dir[start] = '\0';
+    }
+    if (!MatchIgnoringCase(dir, path + start, n))
+      return last ? Lookup::kNotFound : Lookup::kPathNotFound;
+  }
+  return Lookup::kFound;
+}
+
+FileId FindFileId(std::string_view name) {
+  FileId id;
+  char path[kMaxPath];
+  struct stat st;
+  if (FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0) {
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.valid = true;
+  }
+  return id;
+}
+
+bool RegularFileExists(std::string_view name) {
+  char path[kMaxPath];
+  struct stat st;
+  return FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
+bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
+  char path[kMaxPath];
+  struct stat st;
+  // Looking first keeps open() away from devices and FIFOs; O_NONBLOCK and
+  // the second look cover an entry that changes in between.
+  if (FindDosPath(name, path) != Lookup::kFound || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  int f = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (f < 0) return false;
+  if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(f);
+    return false;
+  }
+  fcntl(f, F_SETFL, fcntl(f, F_GETFL) & ~O_NONBLOCK);
+  *fd = f;
+  if (id) {
+    id->dev = st.st_dev;
+    id->ino = st.st_ino;
+    id->valid = true;
+  }
+  return true;
+}
+
+bool CreateFile(std::string_view name, int* fd, int* error) {
+  char path[kMaxPath];
+  Lookup found = FindDosPath(name, path);
+  if (found == Lookup::kPathNotFound) {
+    *error = kPathNotFound;
+    return false;
+  }
+  int f = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f < 0) {
+    *error = errno == ENOENT ? kPathNotFound : DosErrorCode(errno, IoDirection::kWrite);
+    return false;
+  }
+  *fd = f;
+  return true;
+}
+
+bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
+  int fd;
+  FileId id;
+  if (!OpenRegularFile(name, &fd, &id)) return false;
+  if (id == excluded_) {
+    close(fd);
+    return false;
+  }
+  reader->OpenDescriptor(fd);
+  return true;
+}

@@ -1,0 +1,66 @@
+// Files found by DOS-style names.
+//
+// A name behaves as on the DOS file system it was made for: "\" separates
+// directories as well as "/", and each directory and file of the path is
+// found whatever the letter case of its name on disk, an exact match first.
+// Only regular files can be opened for reading, and opening never blocks: a
+// directory, a FIFO or a device counts as a file that cannot be opened.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string_view>
+
+#include "platform/text_file.h"
+
+// Identity of an entry on disk: two names that lead to one file have one id.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool valid = false;
+  bool operator==(const FileId& o) const {
+    return valid && o.valid && dev == o.dev && ino == o.ino;
+  }
+};
+
+constexpr size_t kMaxPath = 256;
+
+enum class Lookup { kFound, kNotFound, kPathNotFound };
+
+// Finds the entry that `name` leads to and gives its path on disk in `path`.
+// When only the last part of the name is not found, `path` holds the found
+// directories followed by that part as written (the path to create).
+Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]);
+
+// The id of the entry that `name` leads to; not valid when there is none.
+FileId FindFileId(std::string_view name);
+
+// Whether `name` leads to a regular file.
+bool RegularFileExists(std::string_view name);
+
+// Opens the regular file that `name` leads to for reading; false when there is
+// none or it cannot be opened.
+bool OpenRegularFile(std::string_view name, int* fd, FileId* id);
+
+// Creates the file `name` for writing, or opens and truncates the entry it
+// leads to. False, with the DOS error number in *error, when that fails.
+bool CreateFile(std::string_view name, int* fd, int* error);
+
+// Where text files are opened for reading: the disk in the programs, memory
+// in tests and in-memory runs.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual bool OpenForReading(std::string_view name, TextReader* reader) = 0;
+};
+
+class DiskFileSystem : public FileSystem {
+ public:
+  bool OpenForReading(std::string_view name, TextReader* reader) override;
+
+  // A file that must never be read, such as the output being written.
+  void Exclude(FileId id) { excluded_ = id; }
+
+ private:
+  FileId excluded_;
+};

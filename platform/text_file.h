@@ -1,0 +1,78 @@
+// Text files as both programs read and write them, through 64 KiB buffers.
+//
+// Reading: a CR ends a line and an LF right after it is skipped; an LF
+// anywhere else is an ordinary byte (display files use it to move down
+// without returning). The first 255 bytes of a line are kept, the rest up to
+// its CR is dropped. A Ctrl-Z ends the file. Writing ends every line with
+// CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/bounded_string.h"
+
+constexpr size_t kTextBufferSize = 64 * 1024;
+
+class TextReader {
+ public:
+  TextReader() = default;
+  ~TextReader() { Close(); }
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Reads from an open descriptor, which the reader owns from now on.
+  void OpenDescriptor(int fd);
+  // Reads the given bytes, which must outlive the reader.
+  void OpenMemory(std::string_view bytes);
+
+  bool is_open() const { return open_; }
+
+  // No more data, or a Ctrl-Z next.
+  bool AtEnd();
+
+  // Reads the next text line into *line.
+  void ReadLine(Line* line);
+
+  void Close();
+
+ private:
+  bool Fill();
+
+  bool open_ = false;
+  int fd_ = -1;
+  const char* data_ = nullptr;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  char buf_[kTextBufferSize];
+};
+
+class TextWriter {
+ public:
+  TextWriter() = default;
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Writes to an open descriptor, which the writer owns from now on.
+  void OpenDescriptor(int fd);
+  // Appends to *out.
+  void OpenMemory(std::string* out);
+
+  bool is_open() const { return open_; }
+
+  // Writes the bytes of one line (at most a Line), then CR LF.
+  void WriteLine(std::string_view bytes);
+
+  // Writes out the buffer and closes; a failure is a run-time error.
+  void Close();
+
+ private:
+  void Flush();
+
+  bool open_ = false;
+  int fd_ = -1;
+  std::string* memory_ = nullptr;
+  size_t len_ = 0;
+  char buf_[kTextBufferSize];
+};

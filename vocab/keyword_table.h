@@ -1,0 +1,32 @@
+// The keywords of the source language and what the compiler writes for them.
+//
+// A keyword's number is its position in KeywordTable, from 1: numbers 1 to 57
+// stand for display codes (CodeTable), 58 to 88 for ANSI sequences, and 89 is
+// INCLUDE.
+#pragma once
+
+#include <string_view>
+
+constexpr int kKeywordCount = 89;
+constexpr int kLastDisplayKeyword = 57;
+constexpr int kFirstAnsiKeyword = 58;
+
+// Keywords whose output is more than a fixed table entry.
+constexpr int kUp = 61;      // UP, DOWN, RIGHT, LEFT: 61 to 64, one argument
+constexpr int kLeft = 64;
+constexpr int kGotoXY = 69;  // two arguments
+constexpr int kInclude = 89;
+
+// The spelling of keyword number 1..89.
+std::string_view KeywordSpelling(int number);
+
+// The keyword number of an upper-cased name, or 0 when it is no keyword. The
+// name is compared byte for byte and by length, display codes first.
+int FindKeyword(std::string_view name);
+
+// The display code of keyword 1..57: one byte, or Ctrl-F or Ctrl-K and a letter.
+std::string_view KeywordCode(int number);
+
+// The ANSI sequence of keyword 58..88 as written when it takes no arguments.
+// For UP..LEFT and GOTOXY this is the sequence with empty arguments.
+std::string_view AnsiCode(int number);
