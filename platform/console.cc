@@ -36,9 +36,13 @@ bool WantColours() {
   return !(term && strcmp(term, "dumb") == 0);
 }
 
+// Console colours count in the PC's order (1 blue, 4 red), ANSI's in the
+// other (1 red, 4 blue).
+const int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // The SGR parameter of a 16-colour console colour.
-int SgrForeground(int c) { return c < 8 ? 30 + c : 90 + c - 8; }
-int SgrBackground(int c) { return c < 8 ? 40 + c : 100 + c - 8; }
+int SgrForeground(int c) { return c < 8 ? 30 + kAnsiOrder[c] : 90 + kAnsiOrder[c - 8]; }
+int SgrBackground(int c) { return c < 8 ? 40 + kAnsiOrder[c] : 100 + kAnsiOrder[c - 8]; }
 
 }  // namespace
 

@@ -1,0 +1,47 @@
+#include "compiler/colour_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_helpers.h"
+
+TEST(ColourMerge, Results) {
+  struct Case { std::string before, after; };
+  const Case cases[] = {
+      {"Hi " ESC "[5m" ESC "[31m!", "Hi " ESC "[5;31m!"},
+      {ESC "[31m" ESC "[44m", ESC "[31;44m"},
+      {ESC "[1m" ESC "[31m" ESC "[44m", ESC "[1;31m" ESC "[44m"},
+      {ESC "[1m" ESC "[31m" ESC "[44m" ESC "[5m", ESC "[1;31m" ESC "[44;5m"},
+      {ESC "[0m" ESC "[31m", ESC "[0;31m"},
+      {ESC "[m" ESC "[31m", ESC "[m" ESC "[31m"},
+      {ESC "[31m " ESC "[44m", ESC "[31m " ESC "[44m"},
+      {ESC "[31m" ESC "[1;44m", ESC "[31m" ESC "[1;44m"},
+      {ESC "[2J" ESC "[31m", ESC "[2J" ESC "[31m"},
+      {ESC "[31m" ESC "[2J", ESC "[31m" ESC "[2J"},
+      {ESC "[5;10H" ESC "[31m" ESC "[44m", ESC "[5;10H" ESC "[31;44m"},
+      {"A" ESC "[31m" ESC "[44mB" ESC "[32m" ESC "[40mC", "A" ESC "[31;44mB" ESC "[32;40mC"},
+      {"", ""},
+      {ESC, ESC},
+      {"x" ESC "[31m", "x" ESC "[31m"},
+      {ESC "[31m" ESC "[4", ESC "[31m" ESC "[4"},  // partner cut off
+      // Digits are needed between "[" and "m": the text's "m" stays.
+      {ESC "[s" "m" ESC "[31m", ESC "[s" "m" ESC "[31m"},
+      {ESC "[K" "m" ESC "[31m", ESC "[K" "m" ESC "[31m"},
+      {ESC "[2J" "m" ESC "[31m", ESC "[2J" "m" ESC "[31m"},
+      {ESC "[5A" "m" ESC "[31m", ESC "[5A" "m" ESC "[31m"},
+  };
+  for (const Case& c : cases) {
+    Line line(c.before);
+    MergeColourSequences(&line);
+    EXPECT_EQ(Hex(line), Hex(c.after)) << Hex(c.before);
+    MergeColourSequences(&line);
+    EXPECT_EQ(Hex(line), Hex(c.after)) << "second run over " << Hex(c.before);
+  }
+}
+
+TEST(ColourMerge, KeywordsAndTypedSequencesMergeAlike) {
+  EXPECT_EQ(Hex(CompileOneLine("[SAVECSR]m[RED]", true)), Hex(ESC "[sm" ESC "[31m"));
+  EXPECT_EQ(Hex(CompileOneLine("[HIGH]" ESC "[31m[BLUEBK]", true)), Hex(ESC "[1;31m" ESC "[44m"));
+  EXPECT_EQ(Hex(CompileOneLine(ESC "[31m" ESC "[44m", false)), Hex(ESC "[31m" ESC "[44m"));
+}

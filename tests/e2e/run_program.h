@@ -1,0 +1,59 @@
+// Running the built programs in a temporary directory, through pipes or a
+// pseudo-terminal, for the end-to-end tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // The names in the directory, sorted.
+  std::vector<std::string> List() const;
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  int status = -1;   // exit status, or 128 + the signal that ended it
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+// Runs `exe` with `args` in `dir`, `input` on standard input.
+RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                     const std::string& dir, const std::string& input = "");
+
+// A program running on a pseudo-terminal, as a user at a terminal sees it.
+class TerminalSession {
+ public:
+  TerminalSession(const std::string& exe, const std::vector<std::string>& args,
+                  const std::string& dir);
+  ~TerminalSession();
+
+  // Reads until the screen text holds `text` (true) or a few seconds pass.
+  bool WaitFor(const std::string& text);
+  void Type(const std::string& keys);
+  // Waits for the program to end and reads the rest of its output.
+  int Wait();
+  // Everything the program has written so far.
+  const std::string& screen() const { return screen_; }
+  // Whether the terminal is back in line mode with echo (after Wait).
+  bool TerminalRestored() const;
+
+ private:
+  void ReadAvailable(int timeout_ms);
+
+  int master_ = -1;
+  int pid_ = -1;
+  std::string slave_name_;
+  std::string screen_;
+};

@@ -1,0 +1,75 @@
+// Helpers shared by the unit tests: readable bytes, files in memory and a
+// compile run that needs no disk.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "compiler/compile_lines.h"
+#include "compiler/compile_state.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
+#define ESC "\x1b"
+#define CRLF "\r\n"
+
+// "48 69 1B" for the bytes "Hi\x1b": expectations read as in a hex dump.
+inline std::string Hex(std::string_view bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+// Include files served from memory, by exact name.
+class MemoryFileSystem : public FileSystem {
+ public:
+  void Add(const std::string& name, const std::string& bytes) { files_[name] = bytes; }
+  bool OpenForReading(std::string_view name, TextReader* reader) override {
+    auto it = files_.find(std::string(name));
+    if (it == files_.end()) return false;
+    reader->OpenMemory(it->second);
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// The display file and console text of compiling `source`.
+struct CompileResult {
+  std::string display;
+  std::string console;
+};
+
+inline CompileResult CompileInMemory(std::string_view source, bool ansi,
+                                     FileSystem* files = nullptr) {
+  CompileResult result;
+  MemoryFileSystem none;
+  Console console(&result.console);
+  TextReader input;
+  input.OpenMemory(source);
+  TextWriter output;
+  output.OpenMemory(&result.display);
+  CompileState state;
+  state.ansi_enabled = ansi;
+  state.files = files ? files : &none;
+  state.output = &output;
+  state.console = &console;
+  CompileLines(&input, &state);
+  output.Close();
+  return result;
+}
+
+// The display bytes of one source line, without the line end.
+inline std::string CompileOneLine(std::string_view line, bool ansi) {
+  std::string display = CompileInMemory(line, ansi).display;
+  if (display.size() >= 2) display.resize(display.size() - 2);
+  return display;
+}

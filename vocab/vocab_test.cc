@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/control_bytes.h"
+#include "test_helpers.h"
+#include "vocab/display_texts.h"
+#include "vocab/keyword_table.h"
+
+TEST(KeywordTable, EveryKeywordIsFoundUnderItsOwnNumber) {
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    std::string_view spelling = KeywordSpelling(n);
+    ASSERT_GE(spelling.size(), 2u);
+    ASSERT_LE(spelling.size(), 8u);
+    EXPECT_EQ(FindKeyword(spelling), n) << spelling;
+  }
+}
+
+TEST(KeywordTable, LookupIsExactAndUpperCase) {
+  const char* not_keywords[] = {"", "cls", "CLS ", " CLS", "USERNAMES", "FSED", "INCLUDEX", "UPX"};
+  for (const char* name : not_keywords) EXPECT_EQ(FindKeyword(name), 0) << '"' << name << '"';
+  EXPECT_EQ(FindKeyword("USERNAME"), 8);
+  EXPECT_EQ(FindKeyword("TERMINAT"), 57);
+  EXPECT_EQ(FindKeyword("CLRSCN"), 58);
+  EXPECT_EQ(FindKeyword("INCLUDE"), kInclude);
+}
+
+TEST(KeywordTable, CodesOfDisplayKeywords) {
+  struct Case { int number; std::string_view code; };
+  const Case cases[] = {
+      {1, "\x01"}, {2, "\x02"}, {5, "\x05"}, {6, "\x07"}, {7, "\x0c"},
+      {8, "\x06" "A"}, {33, "\x06" "Z"}, {34, "\x06" "1"},
+      {35, "\x0b" "A"}, {56, "\x0b" "V"}, {57, "\x0b" "X"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hex(KeywordCode(c.number)), Hex(c.code)) << c.number;
+}
+
+// The decompiler's texts must be the keywords the compiler takes, so that a
+// display file reads back as its source.
+TEST(DisplayTexts, LetterTextsNameTheKeywordOfEachCode) {
+  for (int n = 1; n <= kLastDisplayKeyword; ++n) {
+    std::string_view code = KeywordCode(n);
+    std::string want = "[" + std::string(KeywordSpelling(n)) + "]";
+    if (code.size() == 1) {
+      EXPECT_EQ(SingleCodeText(code[0]), want);
+      continue;
+    }
+    if (n == FindKeyword("FSEDIT")) want = "[FSED]";
+    EXPECT_EQ(LetterText(code[0], code[1]), want);
+    char lower = static_cast<char>(code[1] | 0x20);
+    EXPECT_EQ(LetterText(code[0], lower), want) << "lower-case letter";
+  }
+}
+
+TEST(DisplayTexts, CodesWithoutKeyword) {
+  const char letters_k[] = {'W', 'Y', 'Z', 'w', '1', '0', kEsc, kCtrlA};
+  for (char c : letters_k) EXPECT_EQ(LetterText(kCtrlK, c), "") << int(c);
+  const char letters_f[] = {'0', '2', '9', '[', kCtrlF, '\0'};
+  for (char c : letters_f) EXPECT_EQ(LetterText(kCtrlF, c), "") << int(c);
+  EXPECT_EQ(SingleCodeText(6), "");
+  EXPECT_EQ(SingleCodeText(0), "");
+}
+
+TEST(DisplayTexts, ColourTextsAreExactlyTheColoursTheCompilerWrites) {
+  int found = 0;
+  for (int n = kFirstAnsiKeyword; n < kInclude; ++n) {
+    std::string_view code = AnsiCode(n);
+    // ESC "[" digits "m"
+    if (code.size() < 4 || code.back() != 'm' || code[2] < '0' || code[2] > '9') continue;
+    int number = std::stoi(std::string(code.substr(2, code.size() - 3)));
+    EXPECT_EQ(ColourText(number), "[" + std::string(KeywordSpelling(n)) + "]");
+    ++found;
+  }
+  EXPECT_EQ(found, 20);
+  for (int number : {-1, 2, 8, 38, 39, 48, 49, 90, 100, 255}) EXPECT_EQ(ColourText(number), "") << number;
+}
