@@ -81,6 +81,7 @@ class BoundedString {
   }
 
   bool operator==(std::string_view s) const { return view() == s; }
+  bool operator==(const BoundedString& o) const { return view() == o.view(); }
 
   static constexpr size_t npos = static_cast<size_t>(-1);
 

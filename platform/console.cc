@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,6 +53,10 @@ Console* Console::Process() {
 }
 
 Console::Console() : out_fd_(1), in_fd_(0) {
+  // A closed standard descriptor would be handed out again by open(), and
+  // console text would land in the display file.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
   colours_ = WantColours();
   live_ = isatty(1);
   key_terminal_ = isatty(0);

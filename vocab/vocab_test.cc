@@ -7,6 +7,17 @@
 #include "vocab/display_texts.h"
 #include "vocab/keyword_table.h"
 
+namespace {
+
+std::string Bracketed(std::string_view keyword) {
+  std::string text(1, '[');
+  text += keyword;
+  text += ']';
+  return text;
+}
+
+}  // namespace
+
 TEST(KeywordTable, EveryKeywordIsFoundUnderItsOwnNumber) {
   for (int n = 1; n <= kKeywordCount; ++n) {
     std::string_view spelling = KeywordSpelling(n);
@@ -40,7 +51,7 @@ TEST(KeywordTable, CodesOfDisplayKeywords) {
 TEST(DisplayTexts, LetterTextsNameTheKeywordOfEachCode) {
   for (int n = 1; n <= kLastDisplayKeyword; ++n) {
     std::string_view code = KeywordCode(n);
-    std::string want = "[" + std::string(KeywordSpelling(n)) + "]";
+    std::string want = Bracketed(KeywordSpelling(n));
     if (code.size() == 1) {
       EXPECT_EQ(SingleCodeText(code[0]), want);
       continue;
@@ -68,7 +79,7 @@ TEST(DisplayTexts, ColourTextsAreExactlyTheColoursTheCompilerWrites) {
     // ESC "[" digits "m"
     if (code.size() < 4 || code.back() != 'm' || code[2] < '0' || code[2] > '9') continue;
     int number = std::stoi(std::string(code.substr(2, code.size() - 3)));
-    EXPECT_EQ(ColourText(number), "[" + std::string(KeywordSpelling(n)) + "]");
+    EXPECT_EQ(ColourText(number), Bracketed(KeywordSpelling(n)));
     ++found;
   }
   EXPECT_EQ(found, 20);
