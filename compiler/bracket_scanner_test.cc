@@ -10,12 +10,23 @@ TEST(BracketScanner, WorkedExampleTakesFourPieces) {
   CompileState state;
   state.ansi_enabled = true;
   Line line("Hi [username], [RED]alert[reset]!");
-  struct Step { size_t deleted; std::string output_so_far; };
+  struct Step {
+    size_t deleted;
+    std::string output_so_far;
+  };
   const Step steps[] = {
-      {13, "Hi \x06" "A"},
-      {7, "Hi \x06" "A, " ESC "[31m"},
-      {12, "Hi \x06" "A, " ESC "[31malert" ESC "[0m"},
-      {1, "Hi \x06" "A, " ESC "[31malert" ESC "[0m!"},
+      {13,
+       "Hi \x06"
+       "A"},
+      {7,
+       "Hi \x06"
+       "A, " ESC "[31m"},
+      {12,
+       "Hi \x06"
+       "A, " ESC "[31malert" ESC "[0m"},
+      {1,
+       "Hi \x06"
+       "A, " ESC "[31malert" ESC "[0m!"},
   };
   for (const Step& step : steps) {
     size_t before = line.size();
@@ -29,17 +40,16 @@ TEST(BracketScanner, WorkedExampleTakesFourPieces) {
 }
 
 TEST(BracketScanner, FindsTheFirstCloseAndTheNearestOpenBeforeIt) {
-  struct Case { const char* line; bool found; size_t open, close; };
+  struct Case {
+    const char* line;
+    bool found;
+    size_t open, close;
+  };
   const size_t none = Line::npos;
   const Case cases[] = {
-      {"", false, none, none},
-      {"abc", false, none, none},
-      {"a[b", false, 1, none},
-      {"a]b", false, none, 1},
-      {"a]b[c]", false, 3, 1},   // "]" before the first "["
-      {"[a]", true, 0, 2},
-      {"[[CLS]]", true, 1, 5},
-      {"[x[y[z]]", true, 4, 6},
+      {"", false, none, none}, {"abc", false, none, none}, {"a[b", false, 1, none},
+      {"a]b", false, none, 1}, {"a]b[c]", false, 3, 1},  // "]" before the first "["
+      {"[a]", true, 0, 2},     {"[[CLS]]", true, 1, 5},    {"[x[y[z]]", true, 4, 6},
       {"[]", true, 0, 1},
   };
   for (const Case& c : cases) {
@@ -51,9 +61,15 @@ TEST(BracketScanner, FindsTheFirstCloseAndTheNearestOpenBeforeIt) {
 }
 
 TEST(BracketScanner, LinesOfTextAndTokens) {
-  struct Case { const char* source; bool ansi; std::string display; };
+  struct Case {
+    const char* source;
+    bool ansi;
+    std::string display;
+  };
   const Case cases[] = {
-      {"Hi [username], [RED]alert[reset]!", false, "Hi \x06" "A, alert!"},
+      {"Hi [username], [RED]alert[reset]!", false,
+       "Hi \x06"
+       "A, alert!"},
       {"", true, ""},
       {"no brackets at all", true, "no brackets at all"},
       {"[[CLS]]", true, "[\x0c]"},
@@ -66,7 +82,7 @@ TEST(BracketScanner, LinesOfTextAndTokens) {
       {"[GOTOXY(5,10)]x", true, ESC "[5;10Hx"},
       {"[GOTOXY(5,10)]x", false, "x"},
       {"[RED][BLUEBK]", true, ESC "[31;44m"},  // merged after the line
-      {"a[INCLUDE]b", false, "ab"},           // recognised, nothing to write
+      {"a[INCLUDE]b", false, "ab"},            // recognised, nothing to write
       {"a[RED]b", false, "ab"},
       {"(x) " ESC "[1m", false, "(x) " ESC "[1m"},  // ESC and parentheses are text
   };

@@ -7,7 +7,9 @@
 #include "test_helpers.h"
 
 TEST(ColourMerge, Results) {
-  struct Case { std::string before, after; };
+  struct Case {
+    std::string before, after;
+  };
   const Case cases[] = {
       {"Hi " ESC "[5m" ESC "[31m!", "Hi " ESC "[5;31m!"},
       {ESC "[31m" ESC "[44m", ESC "[31;44m"},
@@ -26,10 +28,22 @@ TEST(ColourMerge, Results) {
       {"x" ESC "[31m", "x" ESC "[31m"},
       {ESC "[31m" ESC "[4", ESC "[31m" ESC "[4"},  // partner cut off
       // Digits are needed between "[" and "m": the text's "m" stays.
-      {ESC "[s" "m" ESC "[31m", ESC "[s" "m" ESC "[31m"},
-      {ESC "[K" "m" ESC "[31m", ESC "[K" "m" ESC "[31m"},
-      {ESC "[2J" "m" ESC "[31m", ESC "[2J" "m" ESC "[31m"},
-      {ESC "[5A" "m" ESC "[31m", ESC "[5A" "m" ESC "[31m"},
+      {ESC "[s"
+           "m" ESC "[31m",
+       ESC "[s"
+           "m" ESC "[31m"},
+      {ESC "[K"
+           "m" ESC "[31m",
+       ESC "[K"
+           "m" ESC "[31m"},
+      {ESC "[2J"
+           "m" ESC "[31m",
+       ESC "[2J"
+           "m" ESC "[31m"},
+      {ESC "[5A"
+           "m" ESC "[31m",
+       ESC "[5A"
+           "m" ESC "[31m"},
   };
   for (const Case& c : cases) {
     Line line(c.before);
@@ -38,6 +52,15 @@ TEST(ColourMerge, Results) {
     MergeColourSequences(&line);
     EXPECT_EQ(Hex(line), Hex(c.after)) << "second run over " << Hex(c.before);
   }
+}
+
+TEST(ColourMerge, APartnerCutOffAt255BytesStaysApart) {
+  // 247 bytes of text, RED, then only "ESC [4" of BLUEBK fits.
+  std::string text(247, 'x');
+  EXPECT_EQ(Hex(CompileOneLine(text + "[RED][BLUEBK]", true)), Hex(text + ESC "[31m" ESC "[4"));
+  // Two bytes less and both fit, so they merge.
+  text.resize(245);
+  EXPECT_EQ(Hex(CompileOneLine(text + "[RED][BLUEBK]", true)), Hex(text + ESC "[31;44m"));
 }
 
 TEST(ColourMerge, KeywordsAndTypedSequencesMergeAlike) {

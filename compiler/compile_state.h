@@ -21,7 +21,7 @@ struct CompileState {
   bool include_pending = false;
   FileName include_name;
 
-  FileSystem* files = nullptr;  // where include files are found
-  TextWriter* output = nullptr; // the display file
-  Console* console = nullptr;   // progress dots and the include message
+  FileSystem* files = nullptr;   // where include files are found
+  TextWriter* output = nullptr;  // the display file
+  Console* console = nullptr;    // progress dots and the include message
 };

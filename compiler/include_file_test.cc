@@ -29,7 +29,9 @@ TEST(IncludeFile, JoinedSplitAndMissing) {
   files.Add("empty.txt", "");
   files.Add("single.txt", "only");
   files.Add("brackets.txt", "[Q]x[CLS][INCLUDE parts.txt]y");
-  files.Add("stops.txt", "a" CRLF "\x1a" "b" CRLF);
+  files.Add("stops.txt", "a" CRLF
+                         "\x1a"
+                         "b" CRLF);
   files.Add("long.txt", std::string(300, 'z'));
   const Case cases[] = {
       {"split", "A[INCLUDE parts.txt]", "Aone" CRLF "two" CRLF "three" CRLF, "..."},
@@ -39,8 +41,8 @@ TEST(IncludeFile, JoinedSplitAndMissing) {
       {"empty name", "A[INCLUDE   ]B", "AB" CRLF, "  Include file not found.\n"},
       {"empty file", "A[INCLUDE empty.txt]B", "AB" CRLF, ""},
       {"one line", "A[INCLUDE single.txt]", "Aonly" CRLF, "."},
-      {"inside an include, non-keywords vanish and INCLUDE does nothing",
-       "[INCLUDE brackets.txt]", "x\x0cy" CRLF, "."},
+      {"inside an include, non-keywords vanish and INCLUDE does nothing", "[INCLUDE brackets.txt]",
+       "x\x0cy" CRLF, "."},
       {"Ctrl-Z ends the include", "[INCLUDE stops.txt]B", "aB" CRLF, "."},
       {"long included line", "[INCLUDE long.txt]", std::string(255, 'z') + CRLF, "."},
       {"two includes on one line", "[INCLUDE parts.txt][INCLUDE parts.txt]",
@@ -57,8 +59,8 @@ TEST(IncludeFile, MessageEndsTheConsoleLineAndTheTrailGoesOn) {
   std::string source;
   for (int i = 0; i < 5; ++i) source += "line" CRLF;
   source += "[INCLUDE nothere][INCLUDE parts.txt]" CRLF;
-  Check({"dots", source, "line" CRLF "line" CRLF "line" CRLF "line" CRLF "line" CRLF
-                            "one" CRLF "two" CRLF,
+  Check({"dots", source,
+         "line" CRLF "line" CRLF "line" CRLF "line" CRLF "line" CRLF "one" CRLF "two" CRLF,
          ".  Include file not found.\n.."},
         &files);
 }

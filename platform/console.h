@@ -68,10 +68,10 @@ class Console {
   int out_fd_ = -1;
   int in_fd_ = -1;
   std::string* capture_ = nullptr;
-  bool colours_ = false;      // colour sequences are written
-  bool live_ = false;         // output is a terminal: dots show at once
-  bool key_terminal_ = false; // input is a terminal: keys are read raw
-  bool broken_ = false;       // writing to the console has failed
+  bool colours_ = false;       // colour sequences are written
+  bool live_ = false;          // output is a terminal: dots show at once
+  bool key_terminal_ = false;  // input is a terminal: keys are read raw
+  bool broken_ = false;        // writing to the console has failed
   bool at_line_start_ = true;
   int foreground_ = -1;
   int background_ = -1;

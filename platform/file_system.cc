@@ -105,8 +105,7 @@ FileId FindFileId(std::string_view name) {
 bool RegularFileExists(std::string_view name) {
   char path[kMaxPath];
   struct stat st;
-  return FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0 &&
-         S_ISREG(st.st_mode);
+  return FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {

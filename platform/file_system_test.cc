@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/file_system.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
-
-#include "platform/file_system.h"
 
 namespace {
 

@@ -25,8 +25,7 @@ int DosErrorCode(int errno_value, IoDirection direction) {
     case EFBIG:
     case EDQUOT:
     case EPIPE: return kDiskWriteError;
-    default:
-      return direction == IoDirection::kRead ? kDiskReadError : kDiskWriteError;
+    default: return direction == IoDirection::kRead ? kDiskReadError : kDiskWriteError;
   }
 }
 

@@ -97,7 +97,8 @@ void TextWriter::Flush() {
   while (done < len_) {
     ssize_t n = write(fd_, buf_ + done, len_ - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RunTimeError(DosErrorCode(n < 0 ? errno : ENOSPC, IoDirection::kWrite), "WriteFile");
+    if (n <= 0)
+      RunTimeError(DosErrorCode(n < 0 ? errno : ENOSPC, IoDirection::kWrite), "WriteFile");
     done += static_cast<size_t>(n);
   }
   len_ = 0;

@@ -12,7 +12,7 @@
 
 #include "platform/bounded_string.h"
 
-constexpr size_t kTextBufferSize = 64 * 1024;
+constexpr size_t kTextBufferSize = size_t{64} * 1024;
 
 class TextReader {
  public:

@@ -1,10 +1,11 @@
+#include "platform/text_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
 #include "test_helpers.h"
 
 namespace {
@@ -30,19 +31,26 @@ using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST(TextReader, SplitsLinesAtCarriageReturns) {
-  struct Case { std::string in; Lines out; };
+  struct Case {
+    std::string in;
+    Lines out;
+  };
   const Case cases[] = {
       {"", {}},
       {"\r\n", {""}},
       {"a\r\nb", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},             // CR alone ends a line too
-      {"a\nb\r\n", {"a\nb"}},             // a bare LF is an ordinary byte
+      {"a\rb\r", {"a", "b"}},  // CR alone ends a line too
+      {"a\nb\r\n", {"a\nb"}},  // a bare LF is an ordinary byte
       {"\n\r\n", {"\n"}},
-      {"a\r\r\nb", {"a", "", "b"}},       // only the LF right after the CR goes
+      {"a\r\r\nb", {"a", "", "b"}},  // only the LF right after the CR goes
       {"a\r\n\nb", {"a", "\nb"}},
-      {"a\r\n\x1a" "b\r\n", {"a"}},       // Ctrl-Z ends the file
-      {"ab\x1a" "cd", {"ab"}},            // also inside a line
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},  // Ctrl-Z ends the file
+      {"ab\x1a"
+       "cd",
+       {"ab"}},  // also inside a line
       {"\x1a", {}},
       {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
   };

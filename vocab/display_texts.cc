@@ -5,6 +5,7 @@
 namespace {
 
 // Indexed by the upper-cased letter after the code, from "A".
+// clang-format off
 const char* const kCtrlFTexts[26] = {
     "[USERNAME]", "[CITYSTAT]", "[PASSWORD]", "[BUSPHONE]", "[HOMPHONE]",
     "[LASTDATE]", "[LASTTIME]", "[AFLAGS]",   "[BFLAGS]",   "[CFLAGS]",
@@ -22,6 +23,7 @@ const char* const kCtrlKTexts[26] = {
     "[TILEVENT]", "[TIMEVENT]", "",          "[TERMINAT]", "",
     "",
 };
+// clang-format on
 
 }  // namespace
 

@@ -11,6 +11,7 @@ using namespace std::string_view_literals;
 
 // Ctrl-F letters are consecutive from "A", Ctrl-K letters too, except that
 // Ctrl-K "W" belongs to no keyword.
+// clang-format off
 const Keyword kKeywordTable[kKeywordCount] = {
     {"PAUSE"sv, "\x01"sv},      {"ABORTOFF"sv, "\x02"sv},   {"ABORTON"sv, "\x03"sv},
     {"MOREON"sv, "\x04"sv},     {"MOREOFF"sv, "\x05"sv},    {"BELL"sv, "\x07"sv},
@@ -44,6 +45,7 @@ const Keyword kKeywordTable[kKeywordCount] = {
     {"CYANBK"sv, "\x1b[46m"sv},  {"CLREOL"sv, "\x1b[K"sv},    {"HIGH"sv, "\x1b[1m"sv},
     {"RESET"sv, "\x1b[0m"sv},    {"INCLUDE"sv, ""sv},
 };
+// clang-format on
 
 }  // namespace
 

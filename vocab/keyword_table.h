@@ -12,7 +12,7 @@ constexpr int kLastDisplayKeyword = 57;
 constexpr int kFirstAnsiKeyword = 58;
 
 // Keywords whose output is more than a fixed table entry.
-constexpr int kUp = 61;      // UP, DOWN, RIGHT, LEFT: 61 to 64, one argument
+constexpr int kUp = 61;  // UP, DOWN, RIGHT, LEFT: 61 to 64, one argument
 constexpr int kLeft = 64;
 constexpr int kGotoXY = 69;  // two arguments
 constexpr int kInclude = 89;

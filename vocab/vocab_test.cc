@@ -37,11 +37,34 @@ TEST(KeywordTable, LookupIsExactAndUpperCase) {
 }
 
 TEST(KeywordTable, CodesOfDisplayKeywords) {
-  struct Case { int number; std::string_view code; };
+  struct Case {
+    int number;
+    std::string_view code;
+  };
   const Case cases[] = {
-      {1, "\x01"}, {2, "\x02"}, {5, "\x05"}, {6, "\x07"}, {7, "\x0c"},
-      {8, "\x06" "A"}, {33, "\x06" "Z"}, {34, "\x06" "1"},
-      {35, "\x0b" "A"}, {56, "\x0b" "V"}, {57, "\x0b" "X"},
+      {1, "\x01"},
+      {2, "\x02"},
+      {5, "\x05"},
+      {6, "\x07"},
+      {7, "\x0c"},
+      {8,
+       "\x06"
+       "A"},
+      {33,
+       "\x06"
+       "Z"},
+      {34,
+       "\x06"
+       "1"},
+      {35,
+       "\x0b"
+       "A"},
+      {56,
+       "\x0b"
+       "V"},
+      {57,
+       "\x0b"
+       "X"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hex(KeywordCode(c.number)), Hex(c.code)) << c.number;
 }
@@ -83,5 +106,6 @@ TEST(DisplayTexts, ColourTextsAreExactlyTheColoursTheCompilerWrites) {
     ++found;
   }
   EXPECT_EQ(found, 20);
-  for (int number : {-1, 2, 8, 38, 39, 48, 49, 90, 100, 255}) EXPECT_EQ(ColourText(number), "") << number;
+  for (int number : {-1, 2, 8, 38, 39, 48, 49, 90, 100, 255})
+    EXPECT_EQ(ColourText(number), "") << number;
 }

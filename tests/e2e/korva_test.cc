@@ -28,8 +28,16 @@ const std::string kUsage =
     "\n";
 const std::string kDone = "Done!\n\n";
 const std::string kSource = "Hi [username], [RED][BLUEBK]alert[reset]!" CRLF "[CLS]bye";
-const std::string kWithAnsi = "Hi \x06" "A, " ESC "[31;44malert" ESC "[0m!" CRLF "\x0c" "bye" CRLF;
-const std::string kWithoutAnsi = "Hi \x06" "A, alert!" CRLF "\x0c" "bye" CRLF;
+const std::string kWithAnsi =
+    "Hi \x06"
+    "A, " ESC "[31;44malert" ESC "[0m!" CRLF
+    "\x0c"
+    "bye" CRLF;
+const std::string kWithoutAnsi =
+    "Hi \x06"
+    "A, alert!" CRLF
+    "\x0c"
+    "bye" CRLF;
 
 std::string Compiling(const std::string& in, const std::string& out, bool ansi) {
   return "  Compiling " + in + " -> " + out + " with" +
@@ -66,7 +74,8 @@ TEST(Korva, CommandLineRuns) {
     std::string what = testing::PrintToString(c.switches);
     EXPECT_EQ(r.status, 0) << what;
     EXPECT_EQ(r.out, kBanner + Compiling("MENU.SRC", "MENU.ANS", c.ansi) +
-                         "  Parsing the input fileDone!\n\n") << what;
+                         "  Parsing the input fileDone!\n\n")
+        << what;
     EXPECT_EQ(r.err, "");
     // A new file is made under the upper-cased name.
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"MENU.ANS", "menu.src"})) << what;
@@ -75,26 +84,36 @@ TEST(Korva, CommandLineRuns) {
 }
 
 TEST(Korva, ProgressDotsCountMainLines) {
-  struct Case { int lines; std::string dots; };
+  struct Case {
+    int lines;
+    std::string dots;
+  };
   for (const Case& c : {Case{0, ""}, Case{4, ""}, Case{5, "."}, Case{12, ".."}}) {
     TempDir dir;
     std::string source;
     for (int i = 0; i < c.lines; ++i) source += "line" CRLF;
     dir.Write("in.src", source);
     RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path());
-    EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "OUT.ANS", false) +
-                         "  Parsing the input file" + c.dots + kDone);
+    EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "OUT.ANS", false) + "  Parsing the input file" +
+                         c.dots + kDone);
     EXPECT_EQ(dir.Read("OUT.ANS").size(), 6u * c.lines);
   }
 }
 
 TEST(Korva, InputTextLines) {
-  struct Case { const char* what; std::string source, display; };
+  struct Case {
+    const char* what;
+    std::string source, display;
+  };
   const Case cases[] = {
       {"last line without line end", "a" CRLF "b", "a" CRLF "b" CRLF},
       {"empty lines", CRLF CRLF, CRLF CRLF},
-      {"Ctrl-Z ends the input", "a" CRLF "\x1a" "[CLS]" CRLF, "a" CRLF},
-      {"long line cut at 255", std::string(300, 'x') + CRLF + "y", std::string(255, 'x') + CRLF "y" CRLF},
+      {"Ctrl-Z ends the input",
+       "a" CRLF "\x1a"
+       "[CLS]" CRLF,
+       "a" CRLF},
+      {"long line cut at 255", std::string(300, 'x') + CRLF + "y",
+       std::string(255, 'x') + CRLF "y" CRLF},
       {"bare LF is a byte", "a\nb" CRLF, "a\nb" CRLF},
   };
   for (const Case& c : cases) {
@@ -150,7 +169,10 @@ TEST(Korva, Refusals) {
       {"input is a directory", {"sub", "new.ans"}, "", not_found},
       {"input is a FIFO", {"fifo", "new.ans"}, "", not_found},
       {"declined overwrite", {"in.src", "old.ans"}, "xn", question + "n\n" + change},
-      {"declined overwrite, upper case", {"in.src", "old.ans", "/a"}, "\rN", question + "N\n" + change},
+      {"declined overwrite, upper case",
+       {"in.src", "old.ans", "/a"},
+       "\rN",
+       question + "N\n" + change},
       {"end of input at the question", {"in.src", "old.ans"}, "", question + "N\n" + change},
   };
   for (const Case& c : cases) {
@@ -181,7 +203,8 @@ TEST(Korva, OverwriteQuestion) {
   dir.Write("out.ans", "old");
   chmod((dir / "out.ans").c_str(), 0200);
   r = RunProgram(kKorva, {"in.src", "out.ans", "/o"}, dir.path());
-  EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "OUT.ANS", false) + "  Parsing the input fileDone!\n\n");
+  EXPECT_EQ(r.out,
+            kBanner + Compiling("IN.SRC", "OUT.ANS", false) + "  Parsing the input fileDone!\n\n");
 }
 
 TEST(Korva, AnUnreadableOutputIsStillAskedFor) {
@@ -190,7 +213,9 @@ TEST(Korva, AnUnreadableOutputIsStillAskedFor) {
   dir.Write("out.ans", "old");
   chmod((dir / "out.ans").c_str(), 0200);
   RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path(), "n");
-  EXPECT_EQ(r.out, kBanner + "  Output file exists, overwrite it (y/n)? n\n  Change the output file name.\n");
+  EXPECT_EQ(
+      r.out,
+      kBanner + "  Output file exists, overwrite it (y/n)? n\n  Change the output file name.\n");
   chmod((dir / "out.ans").c_str(), 0600);
   EXPECT_EQ(dir.Read("out.ans"), "old");
 }
@@ -206,17 +231,23 @@ TEST(Korva, Dialogue) {
   const std::string in_prompt = "  Enter the name of the input file: ";
   const std::string out_prompt = "  Enter the name of the output file: ";
   const std::string ansi_q = "  Do you want ANSI codes in your output file (Y/N)? ";
-  const std::string run_ansi = Compiling("IN.SRC", "NEW.ANS", true) + "  Parsing the input fileDone!\n\n";
-  const std::string run_plain = Compiling("IN.SRC", "NEW.ANS", false) + "  Parsing the input fileDone!\n\n";
+  const std::string run_ansi =
+      Compiling("IN.SRC", "NEW.ANS", true) + "  Parsing the input fileDone!\n\n";
+  const std::string run_plain =
+      Compiling("IN.SRC", "NEW.ANS", false) + "  Parsing the input fileDone!\n\n";
   const Case cases[] = {
-      {"answer y", "in.src\nnew.ans\nxy", in_prompt + out_prompt + ansi_q + "Y\n" + run_ansi, true, true},
-      {"answer N, CR LF lines", "in.src\r\nnew.ans\r\nN", in_prompt + out_prompt + ansi_q + "N\n" + run_plain, true, false},
-      {"end of input at the question", "in.src\nnew.ans\n", in_prompt + out_prompt + ansi_q + "N\n" + run_plain, true, false},
+      {"answer y", "in.src\nnew.ans\nxy", in_prompt + out_prompt + ansi_q + "Y\n" + run_ansi, true,
+       true},
+      {"answer N, CR LF lines", "in.src\r\nnew.ans\r\nN",
+       in_prompt + out_prompt + ansi_q + "N\n" + run_plain, true, false},
+      {"end of input at the question", "in.src\nnew.ans\n",
+       in_prompt + out_prompt + ansi_q + "N\n" + run_plain, true, false},
       {"empty first name", "\nnew.ans\n", in_prompt, false, false},
       {"end of input at the first name", "", in_prompt, false, false},
       {"empty second name", "in.src\n\n", in_prompt + out_prompt, false, false},
-      {"missing input", "none.src\nnew.ans\ny", in_prompt + out_prompt +
-           "\n  Input file not found or incorrectly specified.\n", false, false},
+      {"missing input", "none.src\nnew.ans\ny",
+       in_prompt + out_prompt + "\n  Input file not found or incorrectly specified.\n", false,
+       false},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -238,7 +269,8 @@ TEST(Korva, DialogueAlwaysAsksBeforeOverwriting) {
   RunResult r = RunProgram(kKorva, {}, dir.path(), "in.src\nold.ans\nyy");
   EXPECT_NE(r.out.find("  Output file exists, overwrite it (y/n)? y\n"
                        "  Do you want ANSI codes in your output file (Y/N)? Y\n"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(dir.Read("OLD.ANS"), "\x0c" CRLF);
 }
 
@@ -248,12 +280,11 @@ TEST(Korva, Includes) {
   dir.Write("Parts/News.txt", "one" CRLF "[Q]two" CRLF);
   dir.Write("empty.txt", "");
   dir.Write("in.src",
-            "A[INCLUDE parts/news.txt]" CRLF      // found whatever its case, split
-            "B[INCLUDE Parts/News.txt]C" CRLF     // joined
-            "D[INCLUDE missing.txt]E" CRLF
-            "F[INCLUDE empty.txt]G" CRLF
-            "H[INCLUDE OUT.ANS]I" CRLF            // the output being written
-            "J[INCLUDE in.src]" CRLF);            // itself: spliced once, no nesting
+            "A[INCLUDE parts/news.txt]" CRLF   // found whatever its case, split
+            "B[INCLUDE Parts/News.txt]C" CRLF  // joined
+            "D[INCLUDE missing.txt]E" CRLF "F[INCLUDE empty.txt]G" CRLF
+            "H[INCLUDE OUT.ANS]I" CRLF  // the output being written
+            "J[INCLUDE in.src]" CRLF);  // itself: spliced once, no nesting
   RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "OUT.ANS", false) +
@@ -261,16 +292,17 @@ TEST(Korva, Includes) {
                        "  Include file not found.\n"
                        ".......Done!\n\n");
   EXPECT_EQ(dir.Read("OUT.ANS"),
-            "Aone" CRLF "two" CRLF
-            "BonetwoC" CRLF
-            "DE" CRLF
-            "FG" CRLF
-            "HI" CRLF
-            "JA" CRLF "BC" CRLF "DE" CRLF "FG" CRLF "HI" CRLF "J" CRLF);
+            "Aone" CRLF "two" CRLF "BonetwoC" CRLF "DE" CRLF "FG" CRLF "HI" CRLF "JA" CRLF "BC" CRLF
+            "DE" CRLF "FG" CRLF "HI" CRLF "J" CRLF);
 }
 
 TEST(Korva, RunTimeErrors) {
-  struct Case { const char* what; std::string output; int status; std::string message; };
+  struct Case {
+    const char* what;
+    std::string output;
+    int status;
+    std::string message;
+  };
   const Case cases[] = {
       {"full disk", "/dev/full", 101, "Runtime error 101 at WriteFile.\n"},
       {"no such directory", "nowhere/out.ans", 3, "Runtime error 3 at CreateFile.\n"},
@@ -294,12 +326,14 @@ TEST(Korva, WritesToADeviceThatTheNameFinds) {
   dir.Write("in.src", "text" CRLF);
   RunResult r = RunProgram(kKorva, {"in.src", "/dev/null"}, dir.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "/DEV/NULL", false) + "  Parsing the input fileDone!\n\n");
+  EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "/DEV/NULL", false) +
+                       "  Parsing the input fileDone!\n\n");
 }
 
 TEST(Korva, TheSampleCompiles) {
   TempDir dir;
-  RunResult r = RunProgram(kKorva, {EXAMPLES_DIR "/welcome.src", dir / "welcome.ans", "/a", "/o"}, EXAMPLES_DIR "/..");
+  RunResult r = RunProgram(kKorva, {EXAMPLES_DIR "/welcome.src", dir / "welcome.ans", "/a", "/o"},
+                           EXAMPLES_DIR "/..");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("not found"), std::string::npos) << r.out;
   EXPECT_TRUE(dir.Exists("WELCOME.ANS"));

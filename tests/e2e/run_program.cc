@@ -80,7 +80,7 @@ std::vector<std::string> TempDir::List() const {
 }
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
-              const std::string& dir, const std::string& input) {
+                     const std::string& dir, const std::string& input) {
   RunResult result;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;

@@ -23,9 +23,9 @@ class TempDir {
 };
 
 struct RunResult {
-  int status = -1;   // exit status, or 128 + the signal that ended it
-  std::string out;   // standard output
-  std::string err;   // standard error
+  int status = -1;  // exit status, or 128 + the signal that ended it
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 // Runs `exe` with `args` in `dir`, `input` on standard input.
