@@ -55,12 +55,16 @@ TEST(ColourMerge, Results) {
 }
 
 TEST(ColourMerge, APartnerCutOffAt255BytesStaysApart) {
-  // 247 bytes of text, RED, then only "ESC [4" of BLUEBK fits.
-  std::string text(247, 'x');
-  EXPECT_EQ(Hex(CompileOneLine(text + "[RED][BLUEBK]", true)), Hex(text + ESC "[31m" ESC "[4"));
-  // Two bytes less and both fit, so they merge.
-  text.resize(245);
-  EXPECT_EQ(Hex(CompileOneLine(text + "[RED][BLUEBK]", true)), Hex(text + ESC "[31;44m"));
+  // Only joined include lines grow a display line past its source line.
+  for (size_t text_size : {247, 245}) {
+    std::string text(text_size, 'x');
+    MemoryFileSystem files;
+    files.Add("parts", text + CRLF "[RED][BLUEBK]");
+    std::string display = CompileInMemory("[INCLUDE parts]y", true, &files).display;
+    // 247: only "ESC [4" of BLUEBK fits; 245: both fit and merge.
+    std::string want = text_size == 247 ? text + ESC "[31m" ESC "[4" : text + ESC "[31;44my";
+    EXPECT_EQ(Hex(display), Hex(want + CRLF)) << text_size;
+  }
 }
 
 TEST(ColourMerge, KeywordsAndTypedSequencesMergeAlike) {
