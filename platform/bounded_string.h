@@ -94,7 +94,6 @@ class BoundedString {
 using Line = BoundedString<255>;      // a text line of either file
 using FileName = BoundedString<80>;   // an input, output or include name
 using ShortText = BoundedString<13>;  // a token's code, a keyword text, a number
-using Spelling = BoundedString<8>;    // a keyword spelling
 using Argument = BoundedString<3>;    // a keyword argument
 
 // Upper-cases "a" to "z" in place; every other byte stays.
