@@ -63,11 +63,12 @@ bool TranslateToken(const Line& token, CompileState* state, ShortText* code) {
     code->Append(first);
     code->Append(seq.back());
   } else if (number == kGotoXY) {
-    code->Assign("\x1b[");
+    std::string_view seq = AnsiCode(number);  // ESC "[", ";" and "H"
+    code->Assign(seq.substr(0, 2));
     code->Append(first);
-    code->Append(';');
+    code->Append(seq[2]);
     code->Append(second);
-    code->Append('H');
+    code->Append(seq[3]);
   } else if (number == kInclude) {
     state->include_pending = true;
     TakeIncludeName(copy, &state->include_name);
