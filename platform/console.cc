@@ -145,33 +145,37 @@ bool Console::NextInputByte(char* byte) {
   return true;
 }
 
-bool Console::ReadKey(char* key) {
-  Flush();
-  if (!key_terminal_ || in_pos_ < in_len_) return NextInputByte(key);
-  struct termios raw;
-  if (tcgetattr(in_fd_, &g_saved_termios) != 0) return NextInputByte(key);
-  raw = g_saved_termios;
-  raw.c_lflag &= ~(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  g_raw_mode = 1;
-  tcsetattr(in_fd_, TCSANOW, &raw);
-  bool got = NextInputByte(key);
-  tcsetattr(in_fd_, TCSANOW, &g_saved_termios);
-  g_raw_mode = 0;
-  return got;
+// Raw mode for single keys. It is on before the question shows, so that no
+// key typed after it is echoed, and the signal handler can undo it.
+void Console::SetKeyMode(bool on) {
+  if (!key_terminal_) return;
+  if (on) {
+    if (tcgetattr(in_fd_, &g_saved_termios) != 0) return;
+    struct termios raw = g_saved_termios;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    g_raw_mode = 1;
+    tcsetattr(in_fd_, TCSANOW, &raw);
+  } else if (g_raw_mode) {
+    tcsetattr(in_fd_, TCSANOW, &g_saved_termios);
+    g_raw_mode = 0;
+  }
 }
 
 char Console::ReadChoice(std::string_view accepted, bool upper_case, char at_end) {
+  SetKeyMode(true);
+  Flush();
   char key;
   for (;;) {
-    if (!ReadKey(&key)) {
+    if (!NextInputByte(&key)) {
       key = at_end;
       break;
     }
     if (upper_case && key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
     if (accepted.find(key) != std::string_view::npos) break;
   }
+  SetKeyMode(false);
   WriteLine(std::string_view(&key, 1));
   return key;
 }
@@ -192,6 +196,7 @@ void Console::ReadLine(FileName* line) {
 }
 
 void Console::Finish() {
+  SetKeyMode(false);
   if (colours_ && g_coloured) {
     Write(kColourReset);
     foreground_ = background_ = -1;

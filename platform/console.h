@@ -38,13 +38,10 @@ class Console {
   // One progress dot; shows at once on a terminal.
   void Dot();
 
-  // Reads one key without echo and without waiting for Enter. False at the
-  // end of input.
-  bool ReadKey(char* key);
-
-  // Reads keys until one of `accepted` comes (each upper-cased first when
-  // `upper_case`), echoes it and ends the line; other keys leave no trace.
-  // At the end of input the answer is `at_end`.
+  // Reads single keys, without echo and without waiting for Enter, until one
+  // of `accepted` comes (each upper-cased first when `upper_case`), echoes it
+  // and ends the line; other keys leave no trace. At the end of input the
+  // answer is `at_end`.
   char ReadChoice(std::string_view accepted, bool upper_case, char at_end);
 
   // Reads one typed line, which ends at LF or CR LF; only its first 80 bytes
@@ -64,6 +61,7 @@ class Console {
   Console();
   void Flush();
   bool NextInputByte(char* byte);
+  void SetKeyMode(bool on);
 
   int out_fd_ = -1;
   int in_fd_ = -1;
