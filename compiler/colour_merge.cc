@@ -1,10 +1,9 @@
 #include "compiler/colour_merge.h"
 
+#include "platform/ascii.h"
 #include "platform/control_bytes.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ESC "[", one or two digits and "m" at position p. The digits are required
 // so that the "m" of text behind ESC "[K" or ESC "[2J" is never taken for the

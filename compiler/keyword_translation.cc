@@ -1,11 +1,10 @@
 #include "compiler/keyword_translation.h"
 
 #include "compiler/bracket_scanner.h"
+#include "platform/ascii.h"
 #include "vocab/keyword_table.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The file name of an INCLUDE token: the word after the first run of spaces,
 // or the keyword itself when the token holds no space.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 template <size_t N>
 class BoundedString {
  public:
@@ -99,8 +101,5 @@ using Argument = BoundedString<3>;    // a keyword argument
 // Upper-cases "a" to "z" in place; every other byte stays.
 template <size_t N>
 void UpperCase(BoundedString<N>* s) {
-  for (size_t i = 0; i < s->size(); ++i) {
-    char c = (*s)[i];
-    if (c >= 'a' && c <= 'z') (*s)[i] = static_cast<char>(c - 'a' + 'A');
-  }
+  for (size_t i = 0; i < s->size(); ++i) (*s)[i] = UpperCaseByte((*s)[i]);
 }

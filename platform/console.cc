@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
 #include "platform/runtime_error.h"
 
 namespace {
@@ -172,7 +173,7 @@ char Console::ReadChoice(std::string_view accepted, bool upper_case, char at_end
       key = at_end;
       break;
     }
-    if (upper_case && key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+    if (upper_case) key = UpperCaseByte(key);
     if (accepted.find(key) != std::string_view::npos) break;
   }
   SetKeyMode(false);

@@ -1,12 +1,12 @@
 #include "platform/file_system.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "test_helpers.h"
 
 namespace {
 
@@ -14,29 +14,18 @@ namespace {
 class FileSystemTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/korva-fs-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     ASSERT_EQ(getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd_), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
-  }
-  static void Touch(const char* path) {
-    int fd = open(path, O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    close(fd);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(old_cwd_), 0); }
+  void Touch(const char* path) const { dir_.Write(path, ""); }
   static std::string Find(const char* name, Lookup want) {
     char path[kMaxPath];
     EXPECT_EQ(FindDosPath(name, path), want) << name;
     return path;
   }
 
-  std::string dir_;
+  TempDir dir_;
   char old_cwd_[4096];
 };
 

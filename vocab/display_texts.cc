@@ -1,5 +1,6 @@
 #include "vocab/display_texts.h"
 
+#include "platform/ascii.h"
 #include "platform/control_bytes.h"
 
 namespace {
@@ -28,7 +29,7 @@ const char* const kCtrlKTexts[26] = {
 }  // namespace
 
 std::string_view LetterText(char code, char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = UpperCaseByte(letter);
   bool is_letter = letter >= 'A' && letter <= 'Z';
   if (code == kCtrlF) {
     // FSEDIT comes back shortened; "FSED" is no keyword of the compiler.

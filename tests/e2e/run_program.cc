@@ -1,20 +1,14 @@
 #include "e2e/run_program.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -36,48 +30,6 @@ int StatusOf(int raw) {
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/korva-e2e-XXXXXX";
-  if (mkdtemp(tmpl)) path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  if (path_.empty()) return;
-  std::string cmd = "rm -rf '" + path_ + "'";
-  if (system(cmd.c_str()) != 0) {
-  }
-}
-
-void TempDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream f(*this / name, std::ios::binary);
-  f << bytes;
-}
-
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream f(*this / name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool TempDir::Exists(const std::string& name) const {
-  struct stat st;
-  return lstat((*this / name).c_str(), &st) == 0;
-}
-
-std::vector<std::string> TempDir::List() const {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(path_.c_str())) {
-    while (struct dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
                      const std::string& dir, const std::string& input) {

@@ -5,22 +5,7 @@
 #include <string>
 #include <vector>
 
-// A directory of its own for one test, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  // The names in the directory, sorted.
-  std::vector<std::string> List() const;
-
- private:
-  std::string path_;
-};
+#include "test_helpers.h"
 
 struct RunResult {
   int status = -1;  // exit status, or 128 + the signal that ended it
