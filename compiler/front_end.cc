@@ -13,12 +13,8 @@ KorvaRun::KorvaRun(Console* c) : console(c) {
 }
 
 void ShowBanner(Console* console) {
-  console->WriteLine();
-  console->SetColours(kWhite, kBlack);
-  console->WriteLine("KORVA: Solvane Embedded Code Compiler - version 1.00");
-  console->WriteLine("Turns Solvane source files into display files.");
-  console->SetForeground(kLightGrey);
-  console->WriteLine();
+  console->WriteBanner("KORVA: Solvane Embedded Code Compiler - version 1.00",
+                       "Turns Solvane source files into display files.");
 }
 
 bool NamesFromCommandLine(int count, char** args, KorvaRun* run) {
@@ -65,9 +61,7 @@ bool CheckAndOpenFiles(KorvaRun* run) {
   Console* console = run->console;
   UpperCase(&run->input_name);
   UpperCase(&run->output_name);
-  // Two names for one file (another path, a link) would destroy the input.
-  if (run->input_name == run->output_name ||
-      FindFileId(run->input_name) == FindFileId(run->output_name)) {
+  if (NamesLeadToOneFile(run->input_name, run->output_name)) {
     console->WriteLine("  Input and output file names must be different.");
     console->Exit(0);
   }

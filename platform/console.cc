@@ -107,6 +107,15 @@ void Console::WriteLine(std::string_view text) {
   Write("\n");
 }
 
+void Console::WriteBanner(std::string_view title, std::string_view notice) {
+  WriteLine();
+  SetColours(kWhite, kBlack);
+  WriteLine(title);
+  WriteLine(notice);
+  SetForeground(kLightGrey);
+  WriteLine();
+}
+
 void Console::Dot() {
   Write(".");
   if (live_) Flush();

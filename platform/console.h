@@ -35,6 +35,10 @@ class Console {
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
 
+  // A program's banner: an empty line, the title and notice lines in white on
+  // black, then light grey and an empty line.
+  void WriteBanner(std::string_view title, std::string_view notice);
+
   // One progress dot; shows at once on a terminal.
   void Dot();
 

@@ -4,6 +4,7 @@
 
 constexpr char kCtrlA = 1;   // PAUSE, the first of the single-byte codes
 constexpr char kCtrlF = 6;   // opens a letter code of the caller's data
+constexpr char kCtrlG = 7;   // BELL, the last of the single-byte codes but CLS
 constexpr char kCtrlK = 11;  // opens a letter code of the system's data
 constexpr char kCtrlL = 12;  // CLS
 constexpr char kLF = 10;

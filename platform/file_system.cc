@@ -99,6 +99,10 @@ FileId FindFileId(std::string_view name) {
   return id;
 }
 
+bool NamesLeadToOneFile(std::string_view a, std::string_view b) {
+  return a == b || FindFileId(a) == FindFileId(b);
+}
+
 bool RegularFileExists(std::string_view name) {
   char path[kMaxPath];
   struct stat st;

@@ -1,0 +1,17 @@
+// UNKORVA, the decompiler: a display file in, a source file with bracket
+// keywords out.
+
+#include "decompiler/decompile_lines.h"
+#include "decompiler/front_end.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv) {
+  Console* console = Console::Process();
+  // Static: each file has a 64 KiB buffer.
+  static UnkorvaRun run(console);
+  ShowBanner(&run);
+  bool ok = argc == 3 ? NamesFromCommandLine(argv + 1, &run) : AskForNames(&run);
+  if (ok) ok = DecompileLines(&run.input, &run.output, console);
+  CloseFiles(&run);
+  console->Exit(0);
+}
