@@ -1,5 +1,5 @@
-// Helpers shared by the unit tests: readable bytes, files in memory and a
-// compile run that needs no disk.
+// Helpers shared by the unit tests: readable bytes, files in memory, and
+// compile and decompile runs that need no disk.
 #pragma once
 
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 
 #include "compiler/compile_lines.h"
 #include "compiler/compile_state.h"
+#include "decompiler/decompile_lines.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -122,4 +123,22 @@ inline std::string CompileOneLine(std::string_view line, bool ansi) {
   std::string display = CompileInMemory(line, ansi).display;
   if (display.size() >= 2) display.resize(display.size() - 2);
   return display;
+}
+
+// The source file and console text of decompiling `display`.
+struct DecompileResult {
+  std::string source;
+  std::string console;
+};
+
+inline DecompileResult DecompileInMemory(std::string_view display) {
+  DecompileResult result;
+  Console console(&result.console);
+  TextReader input;
+  input.OpenMemory(display);
+  TextWriter output;
+  output.OpenMemory(&result.source);
+  DecompileLines(&input, &output, &console);
+  output.Close();
+  return result;
 }
