@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/dialogue.h"
 #include "platform/runtime_error.h"
 
 KorvaRun::KorvaRun(Console* c) : console(c) {
@@ -43,12 +44,7 @@ bool AskForNames(KorvaRun* run) {
   console->WriteLine("            /a       = ANSI codes to be included");
   console->WriteLine("            /o       = overwrite existing output file without question");
   console->WriteLine();
-  console->Write("  Enter the name of the input file: ");
-  console->ReadLine(&run->input_name);
-  if (run->input_name.empty()) return false;
-  console->Write("  Enter the name of the output file: ");
-  console->ReadLine(&run->output_name);
-  if (run->output_name.empty()) return false;
+  if (!AskForFileNames(console, &run->input_name, &run->output_name)) return false;
   if (!CheckAndOpenFiles(run)) return false;
   console->Write("  Do you want ANSI codes in your output file (Y/N)? ");
   run->state.ansi_enabled = console->ReadChoice("YN", true, 'N') == 'Y';
@@ -74,12 +70,7 @@ bool CheckAndOpenFiles(KorvaRun* run) {
   run->input.OpenDescriptor(fd);
   // An existing file gets the question even when it cannot be read.
   if (RegularFileExists(run->output_name) && !run->overwrite_without_asking) {
-    console->Write("  Output file exists, overwrite it (y/n)? ");
-    char answer = console->ReadChoice("NYny", false, 'N');
-    if (answer == 'N' || answer == 'n') {
-      console->WriteLine("  Change the output file name.");
-      return false;
-    }
+    if (!OverwriteAllowed(console, "  Output file exists, overwrite it (y/n)? ")) return false;
   }
   int error;
   if (!CreateFile(run->output_name, &fd, &error)) RunTimeError(error, "CreateFile");

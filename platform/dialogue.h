@@ -1,0 +1,17 @@
+// The questions both programs ask at the console: the two file names, and
+// whether an existing output may be overwritten.
+#pragma once
+
+#include <string_view>
+
+#include "platform/bounded_string.h"
+
+class Console;
+
+// Asks for the input name, then the output name; false, without the second
+// question, as soon as one is empty.
+bool AskForFileNames(Console* console, FileName* input, FileName* output);
+
+// Asks `question` and takes "y" or "n" in either case; on "n", and at the end
+// of input, asks for another name and gives false.
+bool OverwriteAllowed(Console* console, std::string_view question);
