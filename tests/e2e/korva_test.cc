@@ -179,9 +179,7 @@ TEST(Korva, Refusals) {
     TempDir dir;
     dir.Write("in.src", "[CLS]");
     dir.Write("old.ans", "old");
-    mkdir((dir / "sub").c_str(), 0755);
-    mkfifo((dir / "fifo").c_str(), 0644);
-    symlink("in.src", (dir / "link.src").c_str());
+    MakeRefusalEntries(dir, "in.src", "link.src");
     RunResult r = RunProgram(kKorva, c.args, dir.path(), c.input);
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, kBanner + c.console) << c.what;

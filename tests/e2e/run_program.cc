@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -151,4 +152,10 @@ int TerminalSession::Wait() {
   ReadAvailable(50);
   ReadAvailable(0);
   return StatusOf(raw);
+}
+
+void MakeRefusalEntries(const TempDir& dir, const std::string& target, const std::string& link) {
+  mkdir((dir / "sub").c_str(), 0755);
+  mkfifo((dir / "fifo").c_str(), 0644);
+  symlink(target.c_str(), (dir / link).c_str());
 }

@@ -17,6 +17,10 @@ struct RunResult {
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
                      const std::string& dir, const std::string& input = "");
 
+// Entries that the refusal tests give as names: a directory "sub", a FIFO
+// "fifo", and a symbolic link `link` to the file `target`.
+void MakeRefusalEntries(const TempDir& dir, const std::string& target, const std::string& link);
+
 // A program running on a pseudo-terminal, as a user at a terminal sees it.
 class TerminalSession {
  public:

@@ -117,9 +117,7 @@ TEST(Unkorva, Refusals) {
     TempDir dir;
     dir.Write("in.ans", "\x0c");
     dir.Write("old.src", "old");
-    mkdir((dir / "sub").c_str(), 0755);
-    mkfifo((dir / "fifo").c_str(), 0644);
-    symlink("in.ans", (dir / "link.ans").c_str());
+    MakeRefusalEntries(dir, "in.ans", "link.ans");
     RunResult r = RunProgram(kUnkorva, c.args, dir.path(), c.input);
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, kBanner + c.console) << c.what;
