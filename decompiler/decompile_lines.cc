@@ -6,14 +6,6 @@
 #include "platform/text_file.h"
 #include "vocab/display_texts.h"
 
-namespace {
-
-bool IsCodeByte(char b) {
-  return (b >= kCtrlA && b <= kCtrlG) || b == kCtrlK || b == kCtrlL || b == kEsc;
-}
-
-}  // namespace
-
 size_t DecompileLine(const Line& display_line, TextWriter* output) {
   Line source_line;
   bool last_was_code = false;

@@ -8,20 +8,13 @@
 
 namespace {
 
-// The source text of one display line; a break would show as CR LF inside.
-std::string SourceOf(const std::string& display) {
-  std::string source = DecompileInMemory(display).source;
-  if (source.size() >= 2) source.resize(source.size() - 2);
-  return source;
-}
-
 struct Case {
   std::string display, source;
 };
 
 template <size_t N>
 void CheckAll(const Case (&cases)[N]) {
-  for (const Case& c : cases) EXPECT_EQ(SourceOf(c.display), c.source) << Hex(c.display);
+  for (const Case& c : cases) EXPECT_EQ(DecompileOneLine(c.display), c.source) << Hex(c.display);
 }
 
 }  // namespace

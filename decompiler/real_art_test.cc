@@ -30,10 +30,6 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-bool IsCode(char c) {
-  return (c >= kCtrlA && c <= kCtrlG) || c == kCtrlK || c == kCtrlL || c == kEsc;
-}
-
 }  // namespace
 
 TEST(RealArt, DecompilesToSourceThatCompilesAgain) {
@@ -52,7 +48,7 @@ TEST(RealArt, DecompilesToSourceThatCompilesAgain) {
       ASSERT_LE(end - start, 255u) << path << " at byte " << start;
       for (size_t i = start; i < end; ++i) {
         bool trailing_letter_code = i + 1 == end && (source[i] == kCtrlF || source[i] == kCtrlK);
-        ASSERT_FALSE(IsCode(source[i]) && !trailing_letter_code)
+        ASSERT_FALSE(IsCodeByte(source[i]) && !trailing_letter_code)
             << path << ": code " << int(source[i]) << " left at byte " << i;
         ASSERT_NE(source[i], kCR) << path << " at byte " << i;
       }

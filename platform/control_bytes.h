@@ -11,3 +11,9 @@ constexpr char kLF = 10;
 constexpr char kCR = 13;
 constexpr char kCtrlZ = 26;  // ends a text file
 constexpr char kEsc = 27;    // opens an ANSI sequence
+
+// Whether a byte of a display file starts a display code or an ANSI sequence;
+// every other byte is ordinary text.
+inline bool IsCodeByte(char b) {
+  return (b >= kCtrlA && b <= kCtrlG) || b == kCtrlK || b == kCtrlL || b == kEsc;
+}

@@ -125,6 +125,15 @@ inline std::string CompileOneLine(std::string_view line, bool ansi) {
   return display;
 }
 
+// "[NAME]" or "[NAME(args)]": a keyword as a source writes it.
+inline std::string Bracketed(std::string_view keyword, std::string_view arguments = {}) {
+  std::string text(1, '[');
+  text += keyword;
+  text += arguments;
+  text += ']';
+  return text;
+}
+
 // The source file and console text of decompiling `display`.
 struct DecompileResult {
   std::string source;
@@ -141,4 +150,12 @@ inline DecompileResult DecompileInMemory(std::string_view display) {
   DecompileLines(&input, &output, &console);
   output.Close();
   return result;
+}
+
+// The source text of one display line, without the line end; a break shows
+// as CR LF inside it.
+inline std::string DecompileOneLine(std::string_view line) {
+  std::string source = DecompileInMemory(line).source;
+  if (source.size() >= 2) source.resize(source.size() - 2);
+  return source;
 }

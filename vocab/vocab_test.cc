@@ -7,17 +7,6 @@
 #include "vocab/display_texts.h"
 #include "vocab/keyword_table.h"
 
-namespace {
-
-std::string Bracketed(std::string_view keyword) {
-  std::string text(1, '[');
-  text += keyword;
-  text += ']';
-  return text;
-}
-
-}  // namespace
-
 TEST(KeywordTable, EveryKeywordIsFoundUnderItsOwnNumber) {
   for (int n = 1; n <= kKeywordCount; ++n) {
     std::string_view spelling = KeywordSpelling(n);

@@ -15,14 +15,6 @@ namespace {
 const std::string kKorva = KORVA_PATH;
 const std::string kUnkorva = UNKORVA_PATH;
 
-std::string Bracketed(std::string_view keyword, std::string_view arguments) {
-  std::string text(1, '[');
-  text += keyword;
-  text += arguments;
-  text += ']';
-  return text;
-}
-
 // The source line that keyword `n` reads back as, written with or without
 // arguments.
 std::string ReadBack(int n, bool with_arguments) {
@@ -33,7 +25,7 @@ std::string ReadBack(int n, bool with_arguments) {
   // line is cut off.
   if (n == kGotoXY) return with_arguments ? Bracketed(keyword, "(12,345)") : "H";
   // Arguments of any other keyword are dropped by the compiler.
-  return Bracketed(keyword, "");
+  return Bracketed(keyword);
 }
 
 std::string Arguments(int n) {
@@ -48,7 +40,7 @@ TEST(RoundTrip, EveryKeyword) {
   std::string source, expected;
   for (int n = 1; n < kInclude; ++n) {
     std::string_view keyword = KeywordSpelling(n);
-    source += Bracketed(keyword, "") + CRLF + Bracketed(keyword, Arguments(n)) + CRLF;
+    source += Bracketed(keyword) + CRLF + Bracketed(keyword, Arguments(n)) + CRLF;
     expected += ReadBack(n, false) + CRLF + ReadBack(n, true) + CRLF;
   }
   const std::string mixed =
