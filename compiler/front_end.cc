@@ -1,10 +1,8 @@
 #include "compiler/front_end.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/console.h"
 #include "platform/dialogue.h"
+#include "platform/output_file.h"
 #include "platform/runtime_error.h"
 
 KorvaRun::KorvaRun(Console* c) : console(c) {
@@ -73,9 +71,9 @@ bool CheckAndOpenFiles(KorvaRun* run) {
     if (!OverwriteAllowed(console, "  Output file exists, overwrite it (y/n)? ")) return false;
   }
   int error;
-  if (!CreateFile(run->output_name, &fd, &error)) RunTimeError(error, "CreateFile");
-  struct stat st;
-  if (fstat(fd, &st) == 0) run->files.Exclude(FileId{st.st_dev, st.st_ino, true});
+  if (!CreateOutputFile(run->output_name, &fd, &error)) RunTimeError(error, "CreateFile");
+  // An include never reads the display file that the run replaces.
+  run->files.Exclude(FindFileId(run->output_name));
   run->output.OpenDescriptor(fd);
   return true;
 }
@@ -95,4 +93,5 @@ void Announce(KorvaRun* run) {
 void CloseFiles(KorvaRun* run) {
   run->input.Close();
   run->output.Close();
+  CommitOutputFile();
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/ascii.h"
+#include "platform/output_file.h"
 #include "platform/runtime_error.h"
 
 namespace {
@@ -21,6 +22,7 @@ volatile sig_atomic_t g_coloured = 0;
 const char kColourReset[] = "\x1b[0m";
 
 void OnInterrupt(int sig) {
+  DiscardOutputFile();
   if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
   if (g_coloured) {
     ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
@@ -63,6 +65,9 @@ Console::Console() : out_fd_(1), in_fd_(0) {
   key_terminal_ = isatty(0);
   // A closed pipe must give a write error, not kill the program silently.
   signal(SIGPIPE, SIG_IGN);
+  // Likewise a file size limit: the run must end by its own error, which
+  // removes the unfinished output.
+  signal(SIGXFSZ, SIG_IGN);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, OnInterrupt);
 }
 

@@ -132,22 +132,6 @@ bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
   return true;
 }
 
-bool CreateFile(std::string_view name, int* fd, int* error) {
-  char path[kMaxPath];
-  Lookup found = FindDosPath(name, path);
-  if (found == Lookup::kPathNotFound) {
-    *error = kPathNotFound;
-    return false;
-  }
-  int f = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (f < 0) {
-    *error = errno == ENOENT ? kPathNotFound : DosErrorCode(errno, IoDirection::kWrite);
-    return false;
-  }
-  *fd = f;
-  return true;
-}
-
 bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
   int fd;
   FileId id;

@@ -46,10 +46,6 @@ bool RegularFileExists(std::string_view name);
 // none or it cannot be opened.
 bool OpenRegularFile(std::string_view name, int* fd, FileId* id);
 
-// Creates the file `name` for writing, or opens and truncates the entry it
-// leads to. False, with the DOS error number in *error, when that fails.
-bool CreateFile(std::string_view name, int* fd, int* error);
-
 // Where text files are opened for reading: the disk in the programs, memory
 // in tests and in-memory runs.
 class FileSystem {

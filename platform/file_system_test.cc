@@ -1,10 +1,12 @@
 #include "platform/file_system.h"
+#include "platform/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "test_helpers.h"
 
@@ -79,19 +81,87 @@ TEST_F(FileSystemTest, TwoNamesOfOneFileHaveOneId) {
   EXPECT_FALSE(FindFileId("MISSING") == FindFileId("MISSING"));
 }
 
+// Creates the output `name`, writes `bytes` and puts it in place.
+bool WriteOutput(const char* name, const std::string& bytes, int* error) {
+  int fd;
+  if (!CreateOutputFile(name, &fd, error)) return false;
+  bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(fd);
+  CommitOutputFile();
+  return written;
+}
+
+mode_t ModeOf(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 TEST_F(FileSystemTest, CreatingFindsAnExistingEntryOrMakesAnUpperCaseName) {
   Touch("menu.ans");
-  int fd, error = 0;
-  ASSERT_TRUE(CreateFile("MENU.ANS", &fd, &error));
-  close(fd);
-  ASSERT_TRUE(CreateFile("NEW.ANS", &fd, &error));
-  close(fd);
-  struct stat st;
-  EXPECT_EQ(stat("NEW.ANS", &st), 0);
-  EXPECT_NE(stat("MENU.ANS", &st), 0);  // the old file was reused
-  EXPECT_FALSE(CreateFile("NOWHERE/X", &fd, &error));
+  int error = 0;
+  ASSERT_TRUE(WriteOutput("MENU.ANS", "new", &error));
+  ASSERT_TRUE(WriteOutput("NEW.ANS", "", &error));
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"NEW.ANS", "menu.ans"}));
+  EXPECT_EQ(dir_.Read("menu.ans"), "new");
+  int fd;
+  EXPECT_FALSE(CreateOutputFile("NOWHERE/X", &fd, &error));
   EXPECT_EQ(error, 3);
   ASSERT_EQ(mkdir("folder", 0755), 0);
-  EXPECT_FALSE(CreateFile("FOLDER", &fd, &error));
+  EXPECT_FALSE(CreateOutputFile("FOLDER", &fd, &error));
   EXPECT_EQ(error, 5);
+}
+
+TEST_F(FileSystemTest, AnUnfinishedOutputLeavesTheOldFileAsItWas) {
+  dir_.Write("menu.ans", "old");
+  int fd, error;
+  ASSERT_TRUE(CreateOutputFile("MENU.ANS", &fd, &error));
+  ASSERT_EQ(write(fd, "new", 3), 3);
+  EXPECT_EQ(dir_.Read("menu.ans"), "old");
+  close(fd);
+  DiscardOutputFile();
+  EXPECT_EQ(dir_.List(), std::vector<std::string>{"menu.ans"});
+  EXPECT_EQ(dir_.Read("menu.ans"), "old");
+  ASSERT_TRUE(CreateOutputFile("NEW.ANS", &fd, &error));
+  close(fd);
+  DiscardOutputFile();
+  EXPECT_EQ(dir_.List(), std::vector<std::string>{"menu.ans"});
+}
+
+TEST_F(FileSystemTest, AReplacedOutputKeepsItsModeAndItsLinks) {
+  int error;
+  dir_.Write("menu.ans", "old");
+  ASSERT_EQ(chmod("menu.ans", 0640), 0);
+  ASSERT_TRUE(WriteOutput("MENU.ANS", "new", &error));
+  EXPECT_EQ(ModeOf("menu.ans"), 0640u);
+
+  mode_t mask = umask(022);
+  ASSERT_TRUE(WriteOutput("FRESH.ANS", "", &error));
+  umask(mask);
+  EXPECT_EQ(ModeOf("FRESH.ANS"), 0644u);
+
+  // A symbolic link stays a link, to the new file.
+  dir_.Write("real.ans", "old");
+  ASSERT_EQ(symlink("real.ans", "link.ans"), 0);
+  ASSERT_TRUE(WriteOutput("LINK.ANS", "new", &error));
+  struct stat st;
+  ASSERT_EQ(lstat("link.ans", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir_.Read("real.ans"), "new");
+
+  // A file with two names is written in place, so both show the new bytes.
+  dir_.Write("one.ans", "old");
+  ASSERT_EQ(link("one.ans", "two.ans"), 0);
+  ASSERT_TRUE(WriteOutput("ONE.ANS", "new", &error));
+  EXPECT_EQ(dir_.Read("two.ans"), "new");
+}
+
+TEST_F(FileSystemTest, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes in any directory";
+  ASSERT_EQ(mkdir("shut", 0755), 0);
+  dir_.Write("shut/menu.ans", "old");
+  ASSERT_EQ(chmod("shut", 0555), 0);
+  int error;
+  EXPECT_TRUE(WriteOutput("SHUT/MENU.ANS", "new", &error));
+  EXPECT_EQ(dir_.Read("shut/menu.ans"), "new");
+  ASSERT_EQ(chmod("shut", 0755), 0);
 }

@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include "platform/console.h"
+#include "platform/output_file.h"
 
 int DosErrorCode(int errno_value, IoDirection direction) {
   switch (errno_value) {
@@ -30,5 +31,6 @@ int DosErrorCode(int errno_value, IoDirection direction) {
 }
 
 void RunTimeError(int code, const char* where) {
+  DiscardOutputFile();
   Console::Process()->EndWithRunTimeError(code, where);
 }

@@ -1,0 +1,106 @@
+#include "platform/output_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_system.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+// One output a run; kept where the signal handler can reach it.
+char g_temp_path[PATH_MAX + 16];
+char g_target_path[PATH_MAX];
+volatile sig_atomic_t g_pending = 0;
+
+// A long file name is cut in the temporary name, which must stay a name the
+// file system takes.
+constexpr size_t kMaxTempBase = 200;
+
+bool OpenDirectly(const char* path, int* fd, int* error) {
+  int f = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f < 0) {
+    *error = errno == ENOENT ? kPathNotFound : DosErrorCode(errno, IoDirection::kWrite);
+    return false;
+  }
+  *fd = f;
+  return true;
+}
+
+// The path to rename over: a symbolic link stays a link to the new file.
+bool FindTarget(const char* path, bool exists) {
+  if (exists) return realpath(path, g_target_path) != nullptr;
+  size_t n = strlen(path);
+  if (n >= sizeof g_target_path) return false;
+  memcpy(g_target_path, path, n + 1);
+  return true;
+}
+
+// ".NAME.XXXXXX" in the target's directory.
+bool MakeTempTemplate() {
+  const char* slash = strrchr(g_target_path, '/');
+  size_t dir_len = slash ? static_cast<size_t>(slash - g_target_path) + 1 : 0;
+  const char* base = g_target_path + dir_len;
+  size_t base_len = strlen(base);
+  if (base_len > kMaxTempBase) base_len = kMaxTempBase;
+  int n = snprintf(g_temp_path, sizeof g_temp_path, "%.*s.%.*s.XXXXXX", static_cast<int>(dir_len),
+                   g_target_path, static_cast<int>(base_len), base);
+  return n > 0 && static_cast<size_t>(n) < sizeof g_temp_path;
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool CreateOutputFile(std::string_view name, int* fd, int* error) {
+  char path[kMaxPath];
+  Lookup found = FindDosPath(name, path);
+  if (found == Lookup::kPathNotFound) {
+    *error = kPathNotFound;
+    return false;
+  }
+  struct stat st;
+  bool exists = found == Lookup::kFound;
+  if (exists && (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1))
+    return OpenDirectly(path, fd, error);
+  if (!FindTarget(path, exists) || !MakeTempTemplate()) return OpenDirectly(path, fd, error);
+  int f = mkostemp(g_temp_path, O_CLOEXEC);
+  // A directory that takes no new file may still hold a file that can be
+  // written: that is written in place, as it always was.
+  if (f < 0) return OpenDirectly(path, fd, error);
+  g_pending = 1;
+  if (exists) {
+    // Keeping the owner works only for the owner or root; the mode always.
+    int ignored = fchown(f, st.st_uid, st.st_gid);
+    (void)ignored;
+    fchmod(f, st.st_mode & 07777);
+  } else {
+    fchmod(f, NewFileMode());
+  }
+  *fd = f;
+  return true;
+}
+
+void CommitOutputFile() {
+  if (!g_pending) return;
+  if (rename(g_temp_path, g_target_path) != 0)
+    RunTimeError(DosErrorCode(errno, IoDirection::kWrite), "CloseFile");
+  g_pending = 0;
+}
+
+void DiscardOutputFile() {
+  if (!g_pending) return;
+  g_pending = 0;
+  unlink(g_temp_path);
+}

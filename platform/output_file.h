@@ -1,0 +1,23 @@
+// The output file of a run, written so that a run that fails half-way leaves
+// nothing half-written where the user's old file stood.
+//
+// A regular file is written under a temporary name beside it and renamed
+// over it only when the run has ended well; a run-time error or an interrupt
+// removes the temporary file and the old one stays as it was. What exists
+// under the name and is no regular file (a device such as /dev/null) is
+// written directly, and so is a file with more than one name, so that every
+// name keeps leading to the new contents.
+#pragma once
+
+#include <string_view>
+
+// Creates the output `name` for writing and gives its descriptor. False, with
+// the DOS error number in *error, when that fails.
+bool CreateOutputFile(std::string_view name, int* fd, int* error);
+
+// Puts the finished output in place, once its descriptor is closed. A
+// failure is a run-time error.
+void CommitOutputFile();
+
+// Removes an unfinished output. Safe in a signal handler.
+void DiscardOutputFile();
