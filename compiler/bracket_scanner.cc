@@ -6,13 +6,20 @@
 
 BracketPair FindBracketPair(const Line& line) {
   BracketPair pair;
-  pair.open = line.Find(kOpenBracket);
   pair.close = line.Find(kCloseBracket);
-  if (pair.open == Line::npos || pair.close == Line::npos || pair.close < pair.open) return pair;
-  pair.found = true;
+  if (pair.close == Line::npos) {
+    pair.open = line.Find(kOpenBracket);
+    return pair;
+  }
   // Nested brackets resolve from the inside out: take the nearest "[".
-  for (size_t i = pair.open + 1; i < pair.close; ++i)
-    if (line[i] == kOpenBracket) pair.open = i;
+  for (size_t i = pair.close; i-- > 0;) {
+    if (line[i] == kOpenBracket) {
+      pair.open = i;
+      pair.found = true;
+      return pair;
+    }
+  }
+  pair.open = line.Find(kOpenBracket, pair.close + 1);
   return pair;
 }
 

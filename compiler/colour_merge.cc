@@ -19,9 +19,10 @@ bool ShortColourAt(const Line& line, size_t p) {
 void MergeColourSequences(Line* line) {
   // The scan goes on behind each merge, so a merged sequence, which is not
   // short, is never merged again.
-  for (size_t p = 0; p + 1 < line->size(); ++p) {
+  for (size_t p = line->Find(kEsc); p != Line::npos && p + 1 < line->size();
+       p = line->Find(kEsc, p + 1)) {
     if (!ShortColourAt(*line, p)) continue;
-    p = line->Find('m', p);
+    p += line->At(p + 3) == 'm' ? 3 : 4;  // onto the "m"
     if (ShortColourAt(*line, p + 1)) {
       (*line)[p] = ';';
       line->Erase(p + 1, 2);

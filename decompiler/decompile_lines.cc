@@ -6,16 +6,40 @@
 #include "platform/text_file.h"
 #include "vocab/display_texts.h"
 
+namespace {
+
+// The length of the run of ordinary bytes at the start of [p, end).
+size_t OrdinaryRun(const char* p, const char* end) {
+  const char* q = p;
+  while (q < end && !IsCodeByte(*q)) ++q;
+  return static_cast<size_t>(q - p);
+}
+
+}  // namespace
+
 size_t DecompileLine(const Line& display_line, TextWriter* output) {
   Line source_line;
-  bool last_was_code = false;
   size_t pos = 0;
+  const char* end = display_line.data() + display_line.size();
   while (pos < display_line.size()) {
+    // Ordinary bytes go over in runs. A line that has grown past the long
+    // mark ends after the next ordinary byte, which the run stops at.
+    size_t run = OrdinaryRun(display_line.data() + pos, end);
+    while (run > 0) {
+      size_t take =
+          source_line.size() > kLongSourceLine ? 1 : kLongSourceLine + 1 - source_line.size();
+      if (take > run) take = run;
+      source_line.Append(display_line.view().substr(pos, take));
+      pos += take;
+      run -= take;
+      if (source_line.size() > kLongSourceLine) {
+        output->WriteLine(source_line);
+        source_line.Clear();
+      }
+    }
+    if (pos == display_line.size()) break;
     char b = display_line[pos];
-    last_was_code = IsCodeByte(b);
-    if (!last_was_code) {
-      source_line.Append(b);
-    } else if (b == kCtrlF || b == kCtrlK) {
+    if (b == kCtrlF || b == kCtrlK) {
       // The next byte is the letter, whatever it is; a letter no keyword
       // has takes the code with it. A code that ends the line has no letter
       // and stays as it is, so compiling the source gives it back.
@@ -30,10 +54,6 @@ size_t DecompileLine(const Line& display_line, TextWriter* output) {
       source_line.Append(SingleCodeText(b));
     }
     ++pos;
-    if (source_line.size() > kLongSourceLine && !last_was_code) {
-      output->WriteLine(source_line);
-      source_line.Clear();
-    }
   }
   output->WriteLine(source_line);
   return pos + 1;

@@ -19,6 +19,14 @@ class BoundedString {
 
   BoundedString() = default;
   explicit BoundedString(std::string_view s) { Assign(s); }
+  // Copies only the bytes in use: a copy of the whole buffer costs more than
+  // the work done on a short token.
+  BoundedString(const BoundedString& o) : len_(o.len_) { std::memcpy(buf_, o.buf_, len_); }
+  BoundedString& operator=(const BoundedString& o) {
+    len_ = o.len_;
+    std::memmove(buf_, o.buf_, len_);
+    return *this;
+  }
 
   size_t size() const { return len_; }
   bool empty() const { return len_ == 0; }
@@ -77,9 +85,16 @@ class BoundedString {
 
   // Position of the first c, or npos.
   size_t Find(char c, size_t from = 0) const {
-    for (size_t i = from; i < len_; ++i)
-      if (buf_[i] == c) return i;
-    return npos;
+    if (from >= len_) return npos;
+    // Tokens and arguments are short, and a call of memchr costs more than
+    // a loop over a few bytes.
+    if (len_ - from < 16) {
+      for (size_t i = from; i < len_; ++i)
+        if (buf_[i] == c) return i;
+      return npos;
+    }
+    const void* hit = std::memchr(buf_ + from, static_cast<unsigned char>(c), len_ - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf_) : npos;
   }
 
   bool operator==(std::string_view s) const { return view() == s; }

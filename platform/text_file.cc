@@ -7,6 +7,19 @@
 #include "platform/control_bytes.h"
 #include "platform/runtime_error.h"
 
+namespace {
+
+// The length of the run before the first CR or Ctrl-Z in [p, p + n). Two
+// memchr scans beat one byte loop that tests for both.
+size_t LineEndOrFileEnd(const char* p, size_t n) {
+  const void* cr = memchr(p, kCR, n);
+  size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : n;
+  const void* eof = memchr(p, kCtrlZ, end);
+  return eof ? static_cast<size_t>(static_cast<const char*>(eof) - p) : end;
+}
+
+}  // namespace
+
 void TextReader::OpenDescriptor(int fd) {
   Close();
   open_ = true;
@@ -53,8 +66,7 @@ void TextReader::ReadLine(Line* line) {
     if (pos_ == len_ && !Fill()) return;
     const char* start = data_ + pos_;
     size_t avail = len_ - pos_;
-    size_t n = 0;
-    while (n < avail && start[n] != kCR && start[n] != kCtrlZ) ++n;
+    size_t n = LineEndOrFileEnd(start, avail);
     if (!line->full()) line->Append(std::string_view(start, n));
     pos_ += n;
     if (n == avail) continue;

@@ -1,5 +1,7 @@
 #include "vocab/keyword_table.h"
 
+#include <cstdint>
+
 namespace {
 
 struct Keyword {
@@ -54,12 +56,50 @@ std::string_view KeywordSpelling(int number) {
   return kKeywordTable[number - 1].spelling;
 }
 
+namespace {
+
+// Every token is looked up, so the lookup is a hash of the name's bytes, at
+// most 8, packed into one word. Spellings are unique, so the table's order,
+// display codes first, needs no keeping here.
+constexpr size_t kMaxSpelling = 8;
+constexpr int kHashBits = 8;
+
+uint64_t Packed(std::string_view name) {
+  uint64_t word = 0;
+  for (size_t i = name.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(name[i]);
+  return word;
+}
+
+size_t Slot(uint64_t packed, size_t size) {
+  return static_cast<size_t>(((packed + size) * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
+}
+
+struct KeywordIndex {
+  uint8_t number[size_t{1} << kHashBits] = {};  // 0: an empty slot
+  uint64_t packed[kKeywordCount + 1] = {};
+
+  KeywordIndex() {
+    for (int n = 1; n <= kKeywordCount; ++n) {
+      std::string_view spelling = kKeywordTable[n - 1].spelling;
+      packed[n] = Packed(spelling);
+      size_t slot = Slot(packed[n], spelling.size());
+      while (number[slot] != 0) slot = (slot + 1) % sizeof number;
+      number[slot] = static_cast<uint8_t>(n);
+    }
+  }
+};
+
+}  // namespace
+
 int FindKeyword(std::string_view name) {
-  // Table order is lookup order: display codes, then the rest.
-  if (name.empty() || name.size() > 8) return 0;
-  for (int i = 0; i < kKeywordCount; ++i)
-    if (name == kKeywordTable[i].spelling) return i + 1;
-  return 0;
+  static const KeywordIndex index;
+  if (name.empty() || name.size() > kMaxSpelling) return 0;
+  uint64_t packed = Packed(name);
+  for (size_t slot = Slot(packed, name.size());; slot = (slot + 1) % sizeof index.number) {
+    int n = index.number[slot];
+    if (n == 0) return 0;
+    if (index.packed[n] == packed && kKeywordTable[n - 1].spelling.size() == name.size()) return n;
+  }
 }
 
 std::string_view KeywordCode(int number) {

@@ -19,6 +19,9 @@ TEST(KeywordTable, EveryKeywordIsFoundUnderItsOwnNumber) {
 TEST(KeywordTable, LookupIsExactAndUpperCase) {
   const char* not_keywords[] = {"", "cls", "CLS ", " CLS", "USERNAMES", "FSED", "INCLUDEX", "UPX"};
   for (const char* name : not_keywords) EXPECT_EQ(FindKeyword(name), 0) << '"' << name << '"';
+  // NUL is a byte of the name like any other, not its end.
+  EXPECT_EQ(FindKeyword(std::string_view("CLS\0", 4)), 0);
+  EXPECT_EQ(FindKeyword(std::string_view("UP\0\0\0\0\0\0", 8)), 0);
   EXPECT_EQ(FindKeyword("USERNAME"), 8);
   EXPECT_EQ(FindKeyword("TERMINAT"), 57);
   EXPECT_EQ(FindKeyword("CLRSCN"), 58);
