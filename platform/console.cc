@@ -121,7 +121,7 @@ void Console::WriteBanner(std::string_view title, std::string_view notice) {
   WriteLine();
 }
 
-void Console::Dot() {
+void Console::WriteDot() {
   Write(".");
   if (live_) Flush();
 }

@@ -39,8 +39,13 @@ class Console {
   // black, then light grey and an empty line.
   void WriteBanner(std::string_view title, std::string_view notice);
 
-  // One progress dot; shows at once on a terminal.
-  void Dot();
+  // One progress dot; shows at once on a terminal. Into a file or a pipe it
+  // is one byte in the buffer, as a dot comes every few lines.
+  void Dot() {
+    if (live_ || capture_ || out_len_ == sizeof out_) return WriteDot();
+    out_[out_len_++] = '.';
+    at_line_start_ = false;
+  }
 
   // Reads single keys, without echo and without waiting for Enter, until one
   // of `accepted` comes (each upper-cased first when `upper_case`), echoes it
@@ -63,6 +68,7 @@ class Console {
 
  private:
   Console();
+  void WriteDot();
   void Flush();
   bool NextInputByte(char* byte);
   void SetKeyMode(bool on);

@@ -62,7 +62,10 @@ namespace {
 // most 8, packed into one word. Spellings are unique, so the table's order,
 // display codes first, needs no keeping here.
 constexpr size_t kMaxSpelling = 8;
-constexpr int kHashBits = 8;
+// The multiplier is one under which no two keywords share a slot, so that a
+// lookup reads one slot, or two for a name that is no keyword.
+constexpr int kHashBits = 9;
+constexpr uint64_t kHashMultiplier = 0xe43223e68c29b507u;
 
 uint64_t Packed(std::string_view name) {
   uint64_t word = 0;
@@ -71,7 +74,7 @@ uint64_t Packed(std::string_view name) {
 }
 
 size_t Slot(uint64_t packed, size_t size) {
-  return static_cast<size_t>(((packed + size) * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
+  return static_cast<size_t>(((packed + size) * kHashMultiplier) >> (64 - kHashBits));
 }
 
 struct KeywordIndex {
