@@ -1,6 +1,8 @@
-// Faults end to end: includes that are no regular file and inputs far larger
-// than any display file. Each case checks that nothing is lost: the input
-// stays as it was.
+// Faults end to end: includes that are no regular file, inputs far larger
+// than any display file, Ctrl-C at a question, and an existing output that a
+// failed run must leave as it was. Each case checks that nothing is lost: the
+// input stays as it was, and an existing output too where the run does not
+// replace it.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -198,6 +200,13 @@ OutputLines ReadOutputLines(const std::string& path) {
   return result;
 }
 
+// The file's bytes, or the first of them and its size: a failure message
+// stays readable when a large file is not what was expected.
+std::string Head(const std::string& bytes) {
+  if (bytes.size() <= 32) return bytes;
+  return bytes.substr(0, 32) + "... (" + std::to_string(bytes.size()) + " bytes)";
+}
+
 RunResult RunMeasured(const Program& p, const TempDir& dir, const std::string& in,
                       const std::string& out) {
   RunLimits limits;
@@ -251,15 +260,16 @@ TEST(HugeInput, ALineOfAGibibyteInTheMemoryOfAMebibyte) {
     EXPECT_EQ(small.status, 0) << p.name << "\n" << small.out;
     EXPECT_EQ(large.status, 0) << p.name << "\n" << large.out;
     EXPECT_EQ(Stamp(dir / "large.in"), before) << p.name;
-    // Only the first 255 bytes of a line count, however long it is, and the
-    // line after it is read as usual.
-    std::string out = dir.Read("LARGE.OUT");
-    EXPECT_EQ(Hex(out), Hex(dir.Read("SMALL.OUT"))) << p.name;
-    EXPECT_TRUE(out.ends_with(CRLF "end" CRLF)) << p.name << ": " << Hex(out);
     OutputLines lines = ReadOutputLines(dir / "LARGE.OUT");
     EXPECT_TRUE(lines.well_formed) << p.name;
     EXPECT_LE(lines.longest, 255u) << p.name;
     ExpectSameMemory(std::string(p.name) + ", a line of 1 GiB", small, large);
+    // Only the first 255 bytes of a line count, however long it is, and the
+    // line after it is read as usual.
+    ASSERT_LT(std::filesystem::file_size(dir / "LARGE.OUT"), 4096u) << p.name;
+    std::string out = dir.Read("LARGE.OUT");
+    EXPECT_EQ(Hex(out), Hex(dir.Read("SMALL.OUT"))) << p.name;
+    EXPECT_TRUE(out.ends_with(CRLF "end" CRLF)) << p.name << ": " << Hex(out);
   }
 }
 
@@ -289,4 +299,102 @@ TEST(HugeInput, RandomBytesInBoundedMemory) {
     }
     ExpectSameMemory(std::string(p.name) + ", 100 MiB of random bytes", small, large);
   }
+}
+
+namespace {
+
+// KORVA's dialogue from "in.src" ("[CLS]") over the existing output
+// "old.ans" ("old"), answered up to the ANSI question, where Ctrl-C comes.
+// The output has been opened by then.
+struct Interrupted {
+  bool asked = false;  // the ANSI question came
+  int status = -1;
+  bool terminal_restored = false;
+  std::string screen;
+};
+
+Interrupted CtrlCAtTheAnsiQuestion(const TempDir& dir) {
+  dir.Write("in.src", "[CLS]");
+  dir.Write("old.ans", "old");
+  Interrupted result;
+  TerminalSession t(kKorva, {}, dir.path());
+  const std::pair<const char*, const char*> steps[] = {
+      {"input file: ", "in.src\r"},
+      {"output file: ", "old.ans\r"},
+      {"overwrite it (y/n)? ", "y"},
+      {"(Y/N)? ", "\x03"},
+  };
+  for (const auto& [prompt, keys] : steps) {
+    if (!t.WaitFor(prompt)) {
+      result.screen = t.screen();
+      return result;
+    }
+    t.Type(keys);
+  }
+  result.asked = true;
+  result.status = t.Wait();
+  result.terminal_restored = t.TerminalRestored();
+  result.screen = t.screen();
+  return result;
+}
+
+}  // namespace
+
+TEST(KorvaTerminal, CtrlCAtTheAnsiQuestionRestoresTheTerminal) {
+  TempDir dir;
+  Interrupted r = CtrlCAtTheAnsiQuestion(dir);
+  ASSERT_TRUE(r.asked) << r.screen;
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  EXPECT_TRUE(r.terminal_restored);
+  EXPECT_TRUE(r.screen.ends_with(ESC "[0m")) << Hex(r.screen);
+  EXPECT_EQ(dir.Read("in.src"), "[CLS]");
+}
+
+// An existing output is replaced only by a run that ends well, and keeps its
+// permission bits.
+
+TEST(OutputReplacement, AGoodRunKeepsTheOutputsPermissionBits) {
+  for (const Program& p : kBoth) {
+    TempDir dir;
+    dir.Write("in.txt", "text" CRLF);
+    dir.Write("old.out", "old");
+    chmod((dir / "old.out").c_str(), 0640);
+    RunResult r = RunProgram(p.exe, Arguments(p, "in.txt", "old.out"), dir.path(), "y");
+    EXPECT_EQ(r.status, 0) << p.name << "\n" << r.out;
+    EXPECT_EQ(dir.Read("old.out"), "text" CRLF) << p.name;
+    struct stat st;
+    ASSERT_EQ(stat((dir / "old.out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << p.name;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.txt", "old.out"})) << p.name;
+  }
+}
+
+// Enable once output goes through a temporary file.
+TEST(OutputReplacement, DISABLED_ARunTimeErrorMidRunKeepsTheOldOutput) {
+  std::string text;
+  while (text.size() < 200 * 1024) text += std::string(100, 'y') + CRLF;
+  for (const Program& p : kBoth) {
+    TempDir dir;
+    dir.Write("in.txt", text);
+    dir.Write("old.out", "old");
+    // A disk that fills after the first 64 KiB buffer is written.
+    RunLimits limits;
+    limits.file_size = 100000;
+    RunResult r = RunProgram(p.exe, Arguments(p, "in.txt", "old.out"), dir.path(), "y", limits);
+    EXPECT_EQ(r.status, 101) << p.name;
+    EXPECT_TRUE(r.out.ends_with("\nRuntime error 101 at WriteFile.\n")) << p.name << "\n" << r.out;
+    EXPECT_EQ(Head(dir.Read("old.out")), "old") << p.name;
+    EXPECT_TRUE(dir.Read("in.txt") == text) << p.name;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.txt", "old.out"})) << p.name;
+  }
+}
+
+// Enable once output goes through a temporary file.
+TEST(OutputReplacement, DISABLED_CtrlCAtTheAnsiQuestionKeepsTheOldOutput) {
+  TempDir dir;
+  Interrupted r = CtrlCAtTheAnsiQuestion(dir);
+  ASSERT_TRUE(r.asked) << r.screen;
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  EXPECT_EQ(dir.Read("old.ans"), "old");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.src", "old.ans"}));
 }
