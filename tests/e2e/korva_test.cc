@@ -168,6 +168,7 @@ TEST(Korva, Refusals) {
       {"missing input", {"none.src", "new.ans"}, "", not_found},
       {"input is a directory", {"sub", "new.ans"}, "", not_found},
       {"input is a FIFO", {"fifo", "new.ans"}, "", not_found},
+      {"input is a device", {"/dev/zero", "new.ans"}, "", not_found},
       {"declined overwrite", {"in.src", "old.ans"}, "xn", question + "n\n" + change},
       {"declined overwrite, upper case",
        {"in.src", "old.ans", "/a"},
@@ -233,6 +234,7 @@ TEST(Korva, Dialogue) {
       Compiling("IN.SRC", "NEW.ANS", true) + "  Parsing the input fileDone!\n\n";
   const std::string run_plain =
       Compiling("IN.SRC", "NEW.ANS", false) + "  Parsing the input fileDone!\n\n";
+  const std::string overwrite_q = "  Output file exists, overwrite it (y/n)? ";
   const Case cases[] = {
       {"answer y", "in.src\nnew.ans\nxy", in_prompt + out_prompt + ansi_q + "Y\n" + run_ansi, true,
        true},
@@ -243,6 +245,9 @@ TEST(Korva, Dialogue) {
       {"empty first name", "\nnew.ans\n", in_prompt, false, false},
       {"end of input at the first name", "", in_prompt, false, false},
       {"empty second name", "in.src\n\n", in_prompt + out_prompt, false, false},
+      {"end of input at the second name", "in.src\n", in_prompt + out_prompt, false, false},
+      {"end of input at the overwrite question", "in.src\nold.ans\n",
+       in_prompt + out_prompt + overwrite_q + "N\n  Change the output file name.\n", false, false},
       {"missing input", "none.src\nnew.ans\ny",
        in_prompt + out_prompt + "\n  Input file not found or incorrectly specified.\n", false,
        false},
@@ -250,9 +255,12 @@ TEST(Korva, Dialogue) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("in.src", kSource);
+    dir.Write("old.ans", "old");
     RunResult r = RunProgram(kKorva, {}, dir.path(), c.input);
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, kBanner + kUsage + c.console) << c.what;
+    EXPECT_EQ(dir.Read("in.src"), kSource) << c.what;
+    EXPECT_EQ(dir.Read("old.ans"), "old") << c.what;
     EXPECT_EQ(dir.Exists("NEW.ANS"), c.compiled) << c.what;
     if (c.compiled) {
       EXPECT_EQ(Hex(dir.Read("NEW.ANS")), Hex(c.ansi ? kWithAnsi : kWithoutAnsi)) << c.what;
@@ -304,6 +312,7 @@ TEST(Korva, RunTimeErrors) {
   const Case cases[] = {
       {"full disk", "/dev/full", 101, "Runtime error 101 at WriteFile.\n"},
       {"no such directory", "nowhere/out.ans", 3, "Runtime error 3 at CreateFile.\n"},
+      {"a file in place of the directory", "in.src/out.ans", 3, "Runtime error 3 at CreateFile.\n"},
       {"a directory", "sub", 5, "Runtime error 5 at CreateFile.\n"},
   };
   for (const Case& c : cases) {

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -33,21 +35,38 @@ int StatusOf(int raw) {
 }  // namespace
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& dir, const std::string& input) {
+                     const std::string& dir, const std::string& input, const RunLimits& limits) {
   RunResult result;
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
+  int in[2], out[2], err[2], rss[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0 || pipe(rss) != 0) return result;
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    Exec(exe, args, dir);
+    // Descriptor 3 is where peak_rss reports; a high copy first, as the pipe
+    // may itself be 3.
+    int report = fcntl(rss[1], F_DUPFD, 10);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], rss[0], rss[1]}) close(fd);
+    if (limits.measure_peak_rss) dup2(report, 3);
+    close(report);
+    if (limits.file_size >= 0) {
+      struct rlimit r = {static_cast<rlim_t>(limits.file_size),
+                         static_cast<rlim_t>(limits.file_size)};
+      setrlimit(RLIMIT_FSIZE, &r);
+      // What the program does on a file too large is its own choice, not one
+      // inherited from the test.
+      signal(SIGXFSZ, SIG_DFL);
+    }
+    if (!limits.measure_peak_rss) Exec(exe, args, dir);
+    std::vector<std::string> measured = {exe};
+    measured.insert(measured.end(), args.begin(), args.end());
+    Exec(PEAK_RSS_PATH, measured, dir);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  close(rss[1]);
   signal(SIGPIPE, SIG_IGN);
   // The input is small; a program that does not read it all gets EPIPE here.
   size_t done = 0;
@@ -59,7 +78,7 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
   close(in[1]);
   struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open_count = 2;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
   while (open_count > 0 && std::chrono::steady_clock::now() < deadline) {
     if (poll(fds, 2, 1000) <= 0) continue;
     for (auto& p : fds) {
@@ -81,6 +100,13 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
   int raw;
   waitpid(pid, &raw, 0);
   result.status = StatusOf(raw);
+  char report[32];
+  ssize_t n = read(rss[0], report, sizeof report - 1);
+  close(rss[0]);
+  if (n > 0) {
+    report[n] = '\0';
+    result.peak_rss_kib = std::strtol(report, nullptr, 10);
+  }
   return result;
 }
 

@@ -8,14 +8,22 @@
 #include "test_helpers.h"
 
 struct RunResult {
-  int status = -1;  // exit status, or 128 + the signal that ended it
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;         // exit status, or 128 + the signal that ended it
+  std::string out;         // standard output
+  std::string err;         // standard error
+  long peak_rss_kib = -1;  // with RunLimits::measure_peak_rss
+};
+
+struct RunLimits {
+  int seconds = 20;               // then the program is killed: a hang fails, not blocks
+  long long file_size = -1;       // RLIMIT_FSIZE in bytes, when not negative
+  bool measure_peak_rss = false;  // see note [peak RSS] in peak_rss.cc
 };
 
 // Runs `exe` with `args` in `dir`, `input` on standard input.
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& dir, const std::string& input = "");
+                     const std::string& dir, const std::string& input = "",
+                     const RunLimits& limits = {});
 
 // Entries that the refusal tests give as names: a directory "sub", a FIFO
 // "fifo", and a symbolic link `link` to the file `target`.

@@ -100,6 +100,10 @@ TEST(Unkorva, Refusals) {
        Decompiling("none.ans", "new.src") + not_found},
       {"input is a directory", {"sub", "new.src"}, "", Decompiling("sub", "new.src") + not_found},
       {"input is a FIFO", {"fifo", "new.src"}, "", Decompiling("fifo", "new.src") + not_found},
+      {"input is a device",
+       {"/dev/zero", "new.src"},
+       "",
+       Decompiling("/dev/zero", "new.src") + not_found},
       {"declined overwrite",
        {"in.ans", "old.src"},
        "x\rn",
@@ -166,6 +170,13 @@ TEST(Unkorva, Dialogue) {
       {"empty first name", {}, "\nnew.src\n", in_prompt, false},
       {"end of input at the first name", {}, "", in_prompt, false},
       {"empty second name", {}, "in.ans\n\n", in_prompt + out_prompt, false},
+      {"end of input at the second name", {}, "in.ans\n", in_prompt + out_prompt, false},
+      {"end of input at the overwrite question",
+       {},
+       "in.ans\nold.src\n",
+       in_prompt + out_prompt + Decompiling("in.ans", "old.src") +
+           " Output file exists, overwrite it (y/n)? N\n  Change the output file name.\n",
+       false},
       {"missing input",
        {},
        "none.ans\nnew.src\n",
@@ -176,9 +187,12 @@ TEST(Unkorva, Dialogue) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("in.ans", kDisplay);
+    dir.Write("old.src", "old");
     RunResult r = RunProgram(kUnkorva, c.args, dir.path(), c.input);
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, kBanner + kUsage + c.console) << c.what;
+    EXPECT_EQ(dir.Read("in.ans"), kDisplay) << c.what;
+    EXPECT_EQ(dir.Read("old.src"), "old") << c.what;
     EXPECT_EQ(dir.Exists("NEW.SRC"), c.decompiled) << c.what;
     if (c.decompiled) {
       EXPECT_EQ(Hex(dir.Read("NEW.SRC")), Hex(kSource)) << c.what;
@@ -196,6 +210,7 @@ TEST(Unkorva, RunTimeErrors) {
   const Case cases[] = {
       {"full disk", "/dev/full", 101, "Runtime error 101 at WriteFile.\n"},
       {"no such directory", "nowhere/out.src", 3, "Runtime error 3 at CreateFile.\n"},
+      {"a file in place of the directory", "in.ans/out.src", 3, "Runtime error 3 at CreateFile.\n"},
       {"a directory", "sub", 5, "Runtime error 5 at CreateFile.\n"},
   };
   for (const Case& c : cases) {

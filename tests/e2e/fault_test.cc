@@ -1,0 +1,400 @@
+// Faults end to end: includes that are no regular file, inputs far larger
+// than any display file, Ctrl-C at a question, and an existing output that a
+// failed run must leave as it was. Each case checks that nothing is lost: the
+// input stays as it was, and an existing output too where the run does not
+// replace it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "platform/control_bytes.h"
+#include "test_helpers.h"
+
+namespace {
+
+const std::string kKorva = KORVA_PATH;
+const std::string kUnkorva = UNKORVA_PATH;
+
+constexpr size_t kMiB = size_t{1} << 20;
+constexpr size_t kGiB = kMiB << 10;
+
+struct Program {
+  const char* name;
+  std::string exe;
+  std::vector<std::string> switches;  // after the two file names
+  bool line_for_line;                 // one output line for each input line
+};
+// KORVA with /a, so that the ANSI keywords and colour merging run too.
+// UNKORVA breaks long source lines, so it may write more lines than it reads.
+const Program kBoth[] = {{"korva", kKorva, {"/a"}, true}, {"unkorva", kUnkorva, {}, false}};
+
+std::vector<std::string> Arguments(const Program& p, const std::string& in,
+                                   const std::string& out) {
+  std::vector<std::string> args = {in, out};
+  args.insert(args.end(), p.switches.begin(), p.switches.end());
+  return args;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Size and time of the last change: a big input is checked for "unchanged"
+// this way rather than by reading it back.
+struct FileStamp {
+  off_t size = -1;
+  long long changed_ns = -1;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    stamp.size = st.st_size;
+    stamp.changed_ns = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  }
+  return stamp;
+}
+
+// One line of `size` bytes with no CR, then CR LF and the short line "end".
+// The long line begins and ends with 64 KiB chunks of keywords, codes and
+// escapes; in between it is a hole, NUL bytes that cost no disk and reach the
+// line reader like any others.
+void WriteLongLine(const std::string& path, size_t size) {
+  const std::string pattern = "[RED][BLUEBK]x[USERNAME]" ESC
+                              "[5;10H\x06"
+                              "A\x0bZ[CLS(";
+  std::string chunk;
+  while (chunk.size() < 64 * 1024) chunk += pattern;
+  chunk.resize(64 * 1024);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  WriteAll(fd, chunk);
+  lseek(fd, static_cast<off_t>(size - chunk.size()), SEEK_SET);
+  WriteAll(fd, chunk);
+  WriteAll(fd, CRLF "end" CRLF);
+  close(fd);
+}
+
+// Counts text lines as the programs' line reader makes them: a CR ends a
+// line, an LF right after it belongs to that end, and a last line needs no
+// line end.
+class LineCounter {
+ public:
+  void Add(char c) {
+    if (c == kLF && after_cr_) {
+      after_cr_ = false;
+      return;
+    }
+    after_cr_ = c == kCR;
+    if (after_cr_) {
+      ++lines_;
+      open_line_ = false;
+    } else {
+      open_line_ = true;
+    }
+  }
+  long long lines() const { return lines_ + (open_line_ ? 1 : 0); }
+
+ private:
+  long long lines_ = 0;
+  bool after_cr_ = false;
+  bool open_line_ = false;
+};
+
+// Random bytes in which those the line processing reacts to are common:
+// brackets, arguments, keywords, ESC sequences, codes and bare LFs. Every
+// byte value comes, NUL among them, but Ctrl-Z, which would end the input
+// after a few hundred bytes. One Ctrl-Z stands 64 KiB before the end; the
+// random bytes behind it, Ctrl-Z and all, must not be read (ANSI art keeps
+// its SAUCE record there). Gives the number of lines before the Ctrl-Z.
+long long WriteRandomInput(const std::string& path, size_t size) {
+  static const std::string_view kPieces[] = {
+      "[",        "]",          "(",     ")",    "(12,34)", ",",        ";",         "0",
+      "47",       "m",          "H",     " ",    "[RED]",   "[BLUEBK]", "[HIGH]",    "[UP(",
+      "[GOTOXY(", "[USERNAME]", ESC "[", "\x06", "\x0b",    "\n",       ESC "[1;31m"};
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  auto next = [&state] {  // xorshift64: fast, and the same bytes every run
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  const size_t tail = 64 * 1024;
+  LineCounter counter;
+  std::string chunk;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (size_t left = size - tail; left > 0; left -= chunk.size()) {
+    chunk.clear();
+    while (chunk.size() < std::min(left, kMiB)) {
+      uint64_t r = next();
+      char c = static_cast<char>(r >> 8);
+      if (r & 1) {
+        chunk += c == kCtrlZ ? '\0' : c;
+      } else {
+        chunk += kPieces[(r >> 8) % std::size(kPieces)];
+      }
+    }
+    chunk.resize(std::min(left, kMiB));
+    for (char c : chunk) counter.Add(c);
+    WriteAll(fd, chunk);
+  }
+  chunk.assign(1, kCtrlZ);
+  while (chunk.size() < tail) chunk += static_cast<char>(next() >> 8);
+  WriteAll(fd, chunk);
+  close(fd);
+  return counter.lines();
+}
+
+// The lines of an output file, read in chunks.
+struct OutputLines {
+  long long count = 0;
+  size_t longest = 0;
+  bool well_formed = true;  // every CR begins a CR LF, and the last line has one
+};
+
+OutputLines ReadOutputLines(const std::string& path) {
+  OutputLines result;
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return {0, 0, false};
+  std::string buf(kMiB, '\0');
+  size_t length = 0;
+  bool after_cr = false;
+  ssize_t n;
+  while ((n = read(fd, buf.data(), buf.size())) > 0) {
+    for (char c : std::string_view(buf.data(), static_cast<size_t>(n))) {
+      if (after_cr) {
+        after_cr = false;
+        if (c == kLF) {
+          ++result.count;
+          result.longest = std::max(result.longest, length);
+          length = 0;
+          continue;
+        }
+        result.well_formed = false;
+        ++length;
+      }
+      if (c == kCR) {
+        after_cr = true;
+      } else {
+        ++length;
+      }
+    }
+  }
+  close(fd);
+  if (after_cr || length > 0) result.well_formed = false;
+  return result;
+}
+
+// The file's bytes, or the first of them and its size: a failure message
+// stays readable when a large file is not what was expected.
+std::string Head(const std::string& bytes) {
+  if (bytes.size() <= 32) return bytes;
+  return bytes.substr(0, 32) + "... (" + std::to_string(bytes.size()) + " bytes)";
+}
+
+RunResult RunMeasured(const Program& p, const TempDir& dir, const std::string& in,
+                      const std::string& out) {
+  RunLimits limits;
+  limits.seconds = 120;
+  limits.measure_peak_rss = true;
+  return RunProgram(p.exe, Arguments(p, in, out), dir.path(), "", limits);
+}
+
+// Memory that does not grow with the input: the peak on a large input stays
+// within a small slack of the peak on 1 MiB of the same kind, and small.
+void ExpectSameMemory(const std::string& what, const RunResult& small, const RunResult& large) {
+  testing::Test::RecordProperty(what + " 1 MiB peak KiB", std::to_string(small.peak_rss_kib));
+  testing::Test::RecordProperty(what + " large peak KiB", std::to_string(large.peak_rss_kib));
+  ASSERT_GT(small.peak_rss_kib, 0) << what;
+  EXPECT_LE(large.peak_rss_kib, small.peak_rss_kib + 512)
+      << what << ": " << small.peak_rss_kib << " KiB on 1 MiB, " << large.peak_rss_kib
+      << " KiB on the large input";
+  EXPECT_LT(large.peak_rss_kib, 4096) << what;
+}
+
+}  // namespace
+
+TEST(Korva, AnIncludeThatIsNoRegularFileIsNotFound) {
+  // A FIFO with no writer would block an open, and a device would never end.
+  for (const std::string name : {"sub", "fifo", "/dev/zero"}) {
+    TempDir dir;
+    MakeRefusalEntries(dir, "in.src", "link.src");
+    const std::string source = "A[INCLUDE " + name + "]B" CRLF;
+    dir.Write("in.src", source);
+    RunLimits limits;
+    limits.seconds = 5;
+    RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path(), "", limits);
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_NE(r.out.find("  Parsing the input file  Include file not found.\nDone!\n"),
+              std::string::npos)
+        << name << "\n"
+        << r.out;
+    EXPECT_EQ(dir.Read("OUT.ANS"), "AB" CRLF) << name;
+    EXPECT_EQ(dir.Read("in.src"), source) << name;
+  }
+}
+
+TEST(HugeInput, ALineOfAGibibyteInTheMemoryOfAMebibyte) {
+  for (const Program& p : kBoth) {
+    TempDir dir;
+    WriteLongLine(dir / "small.in", kMiB);
+    WriteLongLine(dir / "large.in", kGiB);
+    FileStamp before = Stamp(dir / "large.in");
+    RunResult small = RunMeasured(p, dir, "small.in", "SMALL.OUT");
+    RunResult large = RunMeasured(p, dir, "large.in", "LARGE.OUT");
+    EXPECT_EQ(small.status, 0) << p.name << "\n" << small.out;
+    EXPECT_EQ(large.status, 0) << p.name << "\n" << large.out;
+    EXPECT_EQ(Stamp(dir / "large.in"), before) << p.name;
+    OutputLines lines = ReadOutputLines(dir / "LARGE.OUT");
+    EXPECT_TRUE(lines.well_formed) << p.name;
+    EXPECT_LE(lines.longest, 255u) << p.name;
+    ExpectSameMemory(std::string(p.name) + ", a line of 1 GiB", small, large);
+    // Only the first 255 bytes of a line count, however long it is, and the
+    // line after it is read as usual.
+    ASSERT_LT(std::filesystem::file_size(dir / "LARGE.OUT"), 4096u) << p.name;
+    std::string out = dir.Read("LARGE.OUT");
+    EXPECT_EQ(Hex(out), Hex(dir.Read("SMALL.OUT"))) << p.name;
+    EXPECT_TRUE(out.ends_with(CRLF "end" CRLF)) << p.name << ": " << Hex(out);
+  }
+}
+
+TEST(HugeInput, RandomBytesInBoundedMemory) {
+  TempDir dir;
+  const long long small_lines = WriteRandomInput(dir / "small.in", kMiB);
+  const long long large_lines = WriteRandomInput(dir / "large.in", 100 * kMiB);
+  FileStamp before = Stamp(dir / "large.in");
+  for (const Program& p : kBoth) {
+    RunResult small = RunMeasured(p, dir, "small.in", "SMALL.OUT");
+    RunResult large = RunMeasured(p, dir, "large.in", "LARGE.OUT");
+    EXPECT_EQ(small.status, 0) << p.name;
+    EXPECT_EQ(large.status, 0) << p.name;
+    EXPECT_EQ(Stamp(dir / "large.in"), before) << p.name;
+    for (const auto& [name, lines_in] :
+         {std::pair{"SMALL.OUT", small_lines}, std::pair{"LARGE.OUT", large_lines}}) {
+      OutputLines lines = ReadOutputLines(dir / name);
+      EXPECT_TRUE(lines.well_formed) << p.name << " " << name;
+      EXPECT_LE(lines.longest, 255u) << p.name << " " << name;
+      // Every line up to the Ctrl-Z is read, and nothing after it.
+      if (p.line_for_line) {
+        EXPECT_EQ(lines.count, lines_in) << p.name << " " << name;
+      } else {
+        EXPECT_GE(lines.count, lines_in) << p.name << " " << name;
+      }
+      std::filesystem::remove(dir / name);
+    }
+    ExpectSameMemory(std::string(p.name) + ", 100 MiB of random bytes", small, large);
+  }
+}
+
+namespace {
+
+// KORVA's dialogue from "in.src" ("[CLS]") over the existing output
+// "old.ans" ("old"), answered up to the ANSI question, where Ctrl-C comes.
+// The output has been opened by then.
+struct Interrupted {
+  bool asked = false;  // the ANSI question came
+  int status = -1;
+  bool terminal_restored = false;
+  std::string screen;
+};
+
+Interrupted CtrlCAtTheAnsiQuestion(const TempDir& dir) {
+  dir.Write("in.src", "[CLS]");
+  dir.Write("old.ans", "old");
+  Interrupted result;
+  TerminalSession t(kKorva, {}, dir.path());
+  const std::pair<const char*, const char*> steps[] = {
+      {"input file: ", "in.src\r"},
+      {"output file: ", "old.ans\r"},
+      {"overwrite it (y/n)? ", "y"},
+      {"(Y/N)? ", "\x03"},
+  };
+  for (const auto& [prompt, keys] : steps) {
+    if (!t.WaitFor(prompt)) {
+      result.screen = t.screen();
+      return result;
+    }
+    t.Type(keys);
+  }
+  result.asked = true;
+  result.status = t.Wait();
+  result.terminal_restored = t.TerminalRestored();
+  result.screen = t.screen();
+  return result;
+}
+
+}  // namespace
+
+TEST(KorvaTerminal, CtrlCAtTheAnsiQuestionRestoresTheTerminal) {
+  TempDir dir;
+  Interrupted r = CtrlCAtTheAnsiQuestion(dir);
+  ASSERT_TRUE(r.asked) << r.screen;
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  EXPECT_TRUE(r.terminal_restored);
+  EXPECT_TRUE(r.screen.ends_with(ESC "[0m")) << Hex(r.screen);
+  EXPECT_EQ(dir.Read("in.src"), "[CLS]");
+}
+
+// An existing output is replaced only by a run that ends well, and keeps its
+// permission bits.
+
+TEST(OutputReplacement, AGoodRunKeepsTheOutputsPermissionBits) {
+  for (const Program& p : kBoth) {
+    TempDir dir;
+    dir.Write("in.txt", "text" CRLF);
+    dir.Write("old.out", "old");
+    chmod((dir / "old.out").c_str(), 0640);
+    RunResult r = RunProgram(p.exe, Arguments(p, "in.txt", "old.out"), dir.path(), "y");
+    EXPECT_EQ(r.status, 0) << p.name << "\n" << r.out;
+    EXPECT_EQ(dir.Read("old.out"), "text" CRLF) << p.name;
+    struct stat st;
+    ASSERT_EQ(stat((dir / "old.out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << p.name;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.txt", "old.out"})) << p.name;
+  }
+}
+
+// Enable once output goes through a temporary file.
+TEST(OutputReplacement, DISABLED_ARunTimeErrorMidRunKeepsTheOldOutput) {
+  std::string text;
+  while (text.size() < 200 * 1024) text += std::string(100, 'y') + CRLF;
+  for (const Program& p : kBoth) {
+    TempDir dir;
+    dir.Write("in.txt", text);
+    dir.Write("old.out", "old");
+    // A disk that fills after the first 64 KiB buffer is written.
+    RunLimits limits;
+    limits.file_size = 100000;
+    RunResult r = RunProgram(p.exe, Arguments(p, "in.txt", "old.out"), dir.path(), "y", limits);
+    EXPECT_EQ(r.status, 101) << p.name;
+    EXPECT_TRUE(r.out.ends_with("\nRuntime error 101 at WriteFile.\n")) << p.name << "\n" << r.out;
+    EXPECT_EQ(Head(dir.Read("old.out")), "old") << p.name;
+    EXPECT_TRUE(dir.Read("in.txt") == text) << p.name;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.txt", "old.out"})) << p.name;
+  }
+}
+
+// Enable once output goes through a temporary file.
+TEST(OutputReplacement, DISABLED_CtrlCAtTheAnsiQuestionKeepsTheOldOutput) {
+  TempDir dir;
+  Interrupted r = CtrlCAtTheAnsiQuestion(dir);
+  ASSERT_TRUE(r.asked) << r.screen;
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  EXPECT_EQ(dir.Read("old.ans"), "old");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.src", "old.ans"}));
+}

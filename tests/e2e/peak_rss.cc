@@ -1,0 +1,36 @@
+// peak_rss PROGRAM ARGS...: runs PROGRAM and writes its peak resident set
+// size in KiB, in decimal, to descriptor 3; then ends as PROGRAM ended.
+//
+// note [peak RSS]: a forked child starts with a copy of its parent's page
+// table, and the kernel counts that copy into the child's peak (ru_maxrss),
+// across exec too. Forked from the test process, a program of 2 MiB would
+// report the test's few MiB. This process is small, so the program it forks
+// reports what it used itself.
+
+#include <signal.h>
+#include <stdio.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 127;
+  pid_t pid = fork();
+  if (pid == 0) {
+    // A test that kills this process on a hang takes the program along.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    close(3);
+    execv(argv[1], argv + 1);
+    _exit(127);
+  }
+  int raw;
+  struct rusage usage;
+  if (pid < 0 || wait4(pid, &raw, 0, &usage) != pid) return 127;
+  dprintf(3, "%ld", usage.ru_maxrss);
+  if (WIFSIGNALED(raw)) {
+    signal(WTERMSIG(raw), SIG_DFL);
+    raise(WTERMSIG(raw));
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 127;
+}
