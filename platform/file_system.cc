@@ -113,7 +113,9 @@ bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
   char path[kMaxPath];
   struct stat st;
   // Looking first keeps open() away from devices and FIFOs; O_NONBLOCK and
-  // the second look cover an entry that changes in between.
+  // the second look cover an entry that changes in between. The flag stays:
+  // reading a regular file ignores it, and clearing it would cost two more
+  // system calls for every include.
   if (FindDosPath(name, path) != Lookup::kFound || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
     return false;
   int f = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -122,7 +124,6 @@ bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
     close(f);
     return false;
   }
-  fcntl(f, F_SETFL, fcntl(f, F_GETFL) & ~O_NONBLOCK);
   *fd = f;
   if (id) {
     id->dev = st.st_dev;

@@ -24,6 +24,7 @@ void TextReader::OpenDescriptor(int fd) {
   Close();
   open_ = true;
   fd_ = fd;
+  ended_ = false;
   data_ = buf_;
   pos_ = len_ = 0;
 }
@@ -45,13 +46,14 @@ void TextReader::Close() {
 }
 
 bool TextReader::Fill() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || ended_) return false;
   ssize_t n;
   do n = read(fd_, buf_, sizeof buf_);
   while (n < 0 && errno == EINTR);
   if (n < 0) RunTimeError(DosErrorCode(errno, IoDirection::kRead), "ReadFile");
   pos_ = 0;
   len_ = static_cast<size_t>(n);
+  ended_ = n == 0;
   return n > 0;
 }
 

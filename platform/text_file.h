@@ -41,6 +41,7 @@ class TextReader {
 
   bool open_ = false;
   int fd_ = -1;
+  bool ended_ = false;  // a read found the end: the file is not read again
   const char* data_ = nullptr;
   size_t pos_ = 0;
   size_t len_ = 0;

@@ -369,8 +369,7 @@ TEST(OutputReplacement, AGoodRunKeepsTheOutputsPermissionBits) {
   }
 }
 
-// Enable once output goes through a temporary file.
-TEST(OutputReplacement, DISABLED_ARunTimeErrorMidRunKeepsTheOldOutput) {
+TEST(OutputReplacement, ARunTimeErrorMidRunKeepsTheOldOutput) {
   std::string text;
   while (text.size() < 200 * 1024) text += std::string(100, 'y') + CRLF;
   for (const Program& p : kBoth) {
@@ -389,8 +388,7 @@ TEST(OutputReplacement, DISABLED_ARunTimeErrorMidRunKeepsTheOldOutput) {
   }
 }
 
-// Enable once output goes through a temporary file.
-TEST(OutputReplacement, DISABLED_CtrlCAtTheAnsiQuestionKeepsTheOldOutput) {
+TEST(OutputReplacement, CtrlCAtTheAnsiQuestionKeepsTheOldOutput) {
   TempDir dir;
   Interrupted r = CtrlCAtTheAnsiQuestion(dir);
   ASSERT_TRUE(r.asked) << r.screen;
