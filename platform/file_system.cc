@@ -134,6 +134,12 @@ bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
 }
 
 bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
+  for (Kept& kept : kept_) {
+    if (kept.used && kept.name == name) {
+      reader->OpenMemory(std::string_view(kept.bytes, kept.size));
+      return true;
+    }
+  }
   int fd;
   FileId id;
   if (!OpenRegularFile(name, &fd, &id)) return false;
@@ -141,6 +147,41 @@ bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
     close(fd);
     return false;
   }
-  reader->OpenDescriptor(fd);
+  Kept* kept;
+  if (Keep(name, fd, &kept)) {
+    close(fd);
+    reader->OpenMemory(std::string_view(kept->bytes, kept->size));
+  } else {
+    reader->OpenDescriptor(fd);
+  }
+  return true;
+}
+
+bool DiskFileSystem::Keep(std::string_view name, int fd, Kept** kept) {
+  struct stat st;
+  if (name.size() > FileName::kMax || fstat(fd, &st) != 0 || st.st_size > off_t{kMaxKeptFile})
+    return false;
+  Kept* slot = &kept_[next_];
+  slot->used = false;
+  size_t size = 0;
+  char more;
+  for (;;) {
+    bool room = size < kMaxKeptFile;
+    ssize_t n = read(fd, room ? slot->bytes + size : &more, room ? kMaxKeptFile - size : 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RunTimeError(DosErrorCode(errno, IoDirection::kRead), "ReadFile");
+    if (n == 0) break;
+    if (!room) {
+      // Grown since it was looked at: it is read the usual way, from the start.
+      lseek(fd, 0, SEEK_SET);
+      return false;
+    }
+    size += static_cast<size_t>(n);
+  }
+  slot->used = true;
+  slot->name.Assign(name);
+  slot->size = size;
+  next_ = (next_ + 1) % kKeptFiles;
+  *kept = slot;
   return true;
 }

@@ -54,6 +54,12 @@ class FileSystem {
   virtual bool OpenForReading(std::string_view name, TextReader* reader) = 0;
 };
 
+// Small files are read once and kept for the rest of the run: a source may
+// include the same file on every screen, and opening it each time costs more
+// system calls than compiling its lines costs work.
+constexpr int kKeptFiles = 4;
+constexpr size_t kMaxKeptFile = 4096;
+
 class DiskFileSystem : public FileSystem {
  public:
   bool OpenForReading(std::string_view name, TextReader* reader) override;
@@ -62,5 +68,18 @@ class DiskFileSystem : public FileSystem {
   void Exclude(FileId id) { excluded_ = id; }
 
  private:
+  struct Kept {
+    bool used = false;
+    FileName name;
+    size_t size = 0;
+    char bytes[kMaxKeptFile];
+  };
+
+  // Reads all of `fd` into the next slot; false, with the file as it was
+  // opened, when it is larger than a slot.
+  bool Keep(std::string_view name, int fd, Kept** kept);
+
   FileId excluded_;
+  Kept kept_[kKeptFiles];
+  int next_ = 0;
 };

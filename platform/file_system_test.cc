@@ -1,5 +1,4 @@
 #include "platform/file_system.h"
-#include "platform/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "test_helpers.h"
 
 namespace {
@@ -164,4 +164,43 @@ TEST_F(FileSystemTest, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_TRUE(WriteOutput("SHUT/MENU.ANS", "new", &error));
   EXPECT_EQ(dir_.Read("shut/menu.ans"), "new");
   ASSERT_EQ(chmod("shut", 0755), 0);
+}
+
+// All the bytes a reader gives, lines joined by "|".
+std::string ReadAll(TextReader* reader) {
+  std::string text;
+  Line line;
+  while (!reader->AtEnd()) {
+    reader->ReadLine(&line);
+    text += line.view();
+    text += '|';
+  }
+  return text;
+}
+
+TEST_F(FileSystemTest, SmallIncludeFilesAreReadOnceAndLargeOnesEachTime) {
+  std::string small(kMaxKeptFile - 2, 's');
+  std::string large(kMaxKeptFile - 1, 'l');
+  dir_.Write("small.txt", small + CRLF);
+  dir_.Write("large.txt", large + CRLF);
+  DiskFileSystem files;
+  for (int round = 0; round < 2; ++round) {
+    TextReader reader;
+    ASSERT_TRUE(files.OpenForReading("SMALL.TXT", &reader));
+    EXPECT_EQ(ReadAll(&reader), small.substr(0, 255) + "|") << round;
+    ASSERT_TRUE(files.OpenForReading("large.txt", &reader));
+    EXPECT_EQ(ReadAll(&reader), large.substr(0, 255) + "|") << round;
+    // A kept file is not read again; the others are.
+    dir_.Write("small.txt", "changed");
+    dir_.Write("large.txt", "changed");
+    large = "changed";
+  }
+  // More files than slots: each still reads as it is on disk.
+  for (int i = 0; i < 2 * kKeptFiles + 1; ++i) {
+    std::string name = "f" + std::to_string(i);
+    dir_.Write(name, name + CRLF);
+    TextReader reader;
+    ASSERT_TRUE(files.OpenForReading(name, &reader));
+    EXPECT_EQ(ReadAll(&reader), name + "|");
+  }
 }
