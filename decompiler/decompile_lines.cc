@@ -1,5 +1,8 @@
 #include "decompiler/decompile_lines.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "decompiler/escape_reader.h"
 #include "platform/console.h"
 #include "platform/control_bytes.h"
@@ -11,6 +14,15 @@ namespace {
 // The length of the run of ordinary bytes at the start of [p, end).
 size_t OrdinaryRun(const char* p, const char* end) {
   const char* q = p;
+  // Eight bytes at a time while none of them is below 28, as every code
+  // byte is; the bytes are then looked at one by one.
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  while (end - q >= 8) {
+    uint64_t word;
+    memcpy(&word, q, 8);
+    if (((word - kOnes * (kEsc + 1)) & ~word & kOnes * 0x80) != 0) break;
+    q += 8;
+  }
   while (q < end && !IsCodeByte(*q)) ++q;
   return static_cast<size_t>(q - p);
 }
