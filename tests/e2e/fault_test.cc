@@ -396,3 +396,26 @@ TEST(OutputReplacement, CtrlCAtTheAnsiQuestionKeepsTheOldOutput) {
   EXPECT_EQ(dir.Read("old.ans"), "old");
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.src", "old.ans"}));
 }
+
+// On a terminal each dot shows as it is made, not when the run ends: five
+// short lines give a dot in either program, and a line of a gibibyte after
+// them keeps the run going while the dot is on the screen.
+TEST(Progress, DotsShowAtOnceOnATerminal) {
+  for (const Program& p : kBoth) {
+    TempDir dir;
+    std::string path = dir / "in.txt";
+    {
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      WriteAll(fd, "abcd" CRLF "abcd" CRLF "abcd" CRLF "abcd" CRLF "abcd" CRLF);
+      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kGiB)), 0);
+      close(fd);
+    }
+    TerminalSession session(p.exe, Arguments(p, "in.txt", "out.txt"), dir.path());
+    // UNKORVA writes a full stop of its own before the dots.
+    const char* first_dot = p.exe == kKorva ? "file." : "file..";
+    ASSERT_TRUE(session.WaitFor(first_dot)) << p.name << "\n" << session.screen();
+    EXPECT_EQ(session.screen().find("Done!"), std::string::npos) << p.name;
+    EXPECT_EQ(session.Wait(), 0) << p.name;
+    EXPECT_NE(session.screen().find("Done!"), std::string::npos) << p.name;
+  }
+}
