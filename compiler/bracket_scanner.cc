@@ -4,11 +4,11 @@
 
 #include "compiler/keyword_translation.h"
 
-BracketPair FindBracketPair(const Line& line) {
+BracketPair FindBracketPair(std::string_view line) {
   BracketPair pair;
-  pair.close = line.Find(kCloseBracket);
+  pair.close = FindByte(line, kCloseBracket);
   if (pair.close == Line::npos) {
-    pair.open = line.Find(kOpenBracket);
+    pair.open = FindByte(line, kOpenBracket);
     return pair;
   }
   // Nested brackets resolve from the inside out: take the nearest "[".
@@ -19,31 +19,36 @@ BracketPair FindBracketPair(const Line& line) {
       return pair;
     }
   }
-  pair.open = line.Find(kOpenBracket, pair.close + 1);
+  pair.open = FindByte(line, kOpenBracket, pair.close + 1);
   return pair;
 }
 
 void ConsumePiece(Line* line, CompileState* state) {
-  BracketPair pair = FindBracketPair(*line);
-  std::string_view text = line->view();
+  std::string_view rest = *line;
+  ConsumePiece(&rest, state);
+  line->EraseFront(line->size() - rest.size());
+}
+
+void ConsumePiece(std::string_view* rest, CompileState* state) {
+  std::string_view text = *rest;
+  BracketPair pair = FindBracketPair(text);
   if (pair.found) {
-    Line token(text.substr(pair.open + 1, pair.close - pair.open - 1));
     ShortText code;
-    if (TranslateToken(token, state, &code)) {
+    if (TranslateToken(text.substr(pair.open + 1, pair.close - pair.open - 1), state, &code)) {
       state->output_line.Append(text.substr(0, pair.open));
       state->output_line.Append(code);
     } else {
       state->output_line.Append(text.substr(0, pair.close + 1));
     }
-    line->EraseFront(pair.close + 1);
+    rest->remove_prefix(pair.close + 1);
     return;
   }
   if (pair.open != Line::npos && pair.close != Line::npos) {
     // A stray "]" before the first "[": the text up to the "[" is literal.
     state->output_line.Append(text.substr(0, pair.open));
-    line->EraseFront(pair.open);
+    rest->remove_prefix(pair.open);
     return;
   }
   state->output_line.Append(text);
-  line->Clear();
+  *rest = {};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "compiler/compile_state.h"
 
@@ -20,8 +21,13 @@ struct BracketPair {
   size_t close = Line::npos;
 };
 
-BracketPair FindBracketPair(const Line& line);
+BracketPair FindBracketPair(std::string_view line);
 
 // Removes the next piece from the front of `line` and appends its translation
 // to state->output_line. A non-empty line always loses at least one byte.
 void ConsumePiece(Line* line, CompileState* state);
+
+// The same on a view of what is left of a line, which moves past the piece:
+// the line loops cut their pieces this way, without moving the rest of the
+// line up after each one.
+void ConsumePiece(std::string_view* rest, CompileState* state);

@@ -17,17 +17,27 @@ void MergeIfAnsi(CompileState* state) {
 }  // namespace
 
 void CompileMainLine(CompileState* state) {
-  // The first piece is taken even from an empty line; it then does nothing.
+  // The pieces are cut off a view of the line. The line itself is shortened
+  // only for an include, which looks at what is left of it. The first piece
+  // is taken even from an empty line; it then does nothing.
+  std::string_view rest = state->main_line;
   do {
-    ConsumePiece(&state->main_line, state);
-    if (state->include_pending) SpliceIncludeFile(state);
-  } while (!state->main_line.empty());
+    ConsumePiece(&rest, state);
+    if (state->include_pending) {
+      state->main_line.EraseFront(state->main_line.size() - rest.size());
+      SpliceIncludeFile(state);
+      rest = state->main_line;
+    }
+  } while (!rest.empty());
+  state->main_line.Clear();
   MergeIfAnsi(state);
 }
 
 void CompileIncludedLine(Line* line, CompileState* state) {
-  do ConsumePiece(line, state);
-  while (!line->empty());
+  std::string_view rest = *line;
+  do ConsumePiece(&rest, state);
+  while (!rest.empty());
+  line->Clear();
   MergeIfAnsi(state);
 }
 

@@ -46,7 +46,7 @@ void SplitToken(Line* token, Line* name, Argument* first, Argument* second) {
   UpperCase(name);
 }
 
-bool TranslateToken(const Line& token, CompileState* state, ShortText* code) {
+bool TranslateToken(std::string_view token, CompileState* state, ShortText* code) {
   code->Clear();
   Line copy(token);
   Line name;

@@ -2,6 +2,8 @@
 // code or ANSI sequence it stands for.
 #pragma once
 
+#include <string_view>
+
 #include "compiler/compile_state.h"
 
 // Splits the keyword arguments off a token: the first "(" up to its ")" (and
@@ -13,4 +15,4 @@ void SplitToken(Line* token, Line* name, Argument* first, Argument* second);
 // Translates one token. True when it is recognised, with its translation in
 // *code (possibly empty); false when it is no keyword and is to be copied as
 // written. An INCLUDE keyword sets state->include_pending and include_name.
-bool TranslateToken(const Line& token, CompileState* state, ShortText* code);
+bool TranslateToken(std::string_view token, CompileState* state, ShortText* code);

@@ -12,6 +12,21 @@
 
 #include "platform/ascii.h"
 
+// Position of the first c in s at or after `from`, or npos.
+inline size_t FindByte(std::string_view s, char c, size_t from = 0) {
+  if (from >= s.size()) return std::string_view::npos;
+  // Tokens and arguments are short, and a call of memchr costs more than a
+  // loop over a few bytes.
+  if (s.size() - from < 16) {
+    for (size_t i = from; i < s.size(); ++i)
+      if (s[i] == c) return i;
+    return std::string_view::npos;
+  }
+  const void* hit = std::memchr(s.data() + from, static_cast<unsigned char>(c), s.size() - from);
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data())
+             : std::string_view::npos;
+}
+
 template <size_t N>
 class BoundedString {
  public:
@@ -84,18 +99,7 @@ class BoundedString {
   }
 
   // Position of the first c, or npos.
-  size_t Find(char c, size_t from = 0) const {
-    if (from >= len_) return npos;
-    // Tokens and arguments are short, and a call of memchr costs more than
-    // a loop over a few bytes.
-    if (len_ - from < 16) {
-      for (size_t i = from; i < len_; ++i)
-        if (buf_[i] == c) return i;
-      return npos;
-    }
-    const void* hit = std::memchr(buf_ + from, static_cast<unsigned char>(c), len_ - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf_) : npos;
-  }
+  size_t Find(char c, size_t from = 0) const { return FindByte(view(), c, from); }
 
   bool operator==(std::string_view s) const { return view() == s; }
   bool operator==(const BoundedString& o) const { return view() == o.view(); }
