@@ -8,13 +8,25 @@ namespace {
 
 // The file name of an INCLUDE token: the word after the first run of spaces,
 // or the keyword itself when the token holds no space.
-void TakeIncludeName(const Line& token, FileName* name) {
-  size_t p = token.Find(' ');
+void TakeIncludeName(std::string_view token, FileName* name) {
+  size_t p = FindByte(token, ' ');
   p = p == Line::npos ? 0 : p + 1;
   while (p < token.size() && token[p] == ' ') ++p;
-  size_t end = token.Find(' ', p);
+  size_t end = FindByte(token, ' ', p);
   if (end == Line::npos) end = token.size();
-  name->Assign(token.view().substr(p, end - p));
+  name->Assign(token.substr(p, end - p));
+}
+
+// The upper-cased part of a token without arguments that is looked up: all
+// of a short one, or what stands before the first space of a longer one.
+void TakeName(std::string_view token, Line* name) {
+  if (token.size() > 8) {
+    size_t space = FindByte(token, ' ');
+    name->Assign(token.substr(0, space == Line::npos ? 0 : space));
+  } else {
+    name->Assign(token);
+  }
+  UpperCase(name);
 }
 
 }  // namespace
@@ -37,21 +49,24 @@ void SplitToken(Line* token, Line* name, Argument* first, Argument* second) {
     }
     token->Erase(p, q - p);
   }
-  if (token->size() > 8) {
-    size_t space = token->Find(' ');
-    name->Assign(token->view().substr(0, space == Line::npos ? 0 : space));
-  } else {
-    name->Assign(*token);
-  }
-  UpperCase(name);
+  TakeName(*token, name);
 }
 
 bool TranslateToken(std::string_view token, CompileState* state, ShortText* code) {
   code->Clear();
-  Line copy(token);
   Line name;
   Argument first, second;
-  SplitToken(&copy, &name, &first, &second);
+  // Most tokens have no argument part; only one that may have one is copied
+  // to be split.
+  Line split;
+  std::string_view rest = token;
+  if (FindByte(token, kOpenArgs) == Line::npos) {
+    TakeName(token, &name);
+  } else {
+    split.Assign(token);
+    SplitToken(&split, &name, &first, &second);
+    rest = split;
+  }
   int number = FindKeyword(name);
 
   if (number >= 1 && number <= kLastDisplayKeyword) {
@@ -70,7 +85,7 @@ bool TranslateToken(std::string_view token, CompileState* state, ShortText* code
     code->Append(seq[3]);
   } else if (number == kInclude) {
     state->include_pending = true;
-    TakeIncludeName(copy, &state->include_name);
+    TakeIncludeName(rest, &state->include_name);
   } else if (number >= kFirstAnsiKeyword) {
     code->Assign(AnsiCode(number));
   }
