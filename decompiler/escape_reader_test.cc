@@ -54,6 +54,7 @@ TEST(EscapeReader, RecognisedForms) {
       {ESC "[123456789012345A", "[UP(1234567890123)]"},
       // The byte after the first ";" opens the second parameter, whatever it is.
       {ESC "[5;xH", "[GOTOXY(5,x)]"},
+      {ESC "[6;" ESC "H", "[GOTOXY(6," ESC ")]"},  // a code byte too, left in the source
       {ESC "[1;xm", "[HIGH][RESET]"},
       {ESC "[1; 5m", "[HIGH][BLINK]"},
       {ESC "[1;+5m", "[HIGH][BLINK]"},

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control_bytes.h"
+#include "file_checks.h"
 #include "test_helpers.h"
 
 namespace {
@@ -39,23 +39,16 @@ TEST(RealArt, DecompilesToSourceThatCompilesAgain) {
     DecompileResult result = DecompileInMemory(ReadFile(path));
     const std::string& source = result.source;
     EXPECT_TRUE(result.console.ends_with("Done!\n\n")) << path;
-    // CR LF lines of at most 255 bytes, in which no code is left but a
-    // Ctrl-F or Ctrl-K that ended its display line.
-    size_t start = 0;
-    while (start < source.size()) {
-      size_t end = source.find(CRLF, start);
-      ASSERT_NE(end, std::string::npos) << path << ": no CR LF after byte " << start;
-      ASSERT_LE(end - start, 255u) << path << " at byte " << start;
-      for (size_t i = start; i < end; ++i) {
-        bool trailing_letter_code = i + 1 == end && (source[i] == kCtrlF || source[i] == kCtrlK);
-        ASSERT_FALSE(IsCodeByte(source[i]) && !trailing_letter_code)
-            << path << ": code " << int(source[i]) << " left at byte " << i;
-        ASSERT_NE(source[i], kCR) << path << " at byte " << i;
-      }
-      start = end + 2;
-    }
-    // The source it wrote compiles again to its end.
+    // CR LF lines of at most 255 bytes, in which no code is left but the
+    // two that CodeLeftInSource allows.
+    std::string problem;
+    std::vector<std::string_view> lines = WrittenLines(source, &problem);
+    EXPECT_EQ(problem, "") << path;
+    EXPECT_EQ(CodeLeftInSource(lines), "") << path;
+    // The source it wrote compiles again to its end, into a display file.
     CompileResult again = CompileInMemory(source, true);
     EXPECT_TRUE(again.console.ends_with("Done!\n\n")) << path;
+    WrittenLines(again.display, &problem);
+    EXPECT_EQ(problem, "") << path;
   }
 }

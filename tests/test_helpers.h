@@ -1,5 +1,6 @@
-// Helpers shared by the unit tests: readable bytes, files in memory, and
-// compile and decompile runs that need no disk.
+// Helpers shared by the unit tests and the fuzzers: readable bytes, files in
+// memory, and compile and decompile runs that need no disk. No GoogleTest
+// here, so that the fuzzers can use it too.
 #pragma once
 
 #include <stdlib.h>
