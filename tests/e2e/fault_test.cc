@@ -224,7 +224,11 @@ void ExpectSameMemory(const std::string& what, const RunResult& small, const Run
   EXPECT_LE(large.peak_rss_kib, small.peak_rss_kib + 512)
       << what << ": " << small.peak_rss_kib << " KiB on 1 MiB, " << large.peak_rss_kib
       << " KiB on the large input";
+#ifndef __SANITIZE_ADDRESS__
+  // AddressSanitizer's shadow memory comes on top of the program's own, so
+  // there only the growth is checked.
   EXPECT_LT(large.peak_rss_kib, 4096) << what;
+#endif
 }
 
 }  // namespace
