@@ -54,8 +54,14 @@ class BoundedString {
   // A position past the end holds no byte; At() gives NUL there, so callers
   // that compare against a printable byte never match.
   char At(size_t i) const { return i < len_ ? buf_[i] : '\0'; }
-  char operator[](size_t i) const { return buf_[i]; }
-  char& operator[](size_t i) { return buf_[i]; }
+  char operator[](size_t i) const {
+    CheckIndex(i);
+    return buf_[i];
+  }
+  char& operator[](size_t i) {
+    CheckIndex(i);
+    return buf_[i];
+  }
 
   void Clear() { len_ = 0; }
 
@@ -107,6 +113,12 @@ class BoundedString {
   static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
+  void CheckIndex([[maybe_unused]] size_t i) const {
+#ifdef KORVA_CHECK_BOUNDS
+    if (i >= len_) __builtin_trap();
+#endif
+  }
+
   char buf_[N];
   size_t len_ = 0;
 };
