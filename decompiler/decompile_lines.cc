@@ -1,5 +1,6 @@
 #include "decompiler/decompile_lines.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,17 +12,29 @@
 
 namespace {
 
-// The length of the run of ordinary bytes at the start of [p, end).
+// The length of the run of ordinary bytes at the start of [p, end). Every
+// code byte is below 28, so eight bytes at a time are searched for the first
+// byte below 28, which is exact; the rare ordinary one below 28 (a tab, a
+// NUL) is stepped over. Runs are short and of any length, and a byte loop
+// would mispredict its end every time.
 size_t OrdinaryRun(const char* p, const char* end) {
-  const char* q = p;
-  // Eight bytes at a time while none of them is below 28, as every code
-  // byte is; the bytes are then looked at one by one.
   constexpr uint64_t kOnes = 0x0101010101010101u;
+  const char* q = p;
   while (end - q >= 8) {
     uint64_t word;
     memcpy(&word, q, 8);
-    if (((word - kOnes * (kEsc + 1)) & ~word & kOnes * 0x80) != 0) break;
-    q += 8;
+    uint64_t below = (word - kOnes * (kEsc + 1)) & ~word & kOnes * 0x80;
+    if (below == 0) {
+      q += 8;
+      continue;
+    }
+    // The byte first in memory. On a big-endian machine it may be a 28
+    // flagged by a borrow, which is ordinary and stepped over.
+    int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                         : std::countl_zero(below);
+    q += bit / 8;
+    if (IsCodeByte(*q)) return static_cast<size_t>(q - p);
+    ++q;
   }
   while (q < end && !IsCodeByte(*q)) ++q;
   return static_cast<size_t>(q - p);

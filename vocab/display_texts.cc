@@ -1,5 +1,7 @@
 #include "vocab/display_texts.h"
 
+#include <iterator>
+
 #include "platform/ascii.h"
 #include "platform/control_bytes.h"
 
@@ -7,7 +9,7 @@ namespace {
 
 // Indexed by the upper-cased letter after the code, from "A".
 // clang-format off
-const char* const kCtrlFTexts[26] = {
+const std::string_view kCtrlFTexts[26] = {
     "[USERNAME]", "[CITYSTAT]", "[PASSWORD]", "[BUSPHONE]", "[HOMPHONE]",
     "[LASTDATE]", "[LASTTIME]", "[AFLAGS]",   "[BFLAGS]",   "[CFLAGS]",
     "[DFLAGS]",   "[CREDIT]",   "[POSTS]",    "[MESSREAD]", "[SECLVL]",
@@ -16,13 +18,27 @@ const char* const kCtrlFTexts[26] = {
     "[SCNCLR]",
 };
 
-const char* const kCtrlKTexts[26] = {
+const std::string_view kCtrlKTexts[26] = {
     "[CALLS]",   "[LASTCALL]", "[ACTMESS]",  "[LOWMESS]", "[HIGHMESS]",
     "[PAGES]",   "[FULLDOW]",  "[NOUSERS]",  "[TIME24]",  "[DATE]",
     "[CONMIN]",  "[CONSEC]",   "[MINUSED]",  "[SECUSED]", "[MINREM]",
     "[SECREM]",  "[TIMELIM]",  "[BAUD]",     "[ABDOW]",   "[DNLIMIT]",
     "[TILEVENT]", "[TIMEVENT]", "",          "[TERMINAT]", "",
     "",
+};
+// clang-format on
+
+// Indexed by the colour number. A table, not a switch: the numbers in art
+// follow no pattern that a branch predictor could learn.
+// clang-format off
+const std::string_view kColourTexts[48] = {
+    "[RESET]", "[HIGH]", {}, {}, {}, "[BLINK]", {}, "[REVERSE]", {}, {},       //  0..9
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},                                     // 10..19
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},                                     // 20..29
+    "[BLACK]", "[RED]", "[GREEN]", "[YELLOW]", "[BLUE]", "[MAGENTA]", "[CYAN]",
+    "[WHITE]", {}, {},                                                          // 30..39
+    "[BLACKBK]", "[REDBK]", "[GREENBK]", "[YELLOWBK]", "[BLUEBK]", "[MAGENTBK]",
+    "[CYANBK]", "[WHITEBK]",                                                    // 40..47
 };
 // clang-format on
 
@@ -54,27 +70,6 @@ std::string_view SingleCodeText(char code) {
 }
 
 std::string_view ColourText(int number) {
-  switch (number) {
-    case 0: return "[RESET]";
-    case 1: return "[HIGH]";
-    case 5: return "[BLINK]";
-    case 7: return "[REVERSE]";
-    case 30: return "[BLACK]";
-    case 31: return "[RED]";
-    case 32: return "[GREEN]";
-    case 33: return "[YELLOW]";
-    case 34: return "[BLUE]";
-    case 35: return "[MAGENTA]";
-    case 36: return "[CYAN]";
-    case 37: return "[WHITE]";
-    case 40: return "[BLACKBK]";
-    case 41: return "[REDBK]";
-    case 42: return "[GREENBK]";
-    case 43: return "[YELLOWBK]";
-    case 44: return "[BLUEBK]";
-    case 45: return "[MAGENTBK]";
-    case 46: return "[CYANBK]";
-    case 47: return "[WHITEBK]";
-    default: return {};
-  }
+  if (number < 0 || number >= static_cast<int>(std::size(kColourTexts))) return {};
+  return kColourTexts[number];
 }
