@@ -9,13 +9,11 @@
 
 namespace {
 
-// The length of the run before the first CR or Ctrl-Z in [p, p + n). Two
-// memchr scans beat one byte loop that tests for both.
-size_t LineEndOrFileEnd(const char* p, size_t n) {
-  const void* cr = memchr(p, kCR, n);
-  size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : n;
-  const void* eof = memchr(p, kCtrlZ, end);
-  return eof ? static_cast<size_t>(static_cast<const char*>(eof) - p) : end;
+// Where the first Ctrl-Z in [p, p + n) is, or n. A buffer is searched once:
+// the file ends at that byte, so no line is read beyond it.
+size_t FileEndIn(const char* p, size_t n) {
+  const void* eof = memchr(p, kCtrlZ, n);
+  return eof ? static_cast<size_t>(static_cast<const char*>(eof) - p) : n;
 }
 
 }  // namespace
@@ -26,7 +24,7 @@ void TextReader::OpenDescriptor(int fd) {
   fd_ = fd;
   ended_ = false;
   data_ = buf_;
-  pos_ = len_ = 0;
+  pos_ = len_ = stop_ = 0;
 }
 
 void TextReader::OpenMemory(std::string_view bytes) {
@@ -35,6 +33,7 @@ void TextReader::OpenMemory(std::string_view bytes) {
   data_ = bytes.data();
   pos_ = 0;
   len_ = bytes.size();
+  stop_ = FileEndIn(data_, len_);
 }
 
 void TextReader::Close() {
@@ -42,7 +41,7 @@ void TextReader::Close() {
     RunTimeError(DosErrorCode(errno, IoDirection::kRead), "CloseFile");
   fd_ = -1;
   open_ = false;
-  pos_ = len_ = 0;
+  pos_ = len_ = stop_ = 0;
 }
 
 bool TextReader::Fill() {
@@ -53,27 +52,29 @@ bool TextReader::Fill() {
   if (n < 0) RunTimeError(DosErrorCode(errno, IoDirection::kRead), "ReadFile");
   pos_ = 0;
   len_ = static_cast<size_t>(n);
+  stop_ = FileEndIn(buf_, len_);
   ended_ = n == 0;
   return n > 0;
 }
 
 bool TextReader::AtEnd() {
   if (pos_ == len_ && !Fill()) return true;
-  return data_[pos_] == kCtrlZ;
+  return pos_ == stop_;
 }
 
 void TextReader::ReadLine(Line* line) {
   line->Clear();
   for (;;) {
     if (pos_ == len_ && !Fill()) return;
+    // The Ctrl-Z stays where it is, so that the file is at its end from now on.
+    if (pos_ == stop_) return;
     const char* start = data_ + pos_;
-    size_t avail = len_ - pos_;
-    size_t n = LineEndOrFileEnd(start, avail);
+    size_t avail = stop_ - pos_;
+    const void* cr = memchr(start, kCR, avail);
+    size_t n = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : avail;
     if (!line->full()) line->Append(std::string_view(start, n));
     pos_ += n;
     if (n == avail) continue;
-    // The Ctrl-Z stays where it is, so that the file is at its end from now on.
-    if (start[n] == kCtrlZ) return;
     ++pos_;
     if (pos_ == len_ && !Fill()) return;
     if (data_[pos_] == kLF) ++pos_;

@@ -45,6 +45,7 @@ class TextReader {
   const char* data_ = nullptr;
   size_t pos_ = 0;
   size_t len_ = 0;
+  size_t stop_ = 0;  // the first Ctrl-Z in the data, or len_
   char buf_[kTextBufferSize];
 };
 

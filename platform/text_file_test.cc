@@ -62,24 +62,50 @@ TEST(TextReader, KeepsTheFirst255BytesOfALongLine) {
   EXPECT_EQ(LinesOf(in), (Lines{std::string(255, 'x'), "next"}));
 }
 
-TEST(TextReader, LineEndsThatStraddleTheBufferAreKeptTogether) {
-  // CR as the last byte of one read and LF as the first of the next.
+namespace {
+
+// The lines of `bytes` read from a file, through the reader's buffer.
+Lines LinesThroughAFile(const std::string& bytes) {
   char path[] = "/tmp/korva-text-XXXXXX";
   int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  lseek(fd, 0, SEEK_SET);
+  unlink(path);
+  TextReader reader;
+  reader.OpenDescriptor(fd);
+  return ReadAll(&reader);
+}
+
+}  // namespace
+
+TEST(TextReader, LineEndsThatStraddleTheBufferAreKeptTogether) {
+  // CR as the last byte of one read and LF as the first of the next.
   std::string bytes(kTextBufferSize - 1, 'a');
   bytes += "\r\nb\r\n";
   bytes += std::string(3 * kTextBufferSize, 'c');
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  lseek(fd, 0, SEEK_SET);
-  TextReader reader;
-  reader.OpenDescriptor(fd);
-  Lines lines = ReadAll(&reader);
-  unlink(path);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], std::string(255, 'a'));
-  EXPECT_EQ(lines[1], "b");
-  EXPECT_EQ(lines[2], std::string(255, 'c'));
+  EXPECT_EQ(LinesThroughAFile(bytes), (Lines{std::string(255, 'a'), "b", std::string(255, 'c')}));
+}
+
+TEST(TextReader, ACtrlZEndsTheFileInAnyBuffer) {
+  const std::string a(kTextBufferSize - 1, 'a');
+  const struct {
+    std::string in;
+    Lines out;
+  } cases[] = {
+      {a + "\r\x1a"
+           "b",
+       {a.substr(0, 255)}},                  // first byte of the second read
+      {a + "\r\n\x1a", {a.substr(0, 255)}},  // after the LF it skips
+      {a + "bc\x1a"
+           "d",
+       {a.substr(0, 255)}},  // inside a line that spans both
+      {a + "\r" + std::string(2 * kTextBufferSize, 'c') +
+           "\x1a"
+           "\r\nd",
+       {a.substr(0, 255), std::string(255, 'c')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesThroughAFile(c.in), c.out) << c.in.size();
 }
 
 TEST(TextWriter, EndsEveryLineWithCrLf) {
