@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "compiler/compile_observer.h"
 #include "compiler/keyword_translation.h"
 
 BracketPair FindBracketPair(std::string_view line) {
@@ -29,26 +30,44 @@ void ConsumePiece(Line* line, CompileState* state) {
   line->EraseFront(line->size() - rest.size());
 }
 
+namespace {
+
+// Appends to the output line; the observer hears of what does not fit.
+void Output(std::string_view bytes, size_t column, CompileState* state) {
+  size_t room = Line::kMax - state->output_line.size();
+  if (bytes.size() > room && state->observer)
+    state->observer->OutputCut(column, bytes.size() - room);
+  state->output_line.Append(bytes);
+}
+
+}  // namespace
+
 void ConsumePiece(std::string_view* rest, CompileState* state) {
   std::string_view text = *rest;
+  size_t column = state->piece_column;
   BracketPair pair = FindBracketPair(text);
   if (pair.found) {
     ShortText code;
-    if (TranslateToken(text.substr(pair.open + 1, pair.close - pair.open - 1), state, &code)) {
-      state->output_line.Append(text.substr(0, pair.open));
-      state->output_line.Append(code);
+    bool recognised =
+        TranslateToken(text.substr(pair.open + 1, pair.close - pair.open - 1), state, &code);
+    if (state->observer)
+      state->observer->Token(column + pair.open, text.substr(pair.open, pair.close - pair.open + 1),
+                             recognised);
+    if (recognised) {
+      Output(text.substr(0, pair.open), column, state);
+      Output(code, column + pair.open, state);
     } else {
-      state->output_line.Append(text.substr(0, pair.close + 1));
+      Output(text.substr(0, pair.close + 1), column, state);
     }
     rest->remove_prefix(pair.close + 1);
     return;
   }
   if (pair.open != Line::npos && pair.close != Line::npos) {
     // A stray "]" before the first "[": the text up to the "[" is literal.
-    state->output_line.Append(text.substr(0, pair.open));
+    Output(text.substr(0, pair.open), column, state);
     rest->remove_prefix(pair.open);
     return;
   }
-  state->output_line.Append(text);
+  Output(text, column, state);
   *rest = {};
 }

@@ -21,10 +21,14 @@ void CompileMainLine(CompileState* state) {
   // only for an include, which looks at what is left of it. The first piece
   // is taken even from an empty line; it then does nothing.
   std::string_view rest = state->main_line;
+  size_t erased = 0;
   do {
+    state->piece_column = erased + state->main_line.size() - rest.size();
     ConsumePiece(&rest, state);
     if (state->include_pending) {
-      state->main_line.EraseFront(state->main_line.size() - rest.size());
+      size_t consumed = state->main_line.size() - rest.size();
+      state->main_line.EraseFront(consumed);
+      erased += consumed;
       SpliceIncludeFile(state);
       rest = state->main_line;
     }
@@ -35,8 +39,10 @@ void CompileMainLine(CompileState* state) {
 
 void CompileIncludedLine(Line* line, CompileState* state) {
   std::string_view rest = *line;
-  do ConsumePiece(&rest, state);
-  while (!rest.empty());
+  do {
+    state->piece_column = line->size() - rest.size();
+    ConsumePiece(&rest, state);
+  } while (!rest.empty());
   line->Clear();
   MergeIfAnsi(state);
 }

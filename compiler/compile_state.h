@@ -3,6 +3,7 @@
 
 #include "platform/bounded_string.h"
 
+class CompileObserver;
 class Console;
 class FileSystem;
 class TextWriter;
@@ -20,6 +21,11 @@ struct CompileState {
   // set every bracketed token counts as recognised.
   bool include_pending = false;
   FileName include_name;
+
+  // Where the piece being cut starts in the line being compiled, for the
+  // observer.
+  size_t piece_column = 0;
+  CompileObserver* observer = nullptr;  // none in the compiler
 
   FileSystem* files = nullptr;   // where include files are found
   TextWriter* output = nullptr;  // the display file

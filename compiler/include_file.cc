@@ -1,6 +1,7 @@
 #include "compiler/include_file.h"
 
 #include "compiler/compile_lines.h"
+#include "compiler/compile_observer.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -14,10 +15,14 @@ bool OpenIncludeFile(CompileState* state, TextReader* reader) {
 
 void SpliceIncludeFile(CompileState* state) {
   TextReader reader;
-  if (OpenIncludeFile(state, &reader)) {
+  CompileObserver* observer = state->observer;
+  bool found = OpenIncludeFile(state, &reader);
+  if (observer) observer->IncludeBegins(state->include_name, found);
+  if (found) {
     Line line;
     while (!reader.AtEnd()) {
       reader.ReadLine(&line);
+      if (observer) observer->IncludedLine(line, reader.dropped());
       CompileIncludedLine(&line, state);
       state->console->Dot();
       if (state->main_line.empty() && !reader.AtEnd()) {
@@ -27,5 +32,6 @@ void SpliceIncludeFile(CompileState* state) {
     }
     reader.Close();
   }
+  if (observer) observer->IncludeEnds();
   state->include_pending = false;
 }

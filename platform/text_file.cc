@@ -64,6 +64,7 @@ bool TextReader::AtEnd() {
 
 void TextReader::ReadLine(Line* line) {
   line->Clear();
+  dropped_ = 0;
   for (;;) {
     if (pos_ == len_ && !Fill()) return;
     // The Ctrl-Z stays where it is, so that the file is at its end from now on.
@@ -72,7 +73,9 @@ void TextReader::ReadLine(Line* line) {
     size_t avail = stop_ - pos_;
     const void* cr = memchr(start, kCR, avail);
     size_t n = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : avail;
-    if (!line->full()) line->Append(std::string_view(start, n));
+    size_t room = Line::kMax - line->size();
+    if (n > room) dropped_ += n - room;
+    line->Append(std::string_view(start, n < room ? n : room));
     pos_ += n;
     if (n == avail) continue;
     ++pos_;

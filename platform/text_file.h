@@ -34,6 +34,9 @@ class TextReader {
   // Reads the next text line into *line.
   void ReadLine(Line* line);
 
+  // The bytes of the last line read that were beyond its 255 and dropped.
+  size_t dropped() const { return dropped_; }
+
   void Close();
 
  private:
@@ -46,6 +49,7 @@ class TextReader {
   size_t pos_ = 0;
   size_t len_ = 0;
   size_t stop_ = 0;  // the first Ctrl-Z in the data, or len_
+  size_t dropped_ = 0;
   char buf_[kTextBufferSize];
 };
 

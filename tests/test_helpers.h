@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compiler/compile_lines.h"
+#include "compiler/compile_observer.h"
 #include "compiler/compile_state.h"
 #include "decompiler/decompile_lines.h"
 #include "platform/console.h"
@@ -101,7 +102,8 @@ struct CompileResult {
 };
 
 inline CompileResult CompileInMemory(std::string_view source, bool ansi,
-                                     FileSystem* files = nullptr) {
+                                     FileSystem* files = nullptr,
+                                     CompileObserver* observer = nullptr) {
   CompileResult result;
   MemoryFileSystem none;
   Console console(&result.console);
@@ -114,6 +116,7 @@ inline CompileResult CompileInMemory(std::string_view source, bool ansi,
   state.files = files ? files : &none;
   state.output = &output;
   state.console = &console;
+  state.observer = observer;
   CompileLines(&input, &state);
   output.Close();
   return result;

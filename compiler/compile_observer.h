@@ -1,0 +1,30 @@
+// What the line translation does to a source, told to a listener that asks.
+// The compiler itself runs without one; the checker listens, so that what it
+// reports is what the compiler does, by the compiler's own code.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/bounded_string.h"
+
+class CompileObserver {
+ public:
+  virtual ~CompileObserver() = default;
+
+  // A bracketed token, "[" to "]", at byte `column` (from 0) of the line
+  // being compiled. `recognised`: replaced by its translation (which may be
+  // nothing); otherwise copied as text.
+  virtual void Token(size_t column, std::string_view token, bool recognised) = 0;
+
+  // `lost` bytes of display text at byte `column` did not fit in the output
+  // line of 255 bytes.
+  virtual void OutputCut(size_t column, size_t lost) = 0;
+
+  // The include file `name` begins, or could not be opened (`found` false).
+  virtual void IncludeBegins(std::string_view name, bool found) = 0;
+  // A line of the include file is compiled next; `dropped` bytes beyond 255
+  // were not read into it.
+  virtual void IncludedLine(const Line& line, size_t dropped) = 0;
+  virtual void IncludeEnds() = 0;
+};
