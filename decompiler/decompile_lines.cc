@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decompiler/decompile_observer.h"
 #include "decompiler/escape_reader.h"
 #include "platform/console.h"
 #include "platform/control_bytes.h"
@@ -40,13 +41,24 @@ size_t OrdinaryRun(const char* p, const char* end) {
   return static_cast<size_t>(q - p);
 }
 
+// Appends source text for display byte `at`; the observer hears of what does
+// not fit.
+void AppendText(std::string_view text, size_t at, Line* source, DecompileObserver* observer) {
+  if (observer) {
+    size_t room = Line::kMax - source->size();
+    if (text.size() > room) observer->SourceCut(at, text.size() - room);
+  }
+  source->Append(text);
+}
+
 }  // namespace
 
-size_t DecompileLine(const Line& display_line, TextWriter* output) {
+size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObserver* observer) {
   Line source_line;
   size_t pos = 0;
-  const char* end = display_line.data() + display_line.size();
-  while (pos < display_line.size()) {
+  const size_t size = display_line.size();
+  const char* end = display_line.data() + size;
+  while (pos < size) {
     // Ordinary bytes go over in runs. A line that has grown past the long
     // mark ends after the next ordinary byte, which the run stops at.
     size_t run = OrdinaryRun(display_line.data() + pos, end);
@@ -54,30 +66,39 @@ size_t DecompileLine(const Line& display_line, TextWriter* output) {
       size_t take =
           source_line.size() > kLongSourceLine ? 1 : kLongSourceLine + 1 - source_line.size();
       if (take > run) take = run;
-      source_line.Append(display_line.view().substr(pos, take));
+      AppendText(display_line.view().substr(pos, take), pos, &source_line, observer);
       pos += take;
       run -= take;
       if (source_line.size() > kLongSourceLine) {
+        if (observer) observer->LineBroken(pos - 1);
         output->WriteLine(source_line);
         source_line.Clear();
       }
     }
-    if (pos == display_line.size()) break;
+    if (pos == size) break;
     char b = display_line[pos];
-    if (b == kCtrlF || b == kCtrlK) {
+    size_t start = pos;
+    std::string_view text;
+    Line sequence;
+    if (b == kEsc) {
+      if (!observer) {
+        ReadEscapeSequence(display_line, &source_line, &pos);
+        ++pos;
+        continue;
+      }
+      ReadEscapeSequence(display_line, &sequence, &pos);
+      text = sequence;
+    } else if (b == kCtrlF || b == kCtrlK) {
       // The next byte is the letter, whatever it is; a letter no keyword
       // has takes the code with it. A code that ends the line has no letter
       // and stays as it is, so compiling the source gives it back.
       ++pos;
-      if (pos < display_line.size())
-        source_line.Append(LetterText(b, display_line[pos]));
-      else
-        source_line.Append(b);
-    } else if (b == kEsc) {
-      ReadEscapeSequence(display_line, &source_line, &pos);
+      text = pos < size ? LetterText(b, display_line[pos]) : display_line.view().substr(start, 1);
     } else {
-      source_line.Append(SingleCodeText(b));
+      text = SingleCodeText(b);
     }
+    if (observer) observer->Code(start, pos < size ? pos + 1 : size, text);
+    AppendText(text, start, &source_line, observer);
     ++pos;
   }
   output->WriteLine(source_line);

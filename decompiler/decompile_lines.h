@@ -6,6 +6,7 @@
 #include "platform/bounded_string.h"
 
 class Console;
+class DecompileObserver;
 class TextReader;
 class TextWriter;
 
@@ -16,7 +17,10 @@ constexpr size_t kLongSourceLine = 220;
 // Translates one display line into source lines written to `output`: one,
 // or more when the text grows long. Returns the position the scan reached,
 // counted from 1: one past the last byte consumed.
-size_t DecompileLine(const Line& display_line, TextWriter* output);
+// An observer, when given, hears of each code and sequence, each cut and
+// each break.
+size_t DecompileLine(const Line& display_line, TextWriter* output,
+                     DecompileObserver* observer = nullptr);
 
 // Decompiles every line of `input` into `output`, with its progress on the
 // console. Always true.
