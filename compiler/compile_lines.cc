@@ -2,6 +2,7 @@
 
 #include "compiler/bracket_scanner.h"
 #include "compiler/colour_merge.h"
+#include "compiler/compile_observer.h"
 #include "compiler/include_file.h"
 #include "platform/console.h"
 #include "platform/control_bytes.h"
@@ -56,6 +57,7 @@ bool CompileLines(TextReader* input, CompileState* state) {
     state->output_line.Clear();
     state->include_pending = false;
     input->ReadLine(&state->main_line);
+    if (state->observer) state->observer->MainLine(state->main_line, input->dropped());
     CompileMainLine(state);
     if (line_count % 5 == 0) state->console->Dot();
     state->output->WriteLine(state->output_line);

@@ -12,6 +12,10 @@ class CompileObserver {
  public:
   virtual ~CompileObserver() = default;
 
+  // A line of the main source file is compiled next; `dropped` bytes beyond
+  // 255 were not read into it.
+  virtual void MainLine(const Line& line, size_t dropped) = 0;
+
   // A bracketed token, "[" to "]", at byte `column` (from 0) of the line
   // being compiled. `recognised`: replaced by its translation (which may be
   // nothing); otherwise copied as text.

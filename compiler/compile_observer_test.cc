@@ -12,6 +12,10 @@ namespace {
 // Every event as one line of text, in order.
 class Recorder : public CompileObserver {
  public:
+  void MainLine(const Line& line, size_t dropped) override {
+    if (dropped != 0) events.push_back("main dropped " + std::to_string(dropped));
+    (void)line;
+  }
   void Token(size_t column, std::string_view token, bool recognised) override {
     events.push_back("token " + std::to_string(column) + " " + std::string(token) +
                      (recognised ? "" : " text"));

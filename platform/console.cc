@@ -32,14 +32,6 @@ void OnInterrupt(int sig) {
   raise(sig);
 }
 
-bool WantColours() {
-  if (!isatty(1)) return false;
-  const char* no_colour = getenv("NO_COLOR");
-  if (no_colour && *no_colour) return false;
-  const char* term = getenv("TERM");
-  return !(term && strcmp(term, "dumb") == 0);
-}
-
 // Console colours count in the PC's order (1 blue, 4 red), ANSI's in the
 // other (1 red, 4 blue).
 const int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -49,6 +41,14 @@ int SgrForeground(int c) { return c < 8 ? 30 + kAnsiOrder[c] : 90 + kAnsiOrder[c
 int SgrBackground(int c) { return c < 8 ? 40 + kAnsiOrder[c] : 100 + kAnsiOrder[c - 8]; }
 
 }  // namespace
+
+bool ColoursWanted() {
+  if (!isatty(1)) return false;
+  const char* no_colour = getenv("NO_COLOR");
+  if (no_colour && *no_colour) return false;
+  const char* term = getenv("TERM");
+  return !(term && strcmp(term, "dumb") == 0);
+}
 
 Console* Console::Process() {
   static Console console;
@@ -60,7 +60,7 @@ Console::Console() : out_fd_(1), in_fd_(0) {
   // console text would land in the display file.
   for (int fd = 0; fd <= 2; ++fd)
     if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  colours_ = WantColours();
+  colours_ = ColoursWanted();
   live_ = isatty(1);
   key_terminal_ = isatty(0);
   // A closed pipe must give a write error, not kill the program silently.

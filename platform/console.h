@@ -12,6 +12,10 @@
 
 #include "platform/bounded_string.h"
 
+// Whether colour sequences suit standard output: it is a terminal, NO_COLOR
+// is not set and the terminal is not dumb.
+bool ColoursWanted();
+
 enum ConsoleColour {
   kBlack = 0,
   kLightGrey = 7,

@@ -1,0 +1,92 @@
+#include "checker/diagnostics.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const std::string_view kNames[] = {
+    "unknown-keyword", "argument",   "long-line",    "display-cut", "line-ends",
+    "ctrl-z",          "include",    "include-text", "ansi",        "roundtrip",
+    "dropped",         "source-cut", "line-break",
+};
+static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
+
+const char kBold[] = "\x1b[1m";
+const char kMagenta[] = "\x1b[1;35m";
+const char kPlain[] = "\x1b[0m";
+
+}  // namespace
+
+std::string_view WarningName(Warning warning) { return kNames[static_cast<int>(warning)]; }
+
+bool FindWarning(std::string_view name, Warning* warning) {
+  for (int i = 0; i < static_cast<int>(Warning::kCount); ++i) {
+    if (kNames[i] == name) {
+      *warning = static_cast<Warning>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
+                    std::string_view text) {
+  if (!enabled_[static_cast<int>(warning)]) return;
+  ++warnings_;
+  size_t order = kept_.size();
+  for (const Diagnostic& d : kept_) {
+    if (d.file == file) {
+      order = d.file_order;
+      break;
+    }
+  }
+  kept_.push_back(Diagnostic{order, std::string(file), line, column, warning, std::string(text)});
+}
+
+void Reporter::Flush() {
+  std::stable_sort(kept_.begin(), kept_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    if (a.file_order != b.file_order) return a.file_order < b.file_order;
+    if (a.line != b.line) return a.line < b.line;
+    return a.column < b.column;
+  });
+  for (const Diagnostic& d : kept_) {
+    std::string_view name = WarningName(d.warning);
+    fprintf(out_, "%s%s:%zu:%zu:%s %swarning:%s %s [%s-W%.*s%s]\n", colour_ ? kBold : "",
+            d.file.c_str(), d.line, d.column, colour_ ? kPlain : "", colour_ ? kMagenta : "",
+            colour_ ? kPlain : "", d.text.c_str(), colour_ ? kMagenta : "",
+            static_cast<int>(name.size()), name.data(), colour_ ? kPlain : "");
+  }
+  kept_.clear();
+}
+
+void Reporter::Summary(size_t files) {
+  const char* file_word = files == 1 ? "file" : "files";
+  if (warnings_ == 0)
+    fprintf(out_, "No warnings in %zu %s.\n", files, file_word);
+  else
+    fprintf(out_, "%zu warning%s in %zu %s.\n", warnings_, warnings_ == 1 ? "" : "s", files,
+            file_word);
+}
+
+std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+std::string Visible(std::string_view bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 27) {
+      out += "ESC";
+    } else if (c < 32 || c == 127) {
+      out += '^';
+      out += static_cast<char>(c ^ 0x40);
+    } else if (c > 126) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}

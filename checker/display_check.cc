@@ -1,0 +1,99 @@
+#include "checker/display_check.h"
+
+#include "checker/line_ends.h"
+#include "checker/source_check.h"
+#include "checker/translate.h"
+#include "decompiler/decompile_lines.h"
+#include "decompiler/decompile_observer.h"
+#include "platform/ascii.h"
+#include "platform/control_bytes.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Colour sequences in a row as one list of parameters, so that ESC[0;1;31m
+// and ESC[0;1m ESC[31m, which show the same, compare equal. Other bytes
+// stay as they are.
+std::string ColoursJoined(std::string_view bytes) {
+  std::string joined;
+  size_t i = 0;
+  while (i + 1 < bytes.size() && bytes[i] == kEsc && bytes[i + 1] == '[') {
+    size_t j = i + 2;
+    while (j < bytes.size() && (IsDigit(bytes[j]) || bytes[j] == ';')) ++j;
+    if (j == bytes.size() || bytes[j] != 'm') break;
+    if (!joined.empty()) joined += ';';
+    joined += bytes.substr(i + 2, j - i - 2);
+    i = j + 1;
+  }
+  if (i != bytes.size()) return std::string(bytes);
+  return "m" + joined;
+}
+
+class DisplayListener : public DecompileObserver {
+ public:
+  DisplayListener(const std::string& file, Reporter* reporter) : file_(file), reporter_(reporter) {}
+
+  void StartLine(const Line& line, size_t dropped) {
+    ++line_number_;
+    line_ = &line;
+    if (dropped != 0)
+      Warn(Line::kMax, Warning::kLongLine,
+           "the line is " + std::to_string(Line::kMax + dropped) +
+               " bytes long; only the first 255 are read (" + Bytes(dropped) + " lost)");
+  }
+
+  void Code(size_t start, size_t end, std::string_view text) override {
+    std::string_view bytes = line_->view().substr(start, end - start);
+    if (text.empty()) {
+      Warn(start, Warning::kDropped, Visible(bytes) + " is dropped: no keyword stands for it");
+      return;
+    }
+    std::string back = CompileText(text, true);
+    if (ColoursJoined(back) != ColoursJoined(bytes))
+      Warn(start, Warning::kDropped,
+           Visible(bytes) + " reads back as " + Visible(text) + ", which gives " + Visible(back));
+  }
+
+  void SourceCut(size_t at, size_t lost) override {
+    Warn(at, Warning::kSourceCut,
+         "the source line grows past 255 bytes: " + Bytes(lost) + " of its text lost");
+  }
+
+  void LineBroken(size_t at) override {
+    Warn(at, Warning::kLineBreak,
+         "the source line is broken after this byte; compiled again it gives two display "
+         "lines");
+  }
+
+ private:
+  void Warn(size_t column, Warning warning, const std::string& text) {
+    reporter_->Warn(file_, line_number_, column + 1, warning, text);
+  }
+
+  const std::string& file_;
+  Reporter* reporter_;
+  size_t line_number_ = 0;
+  const Line* line_ = nullptr;
+};
+
+}  // namespace
+
+bool CheckDisplay(const std::string& path, Reporter* reporter, std::string* error) {
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes, error)) return false;
+  CheckLineEnds(path, bytes, /*display=*/true, reporter);
+  DisplayListener listener(path, reporter);
+  TextReader input;
+  input.OpenMemory(bytes);
+  std::string source;
+  TextWriter output;
+  output.OpenMemory(&source);
+  Line line;
+  while (!input.AtEnd()) {
+    input.ReadLine(&line);
+    listener.StartLine(line, input.dropped());
+    DecompileLine(line, &output, &listener);
+    source.clear();
+  }
+  return true;
+}

@@ -1,0 +1,99 @@
+// korvacheck: tells the sysop what KORVA and UNKORVA will silently do to a
+// file, with its line and column, before a caller sees it.
+
+#include <getopt.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "checker/diagnostics.h"
+#include "checker/display_check.h"
+#include "checker/source_check.h"
+#include "platform/console.h"
+
+namespace {
+
+const char kVersion[] = "korvacheck 1.00";
+
+void Usage(FILE* out) {
+  fprintf(out,
+          "Usage: korvacheck [options] FILE...\n"
+          "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
+          "\n"
+          "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
+          "  -d, --display    the files are display files (default: source files)\n"
+          "  -Wno-NAME        do not report warnings of kind NAME\n"
+          "  -h, --help       show this help and exit\n"
+          "  -V, --version    show the version and exit\n"
+          "\n"
+          "Warning kinds:");
+  for (int i = 0; i < static_cast<int>(Warning::kCount); ++i) {
+    std::string_view name = WarningName(static_cast<Warning>(i));
+    fprintf(out, "%s %.*s", i % 6 == 0 ? "\n " : "", static_cast<int>(name.size()), name.data());
+  }
+  fprintf(out,
+          "\n\nExit status: 0 no warnings, 1 warnings, 2 a file could not be read or the "
+          "options are wrong.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const option kOptions[] = {
+      {"ansi", no_argument, nullptr, 'a'},
+      {"display", no_argument, nullptr, 'd'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  CheckOptions options;
+  Reporter reporter(stdout, ColoursWanted());
+  int c;
+  while ((c = getopt_long(argc, argv, "adhVW:", kOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'a': options.ansi = true; break;
+      case 'd': options.display = true; break;
+      case 'h': Usage(stdout); return 0;
+      case 'V': printf("%s\n", kVersion); return 0;
+      case 'W': {
+        std::string_view name = optarg;
+        Warning warning;
+        if (name.substr(0, 3) == "no-" && FindWarning(name.substr(3), &warning)) {
+          reporter.Disable(warning);
+          break;
+        }
+        if (FindWarning(name, &warning)) break;  // all kinds are on already
+        fprintf(stderr, "korvacheck: unknown warning kind '%s'\n", optarg);
+        return 2;
+      }
+      default: Usage(stderr); return 2;
+    }
+  }
+  if (optind == argc) {
+    fprintf(stderr, "korvacheck: no file given\n");
+    Usage(stderr);
+    return 2;
+  }
+  bool unreadable = false;
+  size_t checked = 0;
+  for (int i = optind; i < argc; ++i) {
+    std::string path = argv[i];
+    std::string error;
+    bool read = options.display ? CheckDisplay(path, &reporter, &error)
+                                : CheckSource(path, options, &reporter, &error);
+    reporter.Flush();
+    if (!read) {
+      fflush(stdout);
+      fprintf(stderr, "korvacheck: %s: cannot read: %s\n", path.c_str(), error.c_str());
+      unreadable = true;
+      continue;
+    }
+    ++checked;
+  }
+  reporter.Summary(checked);
+  if (unreadable) return 2;
+  return reporter.warnings() == 0 ? 0 : 1;
+}

@@ -1,0 +1,190 @@
+// korvacheck end to end: the built program run on small fixture files in a
+// temporary directory, with its output and exit status compared.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "test_helpers.h"
+
+namespace {
+
+const std::string kCheck = KORVACHECK_PATH;
+
+struct Case {
+  const char* what;
+  std::string file;  // written as "in"
+  std::vector<std::string> options;
+  std::string warnings;  // the lines before the summary; empty: none
+};
+
+// Each kind of warning, with a case that must warn and a close one that must
+// not.
+const Case kCases[] = {
+    {"a slip in a keyword",
+     "x[USRNAME]" CRLF,
+     {},
+     "in:1:2: warning: [USRNAME] is no keyword and stays as text; did you mean [USERNAME]? "
+     "[-Wunknown-keyword]\n"},
+    {"text in brackets",
+     "Press [Q] to quit, [1-9] or [?] [Note (see below)] [Continue]" CRLF,
+     {},
+     ""},
+    {"a space inside",
+     "[CLS ]" CRLF "[GOTOXY (5,10)]" CRLF,
+     {"--ansi"},
+     "in:1:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
+     "[-Wunknown-keyword]\n"
+     "in:2:1: warning: [GOTOXY (5,10)] is no keyword and stays as text; did you mean "
+     "[GOTOXY(5,10)]? [-Wunknown-keyword]\n"},
+    {"keywords as written", "[CLS][cls][GOTOXY(5,10)][up(2)]" CRLF, {"--ansi"}, ""},
+    {"arguments cut",
+     "[GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]" CRLF,
+     {"--ansi"},
+     "in:1:1: warning: [GOTOXY(1234,5)]: only the first 3 digits of an argument are kept "
+     "[-Wargument]\n"
+     "in:1:17: warning: [RED(3)]: RED takes no arguments; (3) is dropped [-Wargument]\n"
+     "in:1:25: warning: [UP(a2)]: bytes other than digits in (a2) are dropped [-Wargument]\n"
+     "in:1:33: warning: [UP]: UP without its digits does not come back through UNKORVA "
+     "[-Wargument]\n"
+     "in:1:37: warning: [GOTOXY(5)]: GOTOXY without its digits does not come back through UNKORVA "
+     "[-Wargument]\n"},
+    {"arguments kept", "[GOTOXY(123,45)][UP(999)]" CRLF, {"--ansi"}, ""},
+    {"a long line",
+     std::string(300, 'x') + CRLF + std::string(255, 'y') + CRLF,
+     {},
+     "in:1:256: warning: the line is 300 bytes long; only the first 255 are read (45 bytes lost) "
+     "[-Wlong-line]\n"},
+    {"LF line ends",
+     "a\nb\n",
+     {},
+     "in:1:2: warning: the file has LF line ends, which are no line ends here: it is read as one "
+     "line (save it with CR LF) [-Wline-ends]\n"},
+    {"mixed line ends",
+     "a" CRLF "b\nc" CRLF,
+     {},
+     "in:2:2: warning: a bare LF is no line end: the line goes on after it (1 in the file) "
+     "[-Wline-ends]\n"},
+    {"a Ctrl-Z before the end",
+     "a" CRLF "\x1a"
+     "b" CRLF,
+     {},
+     "in:2:1: warning: a Ctrl-Z ends the file here; the 3 bytes after it are never read "
+     "[-Wctrl-z]\n"},
+    {"a Ctrl-Z at the end", "a" CRLF "\x1a", {}, ""},
+    {"ANSI keywords without --ansi",
+     "[RED]a[BLUEBK]" CRLF "[HOME]" CRLF,
+     {},
+     "in:1:1: warning: [RED] is an ANSI keyword and leaves nothing without --ansi (and 2 more in "
+     "the file) [-Wansi]\n"},
+    {"a keyword that does not come back",
+     "[FSEDIT][USERNAME]" CRLF,
+     {},
+     "in:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"},
+    {"a missing include",
+     "ab[INCLUDE nothere]" CRLF,
+     {},
+     "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"},
+    {"-Wno-",
+     "[USRNAME][FSEDIT]" CRLF,
+     {"-Wno-unknown-keyword"},
+     "in:1:10: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"},
+    // Display files.
+    {"sequences UNKORVA drops",
+     "a" ESC "[38;5;208mb\x0bW" ESC "[A" CRLF,
+     {"--display"},
+     "in:1:2: warning: ESC[38;5;208m reads back as [BLINK], which gives ESC[5m [-Wdropped]\n"
+     "in:1:14: warning: ^KW is dropped: no keyword stands for it [-Wdropped]\n"
+     "in:1:16: warning: ESC[A is dropped: no keyword stands for it [-Wdropped]\n"},
+    {"sequences that come back",
+     ESC "[0;1;31ma\x06"
+         "A" ESC "[5;10H" ESC "[2J\x0c\n" CRLF,
+     {"--display"},
+     ""},
+    {"a line UNKORVA breaks",
+     std::string(230, 'x') + CRLF + std::string(220, 'y') + CRLF,
+     {"--display"},
+     "in:1:221: warning: the source line is broken after this byte; compiled again it gives two "
+     "display lines [-Wline-break]\n"},
+    {"keyword texts past 255",
+     std::string(200, 'x') + std::string(12, '\x0c') + CRLF,
+     {"--display", "-Wno-line-break"},
+     "in:1:212: warning: the source line grows past 255 bytes: 5 bytes of its text lost "
+     "[-Wsource-cut]\n"},
+    {"art with its SAUCE record", "a" CRLF "\x1aSAUCE00", {"--display"}, ""},
+};
+
+std::vector<std::string> Arguments(const Case& c) {
+  std::vector<std::string> args = c.options;
+  args.push_back("in");
+  return args;
+}
+
+}  // namespace
+
+TEST(Korvacheck, EachKindOfWarning) {
+  for (const Case& c : kCases) {
+    TempDir dir;
+    dir.Write("in", c.file);
+    RunResult r = RunProgram(kCheck, Arguments(c), dir.path());
+    size_t count = 0;
+    for (char ch : c.warnings) count += ch == '\n';
+    std::string summary =
+        count == 0
+            ? "No warnings in 1 file.\n"
+            : std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in 1 file.\n";
+    EXPECT_EQ(r.out, c.warnings + summary) << c.what;
+    EXPECT_EQ(r.status, count == 0 ? 0 : 1) << c.what;
+    EXPECT_EQ(r.err, "") << c.what;
+  }
+}
+
+TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
+  TempDir dir;
+  dir.Write("main", "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF);
+  dir.Write("inc", "[INCLUDE x][what][RED]" CRLF);
+  dir.Write("long", std::string(250, 'l'));
+  RunResult r = RunProgram(kCheck, {"--ansi", "main"}, dir.path());
+  EXPECT_EQ(r.out,
+            "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
+            "[-Winclude]\n"
+            "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while "
+            "an include runs, bracketed text vanishes [-Winclude-text]\n"
+            // One display line: 6 bytes, 250 from the include and 2.
+            "long:1:1: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
+            "[-Wdisplay-cut]\n"
+            "3 warnings in 1 file.\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Korvacheck, TheExamplesAreClean) {
+  RunResult r = RunProgram(kCheck, {"--ansi", "examples/welcome.src", "examples/news.src"},
+                           std::string(EXAMPLES_DIR) + "/..");
+  EXPECT_EQ(r.out, "No warnings in 2 files.\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Korvacheck, UsageAndErrors) {
+  TempDir dir;
+  dir.Write("in", "x" CRLF);
+  struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out_start, err_start;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: korvacheck [options] FILE...\n", ""},
+      {{"--version"}, 0, "korvacheck 1.00\n", ""},
+      {{}, 2, "", "korvacheck: no file given\n"},
+      {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n"},
+      {{"--bogus", "in"}, 2, "", ""},
+      {{"missing", "in"}, 2, "No warnings in 1 file.\n", "korvacheck: missing: cannot read"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunProgram(kCheck, c.args, dir.path());
+    EXPECT_EQ(r.status, c.status) << c.args.size();
+    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start);
+    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start);
+  }
+}
