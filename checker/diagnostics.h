@@ -48,6 +48,11 @@ class Reporter {
   // Writes the warnings kept since the last call: file by file in the order
   // the files first came up, each by line and column.
   void Flush();
+  // Forgets the warnings kept since the last call.
+  void Discard() {
+    warnings_ -= kept_.size();
+    kept_.clear();
+  }
 
   size_t warnings() const { return warnings_; }
 

@@ -1,5 +1,7 @@
 #include "checker/display_check.h"
 
+#include <algorithm>
+
 #include "checker/line_ends.h"
 #include "checker/source_check.h"
 #include "checker/translate.h"
@@ -48,7 +50,7 @@ class DisplayListener : public DecompileObserver {
       Warn(start, Warning::kDropped, Visible(bytes) + " is dropped: no keyword stands for it");
       return;
     }
-    std::string back = CompileText(text, true);
+    std::string back = WithoutLineEnd(Compiled(text, true));
     if (ColoursJoined(back) != ColoursJoined(bytes))
       Warn(start, Warning::kDropped,
            Visible(bytes) + " reads back as " + Visible(text) + ", which gives " + Visible(back));
@@ -78,7 +80,38 @@ class DisplayListener : public DecompileObserver {
 
 }  // namespace
 
-bool CheckDisplay(const std::string& path, Reporter* reporter, std::string* error) {
+namespace {
+
+// The first byte of the file that the round trip through UNKORVA and KORVA
+// (with ANSI codes) does not give back.
+void CheckRoundTrip(const std::string& path, std::string_view bytes, Reporter* reporter) {
+  std::string back = Compiled(Decompiled(bytes), true);
+  std::string_view original = bytes.substr(0, std::min(bytes.find(kCtrlZ), bytes.size()));
+  size_t i = 0;
+  while (i < original.size() && i < back.size() && original[i] == back[i]) ++i;
+  if (i == original.size() && i == back.size()) return;
+  // Line and column as the line reader counts them.
+  size_t line = 1, column = 1;
+  for (size_t k = 0; k < i; ++k) {
+    if (original[k] == kCR) {
+      if (k + 1 < i && original[k + 1] == kLF) ++k;
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  auto shown = [](std::string_view s, size_t at) {
+    return at < s.size() ? Visible(s.substr(at, 12)) : std::string("the end of the file");
+  };
+  reporter->Warn(path, line, column, Warning::kRoundTrip,
+                 "the file does not come back as it was through UNKORVA and KORVA /a: \"" +
+                     shown(original, i) + "\" comes back as \"" + shown(back, i) + "\"");
+}
+
+}  // namespace
+
+bool CheckDisplay(const std::string& path, bool roundtrip, Reporter* reporter, std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(path, &bytes, error)) return false;
   CheckLineEnds(path, bytes, /*display=*/true, reporter);
@@ -95,5 +128,6 @@ bool CheckDisplay(const std::string& path, Reporter* reporter, std::string* erro
     DecompileLine(line, &output, &listener);
     source.clear();
   }
+  if (roundtrip) CheckRoundTrip(path, bytes, reporter);
   return true;
 }

@@ -9,4 +9,6 @@
 
 // Reports the warnings of the display file at `path`. False when it cannot
 // be read, with the reason in *error.
-bool CheckDisplay(const std::string& path, Reporter* reporter, std::string* error);
+// With `roundtrip`, also the first byte that differs after decompiling and
+// compiling again.
+bool CheckDisplay(const std::string& path, bool roundtrip, Reporter* reporter, std::string* error);

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
 #include "checker/source_check.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -25,6 +28,10 @@ void Usage(FILE* out) {
           "\n"
           "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
           "  -d, --display    the files are display files (default: source files)\n"
+          "  -r, --roundtrip  also report what does not come back as written through\n"
+          "                   KORVA and UNKORVA\n"
+          "  -M, --deps       print a make-style dependency line for each source file\n"
+          "                   (its display file: the source and the include files read)\n"
           "  -Wno-NAME        do not report warnings of kind NAME\n"
           "  -h, --help       show this help and exit\n"
           "  -V, --version    show the version and exit\n"
@@ -39,23 +46,62 @@ void Usage(FILE* out) {
           "options are wrong.\n");
 }
 
+// "MENU.ANS: menu.src news.src": the display file KORVA makes of a source
+// (its name with the extension .ANS, found as KORVA finds an output name)
+// depends on the source and every include file it reads. Spaces in names are
+// escaped, as make wants them.
+std::string DependencyLine(const std::string& source, const std::vector<std::string>& includes) {
+  auto escaped = [](const std::string& name) {
+    std::string out;
+    for (char c : name) {
+      if (c == ' ' || c == '#' || c == '$') out += c == '$' ? '$' : '\\';
+      out += c;
+    }
+    return out;
+  };
+  size_t slash = source.rfind('/');
+  size_t dot = source.rfind('.');
+  std::string target = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                           ? source.substr(0, dot)
+                           : source;
+  target += ".ans";
+  // Where KORVA would write it: an existing file found whatever its case,
+  // else the upper-cased name.
+  for (char& c : target) c = UpperCaseByte(c);
+  char path[kMaxPath];
+  if (FindDosPath(target, path) != Lookup::kPathNotFound && path[0] != '\0') target = path;
+  std::string line = escaped(target);
+  line += ": ";
+  line += escaped(source);
+  for (const std::string& include : includes) {
+    line += ' ';
+    line += escaped(include);
+  }
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   static const option kOptions[] = {
       {"ansi", no_argument, nullptr, 'a'},
       {"display", no_argument, nullptr, 'd'},
+      {"roundtrip", no_argument, nullptr, 'r'},
+      {"deps", no_argument, nullptr, 'M'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
   CheckOptions options;
+  bool deps = false;
   Reporter reporter(stdout, ColoursWanted());
   int c;
-  while ((c = getopt_long(argc, argv, "adhVW:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, "adrMhVW:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'a': options.ansi = true; break;
       case 'd': options.display = true; break;
+      case 'r': options.roundtrip = true; break;
+      case 'M': deps = true; break;
       case 'h': Usage(stdout); return 0;
       case 'V': printf("%s\n", kVersion); return 0;
       case 'W': {
@@ -82,9 +128,15 @@ int main(int argc, char** argv) {
   for (int i = optind; i < argc; ++i) {
     std::string path = argv[i];
     std::string error;
-    bool read = options.display ? CheckDisplay(path, &reporter, &error)
-                                : CheckSource(path, options, &reporter, &error);
-    reporter.Flush();
+    std::vector<std::string> includes;
+    bool read = options.display ? CheckDisplay(path, options.roundtrip, &reporter, &error)
+                                : CheckSource(path, options, &reporter, &includes, &error);
+    if (deps) {
+      reporter.Discard();
+      if (read) printf("%s\n", DependencyLine(path, includes).c_str());
+    } else {
+      reporter.Flush();
+    }
     if (!read) {
       fflush(stdout);
       fprintf(stderr, "korvacheck: %s: cannot read: %s\n", path.c_str(), error.c_str());
@@ -93,6 +145,7 @@ int main(int argc, char** argv) {
     }
     ++checked;
   }
+  if (deps) return unreadable ? 2 : 0;
   reporter.Summary(checked);
   if (unreadable) return 2;
   return reporter.warnings() == 0 ? 0 : 1;

@@ -126,7 +126,13 @@ class SourceListener : public CompileObserver {
       return;
     }
     places_.push_back(Place{std::string(name), 0});
+    std::string read(name);
+    for (const std::string& known : includes_)
+      if (known == read) return;
+    includes_.push_back(read);
   }
+
+  const std::vector<std::string>& includes() const { return includes_; }
 
   void IncludeEnds() override { places_.pop_back(); }
 
@@ -211,7 +217,7 @@ class SourceListener : public CompileObserver {
     ShortText code;
     TranslateToken(token.substr(1, token.size() - 2), &state, &code);
     if (code.empty()) return;
-    std::string back = DecompileText(code);
+    std::string back = WithoutLineEnd(Decompiled(code));
     std::string want = "[" + parts.name;
     if (parts.number >= kUp && parts.number <= kLeft) want += "(" + parts.first + ")";
     if (parts.number == kGotoXY) want += "(" + parts.first + "," + parts.second + ")";
@@ -234,7 +240,27 @@ class SourceListener : public CompileObserver {
   Place first_ansi_;
   size_t first_ansi_column_ = 0;
   std::string first_ansi_token_;
+  std::vector<std::string> includes_;
 };
+
+// Each line that, compiled on its own and decompiled, does not come back as
+// it was written.
+void CheckRoundTrip(const std::string& path, std::string_view bytes, bool ansi,
+                    Reporter* reporter) {
+  TextReader input;
+  input.OpenMemory(bytes);
+  Line line;
+  size_t number = 0;
+  while (!input.AtEnd()) {
+    input.ReadLine(&line);
+    ++number;
+    std::string back = WithoutLineEnd(Decompiled(Compiled(line.view(), ansi)));
+    if (back == line.view()) continue;
+    reporter->Warn(path, number, 1, Warning::kRoundTrip,
+                   "the line does not come back as written: \"" + Visible(line.view()) +
+                       "\" comes back from UNKORVA as \"" + Visible(back) + "\"");
+  }
+}
 
 }  // namespace
 
@@ -262,7 +288,7 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 }
 
 bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
-                 std::string* error) {
+                 std::vector<std::string>* includes, std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(path, &bytes, error)) return false;
   CheckLineEnds(path, bytes, /*display=*/false, reporter);
@@ -283,5 +309,7 @@ bool CheckSource(const std::string& path, const CheckOptions& options, Reporter*
   state.observer = &listener;
   CompileLines(&input, &state);
   listener.Finish();
+  *includes = listener.includes();
+  if (options.roundtrip) CheckRoundTrip(path, bytes, options.ansi, reporter);
   return true;
 }

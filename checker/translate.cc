@@ -14,19 +14,14 @@ class NoFiles : public FileSystem {
   bool OpenForReading(std::string_view, TextReader*) override { return false; }
 };
 
-std::string WithoutLineEnd(std::string text) {
-  if (text.size() >= 2) text.resize(text.size() - 2);
-  return text;
-}
-
 }  // namespace
 
-std::string CompileText(std::string_view source_line, bool ansi) {
+std::string Compiled(std::string_view source, bool ansi) {
   std::string display, console_text;
   Console console(&console_text);
   NoFiles files;
   TextReader input;
-  input.OpenMemory(source_line);
+  input.OpenMemory(source);
   TextWriter output;
   output.OpenMemory(&display);
   CompileState state;
@@ -36,14 +31,22 @@ std::string CompileText(std::string_view source_line, bool ansi) {
   state.console = &console;
   CompileLines(&input, &state);
   output.Close();
-  return WithoutLineEnd(display);
+  return display;
 }
 
-std::string DecompileText(std::string_view display_line) {
-  std::string source;
+std::string Decompiled(std::string_view display) {
+  std::string source, console_text;
+  Console console(&console_text);
+  TextReader input;
+  input.OpenMemory(display);
   TextWriter output;
   output.OpenMemory(&source);
-  DecompileLine(Line(display_line), &output);
+  DecompileLines(&input, &output, &console);
   output.Close();
-  return WithoutLineEnd(source);
+  return source;
+}
+
+std::string WithoutLineEnd(std::string text) {
+  if (text.size() >= 2 && text.ends_with("\r\n")) text.resize(text.size() - 2);
+  return text;
 }

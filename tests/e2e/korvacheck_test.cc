@@ -188,3 +188,34 @@ TEST(Korvacheck, UsageAndErrors) {
     EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start);
   }
 }
+
+TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
+  TempDir dir;
+  dir.Write("src", "[FSEDIT]x" CRLF "[CLS]y" CRLF);
+  dir.Write("good", ESC "[0;31mx" CRLF);
+  dir.Write("bad", "ab" CRLF ESC "[0;31;44mx" CRLF);
+  RunResult r = RunProgram(kCheck, {"--roundtrip", "-Wno-roundtrip", "src"}, dir.path());
+  EXPECT_EQ(r.out, "No warnings in 1 file.\n");
+  r = RunProgram(kCheck, {"--roundtrip", "src"}, dir.path());
+  EXPECT_EQ(r.out,
+            "src:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+            "src:1:1: warning: the line does not come back as written: \"[FSEDIT]x\" comes back "
+            "from UNKORVA as \"[FSED]x\" [-Wroundtrip]\n"
+            "2 warnings in 1 file.\n");
+  r = RunProgram(kCheck, {"--roundtrip", "--display", "good", "bad"}, dir.path());
+  // Three colours in one sequence come back as two sequences.
+  EXPECT_EQ(r.out,
+            "bad:2:7: warning: the file does not come back as it was through UNKORVA and KORVA "
+            "/a: \";44mx^M^J\" comes back as \"mESC[44mx^M^J\" [-Wroundtrip]\n"
+            "1 warning in 2 files.\n");
+}
+
+TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
+  TempDir dir;
+  dir.Write("menu.src", "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src]" CRLF);
+  dir.Write("news.src", "n" CRLF);
+  dir.Write("menu.ans", "");
+  RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "news.src"}, dir.path());
+  EXPECT_EQ(r.out, "menu.ans: menu.src news.src News.src\nNEWS.ANS: news.src\n");
+  EXPECT_EQ(r.status, 0);
+}
