@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,4 +220,24 @@ TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "news.src"}, dir.path());
   EXPECT_EQ(r.out, "menu.ans: menu.src news.src News.src\nNEWS.ANS: news.src\n");
   EXPECT_EQ(r.status, 0);
+}
+
+// A fixture of each kind, with what korvacheck must say of it, line for line.
+TEST(Korvacheck, FixturesWithOneOfEachFault) {
+  const std::string dir = FIXTURES_DIR;
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{"faults.src"}, "faults.src.expected"},
+      {{"--display", "faults.ans"}, "faults.ans.expected"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunProgram(kCheck, c.args, dir);
+    std::ifstream f(dir + "/" + c.expected, std::ios::binary);
+    std::stringstream expected;
+    expected << f.rdbuf();
+    EXPECT_EQ(r.out, expected.str()) << c.expected;
+    EXPECT_EQ(r.status, 1) << c.expected;
+  }
 }
