@@ -115,6 +115,10 @@ const Case kCases[] = {
      {"--display", "-Wno-line-break"},
      "in:1:212: warning: the source line grows past 255 bytes: 5 bytes of its text lost "
      "[-Wsource-cut]\n"},
+    {"keyword texts up to 255",
+     std::string(200, 'x') + std::string(11, '\x0c') + CRLF,
+     {"--display"},
+     ""},
     {"art with its SAUCE record", "a" CRLF "\x1aSAUCE00", {"--display"}, ""},
 };
 
@@ -145,7 +149,8 @@ TEST(Korvacheck, EachKindOfWarning) {
 
 TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
   TempDir dir;
-  dir.Write("main", "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF);
+  dir.Write("main",
+            "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF "abc[INCLUDE long]de" CRLF);
   dir.Write("inc", "[INCLUDE x][what][RED]" CRLF);
   dir.Write("long", std::string(250, 'l'));
   RunResult r = RunProgram(kCheck, {"--ansi", "main"}, dir.path());
@@ -154,7 +159,8 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
             "[-Winclude]\n"
             "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while "
             "an include runs, bracketed text vanishes [-Winclude-text]\n"
-            // One display line: 6 bytes, 250 from the include and 2.
+            // One display line: 6 bytes, 250 from the include and 2; the next
+            // one, of 255 bytes, fits.
             "long:1:1: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
             "[-Wdisplay-cut]\n"
             "3 warnings in 1 file.\n");
@@ -240,4 +246,16 @@ TEST(Korvacheck, FixturesWithOneOfEachFault) {
     EXPECT_EQ(r.out, expected.str()) << c.expected;
     EXPECT_EQ(r.status, 1) << c.expected;
   }
+}
+
+TEST(Korvacheck, ColoursOnATerminalOnly) {
+  TempDir dir;
+  dir.Write("in", "[USRNAME]" CRLF);
+  TerminalSession session(kCheck, {"in"}, dir.path());
+  EXPECT_EQ(session.Wait(), 1);
+  EXPECT_NE(session.screen().find("\x1b[1min:1:1:\x1b[0m \x1b[1;35mwarning:\x1b[0m"),
+            std::string::npos)
+      << session.screen();
+  RunResult piped = RunProgram(kCheck, {"in"}, dir.path());
+  EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
 }
