@@ -298,8 +298,13 @@ bool CheckSource(const std::string& path, const CheckOptions& options, Reporter*
   Console console(&console_text);
   TextReader input;
   input.OpenMemory(bytes);
+  // Only what the translation does counts, not the display file it writes.
   TextWriter output;
-  output.OpenMemory(&display);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0)
+    output.OpenDescriptor(null);
+  else
+    output.OpenMemory(&display);
   DiskFileSystem files;
   CompileState state;
   state.ansi_enabled = options.ansi;
