@@ -32,42 +32,44 @@ void ConsumePiece(Line* line, CompileState* state) {
 
 namespace {
 
-// Appends to the output line; the observer hears of what does not fit.
-void Output(std::string_view bytes, size_t column, CompileState* state) {
+// Tells the observer of a piece before it is appended: its token, if it has
+// one, and the bytes that do not fit in the output line. Of the `wanted`
+// bytes, the first `as_written` are source bytes copied as they are, so a cut
+// among them is at a byte of its own; one in a token's code is at the token.
+void Observe(CompileState* state, std::string_view token, size_t token_at, bool recognised,
+             size_t as_written, size_t wanted) {
+  size_t column = state->piece_column;
+  if (!token.empty()) state->observer->Token(column + token_at, token, recognised);
   size_t room = Line::kMax - state->output_line.size();
-  if (bytes.size() > room && state->observer)
-    state->observer->OutputCut(column, bytes.size() - room);
-  state->output_line.Append(bytes);
+  if (wanted > room)
+    state->observer->OutputCut(column + (room < as_written ? room : token_at), wanted - room);
 }
 
 }  // namespace
 
 void ConsumePiece(std::string_view* rest, CompileState* state) {
   std::string_view text = *rest;
-  size_t column = state->piece_column;
+  Line& output = state->output_line;
   BracketPair pair = FindBracketPair(text);
   if (pair.found) {
+    std::string_view token = text.substr(pair.open, pair.close - pair.open + 1);
     ShortText code;
-    bool recognised =
-        TranslateToken(text.substr(pair.open + 1, pair.close - pair.open - 1), state, &code);
-    if (state->observer)
-      state->observer->Token(column + pair.open, text.substr(pair.open, pair.close - pair.open + 1),
-                             recognised);
+    bool recognised = TranslateToken(token.substr(1, token.size() - 2), state, &code);
     if (recognised) {
-      Output(text.substr(0, pair.open), column, state);
-      Output(code, column + pair.open, state);
+      if (state->observer)
+        Observe(state, token, pair.open, true, pair.open, pair.open + code.size());
+      output.Append(text.substr(0, pair.open));
+      output.Append(code);
     } else {
-      Output(text.substr(0, pair.close + 1), column, state);
+      if (state->observer) Observe(state, token, pair.open, false, pair.close + 1, pair.close + 1);
+      output.Append(text.substr(0, pair.close + 1));
     }
     rest->remove_prefix(pair.close + 1);
     return;
   }
-  if (pair.open != Line::npos && pair.close != Line::npos) {
-    // A stray "]" before the first "[": the text up to the "[" is literal.
-    Output(text.substr(0, pair.open), column, state);
-    rest->remove_prefix(pair.open);
-    return;
-  }
-  Output(text, column, state);
-  *rest = {};
+  // A stray "]" before the first "[": the text up to the "[" is literal.
+  size_t literal = pair.open != Line::npos && pair.close != Line::npos ? pair.open : text.size();
+  if (state->observer) Observe(state, {}, 0, false, literal, literal);
+  output.Append(text.substr(0, literal));
+  rest->remove_prefix(literal);
 }

@@ -24,7 +24,7 @@ void CompileMainLine(CompileState* state) {
   std::string_view rest = state->main_line;
   size_t erased = 0;
   do {
-    state->piece_column = erased + state->main_line.size() - rest.size();
+    if (state->observer) state->piece_column = erased + state->main_line.size() - rest.size();
     ConsumePiece(&rest, state);
     if (state->include_pending) {
       size_t consumed = state->main_line.size() - rest.size();
@@ -41,7 +41,7 @@ void CompileMainLine(CompileState* state) {
 void CompileIncludedLine(Line* line, CompileState* state) {
   std::string_view rest = *line;
   do {
-    state->piece_column = line->size() - rest.size();
+    if (state->observer) state->piece_column = line->size() - rest.size();
     ConsumePiece(&rest, state);
   } while (!rest.empty());
   line->Clear();

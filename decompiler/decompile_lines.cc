@@ -79,16 +79,20 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
     char b = display_line[pos];
     size_t start = pos;
     std::string_view text;
-    Line sequence;
     if (b == kEsc) {
       if (!observer) {
         ReadEscapeSequence(display_line, &source_line, &pos);
-        ++pos;
-        continue;
+      } else {
+        // Read on its own first, so that the observer hears the whole text.
+        Line sequence;
+        ReadEscapeSequence(display_line, &sequence, &pos);
+        observer->Code(start, pos < size ? pos + 1 : size, sequence);
+        AppendText(sequence, start, &source_line, observer);
       }
-      ReadEscapeSequence(display_line, &sequence, &pos);
-      text = sequence;
-    } else if (b == kCtrlF || b == kCtrlK) {
+      ++pos;
+      continue;
+    }
+    if (b == kCtrlF || b == kCtrlK) {
       // The next byte is the letter, whatever it is; a letter no keyword
       // has takes the code with it. A code that ends the line has no letter
       // and stays as it is, so compiling the source gives it back.

@@ -159,9 +159,9 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
             "[-Winclude]\n"
             "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while "
             "an include runs, bracketed text vanishes [-Winclude-text]\n"
-            // One display line: 6 bytes, 250 from the include and 2; the next
-            // one, of 255 bytes, fits.
-            "long:1:1: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
+            // One display line: 6 bytes, 250 from the include, of which the
+            // 250th is the first lost, and 2; the next one, of 255 bytes, fits.
+            "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
             "[-Wdisplay-cut]\n"
             "3 warnings in 1 file.\n");
   EXPECT_EQ(r.status, 1);
