@@ -45,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CompileResult result = CompileInMemory(parts[0], ansi, &files);
   CheckCompiled(parts[0], result, ansi, serve_includes && count > 1);
-  CheckedDecompile(result.display);
+  CheckingCompileObserver observer;
+  CompileResult heard = CompileInMemory(parts[0], ansi, &files, &observer);
+  Check(heard.display == result.display && heard.console == result.console,
+        "an observer changes nothing in a compile");
+  CheckDecompileHeard(result.display, CheckedDecompile(result.display));
   return 0;
 }

@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view display(reinterpret_cast<const char*>(data), size);
   std::string source = CheckedDecompile(display);
+  CheckDecompileHeard(display, source);
   CheckCompiled(source, CompileInMemory(source, true), true, false);
   return 0;
 }

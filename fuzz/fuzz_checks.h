@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "compiler/colour_merge.h"
+#include "compiler/compile_observer.h"
+#include "decompiler/decompile_observer.h"
 #include "file_checks.h"
 #include "test_helpers.h"
 
@@ -63,4 +65,64 @@ inline std::string CheckedDecompile(std::string_view display) {
   Check(lines.size() >= CountReadLines(display), "a source line for each display line");
   Check(CodeLeftInSource(lines).empty(), "source file:", CodeLeftInSource(lines));
   return result.source;
+}
+
+// Listens to a compile as the checker does and checks that what it hears is
+// well formed.
+class CheckingCompileObserver : public CompileObserver {
+ public:
+  void MainLine(const Line&, size_t) override {
+    Check(depth_ == 0, "a main line outside includes");
+  }
+  void Token(size_t column, std::string_view token, bool) override {
+    Check(token.size() >= 2 && token.front() == '[' && token.back() == ']',
+          "a token in brackets:", token);
+    Check(column + token.size() <= Line::kMax, "a token inside its line");
+  }
+  void OutputCut(size_t column, size_t lost) override {
+    Check(lost > 0 && column < Line::kMax, "a cut inside the line that loses bytes");
+  }
+  void IncludeBegins(std::string_view, bool) override {
+    Check(++depth_ == 1, "includes do not nest");
+  }
+  void IncludedLine(const Line&, size_t) override { Check(depth_ == 1, "an included line inside"); }
+  void IncludeEnds() override { Check(depth_-- == 1, "an include ends once"); }
+
+ private:
+  int depth_ = 0;
+};
+
+// The same for a decompile.
+class CheckingDecompileObserver : public DecompileObserver {
+ public:
+  explicit CheckingDecompileObserver(const Line* line) : line_(line) {}
+  void Code(size_t start, size_t end, std::string_view) override {
+    Check(start < end && end <= line_->size(), "a code inside its line");
+  }
+  void SourceCut(size_t at, size_t lost) override {
+    Check(lost > 0 && at < line_->size(), "a cut at a byte of the line that loses bytes");
+  }
+  void LineBroken(size_t at) override {
+    Check(at < line_->size(), "a break after a byte of the line");
+  }
+
+ private:
+  const Line* line_;
+};
+
+// Decompiling with an observer gives what decompiling without one gives.
+inline void CheckDecompileHeard(std::string_view display, const std::string& source) {
+  std::string heard;
+  TextReader input;
+  input.OpenMemory(display);
+  TextWriter output;
+  output.OpenMemory(&heard);
+  Line line;
+  CheckingDecompileObserver observer(&line);
+  while (!input.AtEnd()) {
+    input.ReadLine(&line);
+    DecompileLine(line, &output, &observer);
+  }
+  output.Close();
+  Check(heard == source, "an observer changes nothing in a decompile");
 }
