@@ -38,8 +38,9 @@ class BoundedString {
   // the work done on a short token.
   BoundedString(const BoundedString& o) : len_(o.len_) { std::memcpy(buf_, o.buf_, len_); }
   BoundedString& operator=(const BoundedString& o) {
+    if (this == &o) return *this;
     len_ = o.len_;
-    std::memmove(buf_, o.buf_, len_);
+    std::memcpy(buf_, o.buf_, len_);
     return *this;
   }
 

@@ -80,8 +80,8 @@ void WriteLongLine(const std::string& path, size_t size) {
                               "[5;10H\x06"
                               "A\x0bZ[CLS(";
   std::string chunk;
-  while (chunk.size() < 64 * 1024) chunk += pattern;
-  chunk.resize(64 * 1024);
+  while (chunk.size() < size_t{64} * 1024) chunk += pattern;
+  chunk.resize(size_t{64} * 1024);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   WriteAll(fd, chunk);
   lseek(fd, static_cast<off_t>(size - chunk.size()), SEEK_SET);
@@ -126,7 +126,7 @@ long long WriteRandomInput(const std::string& path, size_t size) {
   static const std::string_view kPieces[] = {
       "[",        "]",          "(",     ")",    "(12,34)", ",",        ";",         "0",
       "47",       "m",          "H",     " ",    "[RED]",   "[BLUEBK]", "[HIGH]",    "[UP(",
-      "[GOTOXY(", "[USERNAME]", ESC "[", "\x06", "\x0b",    "\n",       ESC "[1;31m"};
+      "[GOTOXY(", "[USERNAME]", "\x1b[", "\x06", "\x0b",    "\n",       "\x1b[1;31m"};
   uint64_t state = 0x9E3779B97F4A7C15u;
   auto next = [&state] {  // xorshift64: fast, and the same bytes every run
     state ^= state << 13;
@@ -134,7 +134,7 @@ long long WriteRandomInput(const std::string& path, size_t size) {
     state ^= state << 17;
     return state;
   };
-  const size_t tail = 64 * 1024;
+  const size_t tail = size_t{64} * 1024;
   LineCounter counter;
   std::string chunk;
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -375,7 +375,7 @@ TEST(OutputReplacement, AGoodRunKeepsTheOutputsPermissionBits) {
 
 TEST(OutputReplacement, ARunTimeErrorMidRunKeepsTheOldOutput) {
   std::string text;
-  while (text.size() < 200 * 1024) text += std::string(100, 'y') + CRLF;
+  while (text.size() < size_t{200} * 1024) text += std::string(100, 'y') + CRLF;
   for (const Program& p : kBoth) {
     TempDir dir;
     dir.Write("in.txt", text);
