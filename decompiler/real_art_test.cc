@@ -12,31 +12,11 @@
 #include "file_checks.h"
 #include "test_helpers.h"
 
-namespace {
-
-std::vector<std::string> RealArtFiles() {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(REAL_ART_DIR, error))
-    if (entry.path().extension() != ".md") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 TEST(RealArt, DecompilesToSourceThatCompilesAgain) {
   std::vector<std::string> files = RealArtFiles();
   if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
   for (const std::string& path : files) {
-    DecompileResult result = DecompileInMemory(ReadFile(path));
+    DecompileResult result = DecompileInMemory(ReadFileBytes(path));
     const std::string& source = result.source;
     EXPECT_TRUE(result.console.ends_with("Done!\n\n")) << path;
     // CR LF lines of at most 255 bytes, in which no code is left but the

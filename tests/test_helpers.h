@@ -37,6 +37,27 @@ inline std::string Hex(std::string_view bytes) {
   return out;
 }
 
+// All the bytes of a file, or none when it cannot be read.
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+#ifdef REAL_ART_DIR
+// The real display files beside the project, sorted; none when the folder
+// is missing.
+inline std::vector<std::string> RealArtFiles() {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(REAL_ART_DIR, error))
+    if (entry.path().extension() != ".md") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+#endif
+
 // A directory of its own for one test, removed afterwards.
 class TempDir {
  public:

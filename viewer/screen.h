@@ -1,0 +1,80 @@
+// A caller's ANSI terminal: a grid of cells under a cursor, in the 16
+// colours of the PC, with the lines that scrolled off its top.
+//
+// It shows what a BBS terminal of the kind shows for display bytes: each
+// byte as its code-page-437 character; CR, LF, backspace and tab moving the
+// cursor; and the ANSI sequences that display files and ANSI art use. Bold
+// makes the foreground bright. Writing in the last column leaves the cursor
+// there, and the next character goes to the start of the next line, so that
+// art of exactly 80 columns with a line end after each line shows as drawn.
+// The BBS's own display codes are not the screen's business: the layer above
+// fills them in before the bytes arrive.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct Cell {
+  unsigned char byte = ' ';  // shown as its code-page-437 character
+  uint8_t foreground = 7;    // 0..15, bold already made bright
+  uint8_t background = 0;    // 0..15
+  bool blink = false;
+  bool operator==(const Cell&) const = default;
+};
+
+using ScreenRow = std::vector<Cell>;
+
+class Screen {
+ public:
+  explicit Screen(int columns = 80, int rows = 25);
+
+  // Writes display bytes. A sequence may be split between two calls.
+  void Write(std::string_view bytes);
+
+  // Clears every cell to the current background and puts the cursor home,
+  // as ESC [2J does.
+  void Clear();
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  int cursor_row() const { return row_; }        // from 0
+  int cursor_column() const { return column_; }  // from 0
+  const Cell& At(int row, int column) const { return grid_[row][column]; }
+  const ScreenRow& Row(int row) const { return grid_[row]; }
+
+  // The rows that scrolled off the top, the oldest first.
+  const std::vector<ScreenRow>& scrollback() const { return scrollback_; }
+
+ private:
+  struct Attributes {
+    int foreground = 7;  // 0..7, or 8..15 when given bright
+    int background = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+  };
+
+  void Put(unsigned char byte);
+  void LineFeed();
+  void Sequence(char final_byte);
+  void SelectGraphics();
+  void EraseInLine(int mode);
+  void EraseInDisplay(int mode);
+  Cell Blank() const;
+  int Parameter(size_t i, int otherwise) const;
+
+  int columns_, rows_;
+  std::vector<ScreenRow> grid_;
+  std::vector<ScreenRow> scrollback_;
+  int row_ = 0, column_ = 0;
+  bool wrap_pending_ = false;
+  int saved_row_ = 0, saved_column_ = 0;
+  Attributes attributes_;
+
+  // The sequence being read: after ESC, after ESC [, its parameters.
+  enum class State { kText, kEscape, kSequence } state_ = State::kText;
+  std::vector<int> parameters_;
+  bool parameter_started_ = false;
+  bool private_ = false;  // ESC [ ? ...: modes of the terminal, ignored
+};
