@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace {
 
 struct Keyword {
@@ -108,6 +110,15 @@ int FindKeyword(std::string_view name) {
 std::string_view KeywordCode(int number) {
   if (number < 1 || number > kLastDisplayKeyword) return {};
   return kKeywordTable[number - 1].code;
+}
+
+int FindLetterCode(char code, char letter) {
+  letter = UpperCaseByte(letter);
+  for (int n = 1; n <= kLastDisplayKeyword; ++n) {
+    std::string_view c = kKeywordTable[n - 1].code;
+    if (c.size() == 2 && c[0] == code && c[1] == letter) return n;
+  }
+  return 0;
 }
 
 std::string_view AnsiCode(int number) {

@@ -27,6 +27,10 @@ int FindKeyword(std::string_view name);
 // The display code of keyword 1..57: one byte, or Ctrl-F or Ctrl-K and a letter.
 std::string_view KeywordCode(int number);
 
+// The keyword number of the display code of Ctrl-F or Ctrl-K and `letter`
+// (in either case), or 0 when no keyword has it.
+int FindLetterCode(char code, char letter);
+
 // The ANSI sequence of keyword 58..88 as written when it takes no arguments.
 // For UP..LEFT and GOTOXY this is the sequence with empty arguments.
 std::string_view AnsiCode(int number);
