@@ -15,9 +15,7 @@
 
 #include "bench/bench_inputs.h"
 #include "compiler/compile_lines.h"
-#include "compiler/compile_state.h"
 #include "decompiler/decompile_lines.h"
-#include "platform/console.h"
 #include "platform/control_bytes.h"
 #include "platform/text_file.h"
 #include "test_helpers.h"
@@ -58,7 +56,7 @@ std::string RealArt() {
   return art;
 }
 
-void CompileText(benchmark::State& state, bool ansi) {
+void CompileWholeText(benchmark::State& state, bool ansi) {
   const std::string& source = Source();
   MemoryFileSystem files;
   for (const IncludeFile& include : IncludeFiles()) files.Add(include.name, include.text);
@@ -68,18 +66,7 @@ void CompileText(benchmark::State& state, bool ansi) {
   for (auto _ : state) {
     display.clear();
     console_text.clear();
-    Console console(&console_text);
-    TextReader input;
-    input.OpenMemory(source);
-    TextWriter output;
-    output.OpenMemory(&display);
-    CompileState compile;
-    compile.ansi_enabled = ansi;
-    compile.files = &files;
-    compile.output = &output;
-    compile.console = &console;
-    CompileLines(&input, &compile);
-    output.Close();
+    CompileText(source, ansi, &files, nullptr, &display, &console_text);
     benchmark::DoNotOptimize(display.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
@@ -111,19 +98,13 @@ void DecompileEachLine(benchmark::State& state, const std::string& display) {
 // DecompileLines over the whole text, reading its lines included. Its bytes
 // are all the input bytes, also those that the reader drops past the 255th
 // of a line (most real art has such lines), as bench/run counts them.
-void DecompileText(benchmark::State& state, const std::string& display) {
+void DecompileWholeText(benchmark::State& state, const std::string& display) {
   std::string source;
   std::string console_text;
   for (auto _ : state) {
     source.clear();
     console_text.clear();
-    Console console(&console_text);
-    TextReader input;
-    input.OpenMemory(display);
-    TextWriter output;
-    output.OpenMemory(&source);
-    DecompileLines(&input, &output, &console);
-    output.Close();
+    DecompileText(display, &source, &console_text);
     benchmark::DoNotOptimize(source.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * display.size()));
@@ -133,10 +114,10 @@ void DecompileText(benchmark::State& state, const std::string& display) {
 
 int main(int argc, char** argv) {
   std::vector<benchmark::internal::Benchmark*> cases = {
-      benchmark::RegisterBenchmark("CompileLines/ansi", CompileText, true),
-      benchmark::RegisterBenchmark("CompileLines/plain", CompileText, false),
+      benchmark::RegisterBenchmark("CompileLines/ansi", CompileWholeText, true),
+      benchmark::RegisterBenchmark("CompileLines/plain", CompileWholeText, false),
       benchmark::RegisterBenchmark("DecompileLine/synthetic_art", DecompileEachLine, Art()),
-      benchmark::RegisterBenchmark("DecompileLines/synthetic_art", DecompileText, Art()),
+      benchmark::RegisterBenchmark("DecompileLines/synthetic_art", DecompileWholeText, Art()),
   };
   const std::string real_art = RealArt();
   if (real_art.empty()) {
@@ -145,7 +126,7 @@ int main(int argc, char** argv) {
     cases.push_back(
         benchmark::RegisterBenchmark("DecompileLine/real_art", DecompileEachLine, real_art));
     cases.push_back(
-        benchmark::RegisterBenchmark("DecompileLines/real_art", DecompileText, real_art));
+        benchmark::RegisterBenchmark("DecompileLines/real_art", DecompileWholeText, real_art));
   }
   for (benchmark::internal::Benchmark* c : cases) c->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/bounded_string.h"
+
 namespace {
 
 const std::string_view kNames[] = {
@@ -32,7 +34,7 @@ bool FindWarning(std::string_view name, Warning* warning) {
 
 void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
                     std::string_view text) {
-  if (!enabled_[static_cast<int>(warning)]) return;
+  if (disabled_[static_cast<int>(warning)]) return;
   ++warnings_;
   size_t order = kept_.size();
   for (const Diagnostic& d : kept_) {
@@ -70,6 +72,11 @@ void Reporter::Summary(size_t files) {
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+std::string LongLineText(size_t dropped) {
+  return "the line is " + std::to_string(255 + dropped) +
+         " bytes long; only the first 255 are read (" + Bytes(dropped) + " lost)";
+}
 
 std::string Visible(std::string_view bytes) {
   static const char kHex[] = "0123456789ABCDEF";

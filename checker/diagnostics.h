@@ -39,7 +39,7 @@ class Reporter {
  public:
   Reporter(FILE* out, bool colour) : out_(out), colour_(colour) {}
 
-  void Disable(Warning warning) { enabled_[static_cast<int>(warning)] = false; }
+  void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
 
   // Keeps a warning; the warnings kept are written by Flush.
   void Warn(std::string_view file, size_t line, size_t column, Warning warning,
@@ -70,14 +70,16 @@ class Reporter {
 
   FILE* out_;
   bool colour_;
-  bool enabled_[static_cast<int>(Warning::kCount)] = {true, true, true, true, true, true, true,
-                                                      true, true, true, true, true, true};
+  bool disabled_[static_cast<int>(Warning::kCount)] = {};
   size_t warnings_ = 0;
   std::vector<Diagnostic> kept_;
 };
 
 // "1 byte", "3 bytes".
 std::string Bytes(size_t n);
+
+// What a line of 255 + `dropped` bytes loses to the line reader.
+std::string LongLineText(size_t dropped);
 
 // Bytes as a reader of the warning can see them: ESC, control bytes as ^X,
 // bytes above 126 in hex.

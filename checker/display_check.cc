@@ -38,10 +38,7 @@ class DisplayListener : public DecompileObserver {
   void StartLine(const Line& line, size_t dropped) {
     ++line_number_;
     line_ = &line;
-    if (dropped != 0)
-      Warn(Line::kMax, Warning::kLongLine,
-           "the line is " + std::to_string(Line::kMax + dropped) +
-               " bytes long; only the first 255 are read (" + Bytes(dropped) + " lost)");
+    if (dropped != 0) Warn(Line::kMax, Warning::kLongLine, LongLineText(dropped));
   }
 
   void Code(size_t start, size_t end, std::string_view text) override {

@@ -1,9 +1,7 @@
 #include "checker/source_check.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -13,9 +11,7 @@
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
-#include "compiler/compile_state.h"
 #include "compiler/keyword_translation.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "vocab/keyword_table.h"
@@ -59,15 +55,15 @@ class SourceListener : public CompileObserver {
     places_.push_back(Place{file, 0});
   }
 
-  void MainLine(const Line& line, size_t dropped) override {
+  void MainLine(const Line&, size_t dropped) override {
     FlushCut();
     ++places_.front().line;
-    LineRead(line, dropped);
+    LineRead(dropped);
   }
 
-  void IncludedLine(const Line& line, size_t dropped) override {
+  void IncludedLine(const Line&, size_t dropped) override {
     ++places_.back().line;
-    LineRead(line, dropped);
+    LineRead(dropped);
   }
 
   void Token(size_t column, std::string_view token, bool recognised) override {
@@ -153,12 +149,8 @@ class SourceListener : public CompileObserver {
     reporter_->Warn(here.file, here.line, column + 1, warning, text);
   }
 
-  void LineRead(const Line& line, size_t dropped) {
-    if (dropped != 0)
-      Warn(Line::kMax, Warning::kLongLine,
-           "the line is " + std::to_string(Line::kMax + dropped) +
-               " bytes long; only the first 255 are read (" + Bytes(dropped) + " lost)");
-    (void)line;
+  void LineRead(size_t dropped) {
+    if (dropped != 0) Warn(Line::kMax, Warning::kLongLine, LongLineText(dropped));
   }
 
   // The cuts of one main line and what its includes put in, as one warning
@@ -294,25 +286,9 @@ bool CheckSource(const std::string& path, const CheckOptions& options, Reporter*
   CheckLineEnds(path, bytes, /*display=*/false, reporter);
 
   SourceListener listener(path, options, reporter);
-  std::string console_text, display;
-  Console console(&console_text);
-  TextReader input;
-  input.OpenMemory(bytes);
   // Only what the translation does counts, not the display file it writes.
-  TextWriter output;
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0)
-    output.OpenDescriptor(null);
-  else
-    output.OpenMemory(&display);
   DiskFileSystem files;
-  CompileState state;
-  state.ansi_enabled = options.ansi;
-  state.files = &files;
-  state.output = &output;
-  state.console = &console;
-  state.observer = &listener;
-  CompileLines(&input, &state);
+  CompileText(bytes, options.ansi, &files, &listener, nullptr, nullptr);
   listener.Finish();
   *includes = listener.includes();
   if (options.roundtrip) CheckRoundTrip(path, bytes, options.ansi, reporter);

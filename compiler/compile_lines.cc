@@ -48,6 +48,24 @@ void CompileIncludedLine(Line* line, CompileState* state) {
   MergeIfAnsi(state);
 }
 
+void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,
+                 std::string* display, std::string* console) {
+  std::string console_text;
+  Console capture(console ? console : &console_text);
+  TextReader input;
+  input.OpenMemory(source);
+  TextWriter output;
+  output.OpenMemory(display);
+  CompileState state;
+  state.ansi_enabled = ansi;
+  state.files = files;
+  state.output = &output;
+  state.console = &capture;
+  state.observer = observer;
+  CompileLines(&input, &state);
+  output.Close();
+}
+
 bool CompileLines(TextReader* input, CompileState* state) {
   unsigned long line_count = 0;
   state->console->Write("  Parsing the input file");

@@ -1,8 +1,13 @@
 // The compiler's line loop: source lines in, display lines out.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "compiler/compile_state.h"
 
+class CompileObserver;
+class FileSystem;
 class TextReader;
 
 // Compiles state->main_line into state->output_line, splicing in each include
@@ -11,6 +16,13 @@ void CompileMainLine(CompileState* state);
 
 // Compiles one line of an include file into state->output_line.
 void CompileIncludedLine(Line* line, CompileState* state);
+
+// Compiles a source held in memory, appending its display file to *display
+// and the console text to *console; either may be null, and what would go
+// there is dropped. Include files come from `files`, none without it, and an
+// observer, when given, hears what the translation does.
+void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,
+                 std::string* display, std::string* console);
 
 // Compiles every line of `input` into state->output: one display line for
 // each source line, plus the lines its includes write, with a progress dot

@@ -2,8 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/dialogue.h"
-#include "platform/output_file.h"
-#include "platform/runtime_error.h"
+#include "platform/run_files.h"
 
 KorvaRun::KorvaRun(Console* c) : console(c) {
   state.files = &files;
@@ -59,22 +58,14 @@ bool CheckAndOpenFiles(KorvaRun* run) {
     console->WriteLine("  Input and output file names must be different.");
     console->Exit(0);
   }
-  int fd;
-  if (!OpenRegularFile(run->input_name, &fd, nullptr)) {
-    console->WriteLine();
-    console->WriteLine("  Input file not found or incorrectly specified.");
-    return false;
-  }
-  run->input.OpenDescriptor(fd);
+  if (!OpenInputFile(console, run->input_name, &run->input)) return false;
   // An existing file gets the question even when it cannot be read.
   if (RegularFileExists(run->output_name) && !run->overwrite_without_asking) {
     if (!OverwriteAllowed(console, "  Output file exists, overwrite it (y/n)? ")) return false;
   }
-  int error;
-  if (!CreateOutputFile(run->output_name, &fd, &error)) RunTimeError(error, "CreateFile");
+  CreateOutput(run->output_name, &run->output);
   // An include never reads the display file that the run replaces.
   run->files.Exclude(FindFileId(run->output_name));
-  run->output.OpenDescriptor(fd);
   return true;
 }
 
@@ -90,8 +81,4 @@ void Announce(KorvaRun* run) {
   console->SetForeground(kLightGrey);
 }
 
-void CloseFiles(KorvaRun* run) {
-  run->input.Close();
-  run->output.Close();
-  CommitOutputFile();
-}
+void CloseFiles(KorvaRun* run) { CloseRunFiles(&run->input, &run->output); }

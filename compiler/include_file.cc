@@ -7,7 +7,8 @@
 #include "platform/text_file.h"
 
 bool OpenIncludeFile(CompileState* state, TextReader* reader) {
-  if (!state->include_name.empty() && state->files->OpenForReading(state->include_name, reader))
+  if (!state->include_name.empty() && state->files &&
+      state->files->OpenForReading(state->include_name, reader))
     return true;
   state->console->WriteLine("  Include file not found.");
   return false;

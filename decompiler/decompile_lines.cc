@@ -109,6 +109,17 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
   return pos + 1;
 }
 
+void DecompileText(std::string_view display, std::string* source, std::string* console) {
+  std::string console_text;
+  Console capture(console ? console : &console_text);
+  TextReader input;
+  input.OpenMemory(display);
+  TextWriter output;
+  output.OpenMemory(source);
+  DecompileLines(&input, &output, &capture);
+  output.Close();
+}
+
 bool DecompileLines(TextReader* input, TextWriter* output, Console* console) {
   console->Write("  Parsing the input file.");
   Line display_line;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "platform/bounded_string.h"
 
@@ -21,6 +23,11 @@ constexpr size_t kLongSourceLine = 220;
 // each break.
 size_t DecompileLine(const Line& display_line, TextWriter* output,
                      DecompileObserver* observer = nullptr);
+
+// Decompiles a display file held in memory, appending its source file to
+// *source and the console text to *console; either may be null, and what
+// would go there is dropped.
+void DecompileText(std::string_view display, std::string* source, std::string* console);
 
 // Decompiles every line of `input` into `output`, with its progress on the
 // console. Always true.

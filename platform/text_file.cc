@@ -106,8 +106,8 @@ void TextWriter::OpenMemory(std::string* out) {
 }
 
 void TextWriter::Flush() {
-  if (memory_) {
-    memory_->append(buf_, len_);
+  if (fd_ < 0) {
+    if (memory_) memory_->append(buf_, len_);
     len_ = 0;
     return;
   }

@@ -62,7 +62,7 @@ class TextWriter {
 
   // Writes to an open descriptor, which the writer owns from now on.
   void OpenDescriptor(int fd);
-  // Appends to *out.
+  // Appends to *out; with none, the bytes are dropped.
   void OpenMemory(std::string* out);
 
   bool is_open() const { return open_; }

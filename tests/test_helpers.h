@@ -126,20 +126,7 @@ inline CompileResult CompileInMemory(std::string_view source, bool ansi,
                                      FileSystem* files = nullptr,
                                      CompileObserver* observer = nullptr) {
   CompileResult result;
-  MemoryFileSystem none;
-  Console console(&result.console);
-  TextReader input;
-  input.OpenMemory(source);
-  TextWriter output;
-  output.OpenMemory(&result.display);
-  CompileState state;
-  state.ansi_enabled = ansi;
-  state.files = files ? files : &none;
-  state.output = &output;
-  state.console = &console;
-  state.observer = observer;
-  CompileLines(&input, &state);
-  output.Close();
+  CompileText(source, ansi, files, observer, &result.display, &result.console);
   return result;
 }
 
@@ -167,13 +154,7 @@ struct DecompileResult {
 
 inline DecompileResult DecompileInMemory(std::string_view display) {
   DecompileResult result;
-  Console console(&result.console);
-  TextReader input;
-  input.OpenMemory(display);
-  TextWriter output;
-  output.OpenMemory(&result.source);
-  DecompileLines(&input, &output, &console);
-  output.Close();
+  DecompileText(display, &result.source, &result.console);
   return result;
 }
 

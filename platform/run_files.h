@@ -1,0 +1,20 @@
+// The input and the output file of a run, as both programs open and close
+// them.
+#pragma once
+
+#include <string_view>
+
+class Console;
+class TextReader;
+class TextWriter;
+
+// Opens the input file `name` for *input. False, after an empty line and
+// "  Input file not found or incorrectly specified.", when it is no regular
+// file that can be read.
+bool OpenInputFile(Console* console, std::string_view name, TextReader* input);
+
+// Creates the output file `name` for *output; a failure is a run-time error.
+void CreateOutput(std::string_view name, TextWriter* output);
+
+// Closes the input, then the output, and puts the finished output in place.
+void CloseRunFiles(TextReader* input, TextWriter* output);
