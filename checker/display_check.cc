@@ -10,6 +10,7 @@
 #include "platform/ascii.h"
 #include "platform/control_bytes.h"
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "checker/source_check.h"
 
-#include <errno.h>
-#include <string.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "checker/line_ends.h"
@@ -14,6 +10,7 @@
 #include "compiler/keyword_translation.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 #include "vocab/keyword_table.h"
 
 namespace {
@@ -255,29 +252,6 @@ void CheckRoundTrip(const std::string& path, std::string_view bytes, bool ansi,
 }
 
 }  // namespace
-
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
-  int fd;
-  if (!OpenRegularFile(path, &fd, nullptr)) {
-    *error = "not found, or no regular file";
-    return false;
-  }
-  bytes->clear();
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes->append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
-}
 
 bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
                  std::vector<std::string>* includes, std::string* error) {

@@ -18,6 +18,3 @@ struct CheckOptions {
 // when it cannot be read, with the reason in *error.
 bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
                  std::vector<std::string>* includes, std::string* error);
-
-// Reads all of a file; false with the reason in *error.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error);

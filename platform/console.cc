@@ -195,6 +195,19 @@ char Console::ReadChoice(std::string_view accepted, bool upper_case, char at_end
   return key;
 }
 
+bool Console::ReadKey(char* key) {
+  SetKeyMode(true);
+  Flush();
+  bool read = NextInputByte(key);
+  SetKeyMode(false);
+  return read;
+}
+
+void Console::WriteColoured(std::string_view text) {
+  g_coloured = 1;
+  Write(text);
+}
+
 void Console::ReadLine(FileName* line) {
   Flush();
   line->Clear();

@@ -57,6 +57,17 @@ class Console {
   // answer is `at_end`.
   char ReadChoice(std::string_view accepted, bool upper_case, char at_end);
 
+  // Reads one key, without echo and without waiting for Enter; false at the
+  // end of input.
+  bool ReadKey(char* key);
+
+  // Whether keys come from a terminal, so that a program may wait for one.
+  bool keys_from_terminal() const { return key_terminal_; }
+
+  // Writes text that holds its own colour sequences, whatever colours_ says;
+  // the colours are reset if the program is interrupted.
+  void WriteColoured(std::string_view text);
+
   // Reads one typed line, which ends at LF or CR LF; only its first 80 bytes
   // are kept. Empty at the end of input.
   void ReadLine(FileName* line);

@@ -2,6 +2,7 @@
 
 #include "platform/ascii.h"
 #include "platform/bounded_string.h"
+#include "viewer/cp437.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ CallerProfile::CallerProfile() {
 bool CallerProfile::Set(std::string_view keyword, std::string_view value) {
   int number = LetterCodeKeyword(keyword);
   if (number == 0) return false;
-  values_[number] = std::string(value);
+  values_[number] = Utf8ToCp437(value);
   return true;
 }
 

@@ -13,11 +13,12 @@ class CallerProfile {
   // A built-in value for every letter-code keyword.
   CallerProfile();
 
-  // Sets the value of the keyword spelt `keyword` (in either case); false
-  // when it is no letter-code keyword.
+  // Sets the value, typed in UTF-8 and kept in code page 437, of the keyword
+  // spelt `keyword` (in either case); false when it is no letter-code keyword.
   bool Set(std::string_view keyword, std::string_view value);
 
-  // The value of keyword `number`, empty for one that is no letter code.
+  // The value of keyword `number` in code page 437, empty for one that is
+  // no letter code.
   std::string_view Value(int number) const;
 
  private:

@@ -42,3 +42,56 @@ const char32_t kCharacters[256] = {
 }  // namespace
 
 char32_t Cp437Character(unsigned char byte) { return kCharacters[byte]; }
+
+void AppendUtf8(char32_t character, std::string* out) {
+  if (character < 0x80) {
+    out->push_back(static_cast<char>(character));
+  } else if (character < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (character >> 6)));
+    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
+  } else if (character < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (character >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (character >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((character >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
+  }
+}
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = length > 0 && i + length <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      character = (character << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    i += length;
+    // Control characters stay themselves: they are not glyphs in typed text.
+    if (character < 0x20 || character == 0x7F) {
+      out.push_back(static_cast<char>(character));
+      continue;
+    }
+    char byte = '?';
+    for (int b = 0x20; b < 256; ++b)
+      if (kCharacters[b] == character) {
+        byte = static_cast<char>(b);
+        break;
+      }
+    out.push_back(byte);
+  }
+  return out;
+}

@@ -2,6 +2,16 @@
 // in: each byte as the Unicode character a caller's screen shows for it.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 // The character shown for `byte`. Bytes 1 to 31 and 127 are the PC's glyphs
 // (a smiling face, card suits, arrows), as DOS shows them; 0 is blank.
 char32_t Cp437Character(unsigned char byte);
+
+// Appends `character` in UTF-8.
+void AppendUtf8(char32_t character, std::string* out);
+
+// Text typed in UTF-8 (a value given on the command line) as the bytes of
+// code page 437; a character the PC has not got becomes "?".
+std::string Utf8ToCp437(std::string_view text);

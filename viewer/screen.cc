@@ -4,6 +4,7 @@
 
 #include "platform/ascii.h"
 #include "platform/control_bytes.h"
+#include "viewer/palette.h"
 
 namespace {
 
@@ -13,14 +14,10 @@ constexpr unsigned char kTab = 9;
 // The nearest of the 16 colours to an xterm colour of 256 or an RGB one:
 // art uses few of them, and a caller's terminal of the period had 16.
 int NearestColour(int r, int g, int b) {
-  static const int kPalette[16][3] = {
-      {0, 0, 0},     {170, 0, 0},     {0, 170, 0},    {170, 85, 0},   {0, 0, 170},   {170, 0, 170},
-      {0, 170, 170}, {170, 170, 170}, {85, 85, 85},   {255, 85, 85},  {85, 255, 85}, {255, 255, 85},
-      {85, 85, 255}, {255, 85, 255},  {85, 255, 255}, {255, 255, 255}};
   int best = 0;
   long best_distance = -1;
   for (int i = 0; i < 16; ++i) {
-    long dr = r - kPalette[i][0], dg = g - kPalette[i][1], db = b - kPalette[i][2];
+    long dr = r - kPalette[i].r, dg = g - kPalette[i].g, db = b - kPalette[i].b;
     long distance = dr * dr + dg * dg + db * db;
     if (best_distance < 0 || distance < best_distance) {
       best = i;
@@ -57,6 +54,13 @@ void Screen::Clear() {
   for (ScreenRow& row : grid_) std::fill(row.begin(), row.end(), Blank());
   row_ = column_ = 0;
   wrap_pending_ = false;
+}
+
+int Screen::LastRowShown() const {
+  for (int r = rows_ - 1; r >= 0; --r)
+    for (const Cell& cell : grid_[r])
+      if (!IsBlank(cell)) return r;
+  return -1;
 }
 
 void Screen::Write(std::string_view bytes) {
@@ -160,7 +164,10 @@ void Screen::LineFeed() {
     ++row_;
     return;
   }
-  scrollback_.push_back(grid_.front());
+  if (listener_)
+    listener_->RowScrolled(grid_.front());
+  else
+    scrollback_.push_back(grid_.front());
   grid_.erase(grid_.begin());
   grid_.push_back(ScreenRow(columns_, Blank()));
 }
@@ -202,6 +209,7 @@ void Screen::EraseInLine(int mode) {
 void Screen::EraseInDisplay(int mode) {
   // ANSI.SYS, which the art was drawn for, clears all and goes home for 2.
   if (mode == 2) {
+    if (listener_) listener_->Clearing();
     Clear();
     return;
   }

@@ -25,6 +25,22 @@ struct Cell {
 
 using ScreenRow = std::vector<Cell>;
 
+// A cell that shows nothing: a blank on black.
+inline bool IsBlank(const Cell& cell) {
+  return (cell.byte == ' ' || cell.byte == 0 || cell.byte == 0xFF) && cell.background == 0;
+}
+
+// Hears what leaves the screen, for a viewer that shows more than one
+// screenful.
+class ScreenListener {
+ public:
+  virtual ~ScreenListener() = default;
+  // A row leaves the top of the screen.
+  virtual void RowScrolled(const ScreenRow& row) = 0;
+  // ESC [2J is about to clear the screen.
+  virtual void Clearing() = 0;
+};
+
 class Screen {
  public:
   explicit Screen(int columns = 80, int rows = 25);
@@ -35,6 +51,12 @@ class Screen {
   // Clears every cell to the current background and puts the cursor home,
   // as ESC [2J does.
   void Clear();
+
+  // With a listener, rows that scroll off go to it, not to the scrollback.
+  void set_listener(ScreenListener* listener) { listener_ = listener; }
+
+  // The last row with a cell that is not blank, -1 for none.
+  int LastRowShown() const;
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
@@ -64,6 +86,7 @@ class Screen {
   Cell Blank() const;
   int Parameter(size_t i, int otherwise) const;
 
+  ScreenListener* listener_ = nullptr;
   int columns_, rows_;
   std::vector<ScreenRow> grid_;
   std::vector<ScreenRow> scrollback_;

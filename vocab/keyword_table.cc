@@ -121,6 +121,14 @@ int FindLetterCode(char code, char letter) {
   return 0;
 }
 
+int FindSingleByteCode(char byte) {
+  for (int n = 1; n <= kLastDisplayKeyword; ++n) {
+    std::string_view c = kKeywordTable[n - 1].code;
+    if (c.size() == 1 && c[0] == byte) return n;
+  }
+  return 0;
+}
+
 std::string_view AnsiCode(int number) {
   if (number < kFirstAnsiKeyword || number >= kInclude) return {};
   return kKeywordTable[number - 1].code;

@@ -11,6 +11,16 @@ constexpr int kKeywordCount = 89;
 constexpr int kLastDisplayKeyword = 57;
 constexpr int kFirstAnsiKeyword = 58;
 
+// The keywords of the single-byte codes, which the BBS acts on rather than
+// fills in.
+constexpr int kPauseKeyword = 1;
+constexpr int kAbortOffKeyword = 2;
+constexpr int kAbortOnKeyword = 3;
+constexpr int kMoreOnKeyword = 4;
+constexpr int kMoreOffKeyword = 5;
+constexpr int kBellKeyword = 6;
+constexpr int kClsKeyword = 7;
+
 // Keywords whose output is more than a fixed table entry.
 constexpr int kUp = 61;  // UP, DOWN, RIGHT, LEFT: 61 to 64, one argument
 constexpr int kLeft = 64;
@@ -30,6 +40,9 @@ std::string_view KeywordCode(int number);
 // The keyword number of the display code of Ctrl-F or Ctrl-K and `letter`
 // (in either case), or 0 when no keyword has it.
 int FindLetterCode(char code, char letter);
+
+// The keyword number of the single-byte display code `byte`, or 0.
+int FindSingleByteCode(char byte);
 
 // The ANSI sequence of keyword 58..88 as written when it takes no arguments.
 // For UP..LEFT and GOTOXY this is the sequence with empty arguments.

@@ -1,0 +1,35 @@
+// A preview as one self-contained web page: each screen a panel of cells in
+// the 16 colours, rows that scrolled off its top first, and a mark on each
+// cell where the BBS waited for a key or rang the bell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "viewer/presenter.h"
+
+class HtmlPage : public Presenter {
+ public:
+  // Appends the page to *out, its head at once.
+  HtmlPage(std::string* out, std::string_view title);
+
+  void FileBegins(std::string_view name) override;
+  void RowScrolled(const ScreenRow& row) override;
+  void Marked(const Mark& mark) override { marks_.push_back(mark); }
+  bool Stop(const Screen&, StopKind) override { return true; }
+  void ScreenEnds(const Screen& screen, ScreenEnd end) override;
+  void FileEnds() override;
+
+  // Ends the page.
+  void Finish();
+
+ private:
+  void WriteRow(const ScreenRow& row);
+  void OpenScreen();
+
+  std::string* out_;
+  std::vector<Mark> marks_;  // of the current screen
+  int row_ = 0;              // rows of the current screen written
+  bool screen_open_ = false;
+  int screens_ = 0;          // of the current file
+};

@@ -1,0 +1,116 @@
+#include "viewer/player.h"
+
+#include "platform/ascii.h"
+#include "platform/control_bytes.h"
+#include "vocab/keyword_table.h"
+
+const char kPausePrompt[] = "Press any key to continue...";
+const char kMorePrompt[] = "More (Y/n)? ";
+
+namespace {
+
+// The bytes the BBS acts on itself; all others go to the terminal as they are.
+bool IsBbsByte(char byte) {
+  return (byte >= kCtrlA && byte <= kCtrlG) || byte == kCtrlK || byte == kCtrlL ||
+         byte == kCtrlZ || byte == kLF;
+}
+
+}  // namespace
+
+Player::Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter)
+    : profile_(profile), screen_(columns, rows), presenter_(presenter) {
+  // A caller who answered Yes to MORE in their settings gets the prompt.
+  std::string_view more = profile->Value(FindKeyword("MORE"));
+  more_ = !more.empty() && UpperCaseByte(more[0]) == 'Y';
+  screen_.set_listener(this);
+}
+
+void Player::RowScrolled(const ScreenRow& row) {
+  presenter_->RowScrolled(row);
+  ++scrolled_;
+}
+
+void Player::Clearing() { EndScreen(ScreenEnd::kClear); }
+
+void Player::EndScreen(ScreenEnd end) {
+  bool empty = scrolled_ == 0 && screen_.LastRowShown() < 0;
+  // A screen cleared before anything was drawn on it shows nothing; but a
+  // file that draws nothing still shows its one empty screen.
+  if (!empty || (end == ScreenEnd::kFileEnd && !any_shown_)) {
+    presenter_->ScreenEnds(screen_, end);
+    any_shown_ = true;
+  }
+  scrolled_ = 0;
+  lines_ = 0;
+  more_due_ = false;
+}
+
+void Player::MarkHere(MarkKind kind) {
+  presenter_->Marked({kind, scrolled_ + screen_.cursor_row(), screen_.cursor_column()});
+}
+
+// The BBS writes its prompt where the cursor is, waits for a key, and takes
+// the prompt away again with backspaces.
+bool Player::Prompt(StopKind kind) {
+  MarkHere(kind == StopKind::kPause ? MarkKind::kPause : MarkKind::kMore);
+  std::string_view prompt = kind == StopKind::kPause ? kPausePrompt : kMorePrompt;
+  screen_.Write(prompt);
+  bool go_on = presenter_->Stop(screen_, kind);
+  for (size_t i = 0; i < prompt.size(); ++i) screen_.Write("\b \b");
+  lines_ = 0;
+  more_due_ = false;
+  return go_on;
+}
+
+void Player::Show(std::string_view bytes) {
+  if (!bytes.empty()) screen_.Write(bytes);
+}
+
+bool Player::Play(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size() && !stopped_) {
+    if (more_due_ && !Prompt(StopKind::kMore)) {
+      stopped_ = true;
+      break;
+    }
+    if (code_ != 0) {
+      // A letter the tables do not know stands for nothing the BBS fills in.
+      int number = FindLetterCode(code_, bytes[i++]);
+      code_ = 0;
+      if (number != 0) Show(profile_->Value(number));
+      continue;
+    }
+    size_t run = i;
+    while (run < bytes.size() && !IsBbsByte(bytes[run])) ++run;
+    Show(bytes.substr(i, run - i));
+    i = run;
+    if (i == bytes.size()) break;
+    char byte = bytes[i++];
+    if (byte == kCtrlZ) {
+      stopped_ = true;
+    } else if (byte == kLF) {
+      Show(std::string_view(&byte, 1));
+      if (more_ && ++lines_ >= screen_.rows() - 1) more_due_ = true;
+    } else if (byte == kCtrlF || byte == kCtrlK) {
+      code_ = byte;
+    } else {
+      switch (FindSingleByteCode(byte)) {
+        case kPauseKeyword: stopped_ = !Prompt(StopKind::kPause); break;
+        case kMoreOnKeyword: more_ = true; break;
+        case kMoreOffKeyword:
+          more_ = false;
+          more_due_ = false;
+          break;
+        case kBellKeyword: MarkHere(MarkKind::kBell); break;
+        case kClsKeyword:
+          EndScreen(ScreenEnd::kClear);
+          screen_.Clear();
+          break;
+        default: break;  // ABORTON and ABORTOFF: what keys may stop the file
+      }
+    }
+  }
+  return !stopped_;
+}
+
+void Player::Finish() { EndScreen(ScreenEnd::kFileEnd); }

@@ -1,0 +1,46 @@
+// The BBS showing a display file to a caller: its own codes done as the BBS
+// does them, with the caller's data filled in, and every other byte passed to
+// the caller's terminal.
+#pragma once
+
+#include <string_view>
+
+#include "viewer/caller_profile.h"
+#include "viewer/presenter.h"
+#include "viewer/screen.h"
+
+// The prompts the BBS shows for PAUSE and, after a screenful, for MORE.
+extern const char kPausePrompt[];
+extern const char kMorePrompt[];
+
+class Player : private ScreenListener {
+ public:
+  Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter);
+
+  // Shows display bytes; a code may be split between two calls. False once
+  // the rest of the file is not to be shown: a Ctrl-Z ended it, or the
+  // caller declined at a prompt.
+  bool Play(std::string_view bytes);
+
+  // The end of the file: the last screen is shown.
+  void Finish();
+
+ private:
+  void RowScrolled(const ScreenRow& row) override;
+  void Clearing() override;
+  void Show(std::string_view bytes);
+  bool Prompt(StopKind kind);
+  void MarkHere(MarkKind kind);
+  void EndScreen(ScreenEnd end);
+
+  const CallerProfile* profile_;
+  Screen screen_;
+  Presenter* presenter_;
+  int scrolled_ = 0;           // rows of this screen that scrolled off its top
+  bool any_shown_ = false;     // a screen of this file has been shown
+  int lines_ = 0;              // line feeds since the last prompt or clear
+  bool more_;                  // a MORE prompt comes after each screenful
+  bool more_due_ = false;      // before the next byte
+  char code_ = 0;              // Ctrl-F or Ctrl-K, waiting for its letter
+  bool stopped_ = false;
+};

@@ -1,0 +1,97 @@
+#include "viewer/terminal_view.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/console.h"
+#include "viewer/cp437.h"
+
+namespace {
+
+constexpr char kEscapeKey = 27;
+
+// SGR for a cell: 16 colours as 30-37 and 90-97 (40-47, 100-107 behind).
+void AppendColours(const Cell& cell, bool reverse, std::string* out) {
+  char sgr[40];
+  int f = cell.foreground, b = cell.background;
+  snprintf(sgr, sizeof sgr, "\x1b[0;%d;%d%s%sm", f < 8 ? 30 + f : 90 + f - 8,
+           b < 8 ? 40 + b : 100 + b - 8, cell.blink ? ";5" : "", reverse ? ";7" : "");
+  *out += sgr;
+}
+
+}  // namespace
+
+TerminalView::TerminalView(Console* console, bool wait, bool redraw)
+    : console_(console), wait_(wait), redraw_(redraw) {}
+
+// Back to the first line of the last drawing, to draw over it.
+void TerminalView::Rewind() {
+  if (drawn_ == 0) return;
+  console_->WriteColoured("\r\x1b[" + std::to_string(drawn_) + "A");
+  drawn_ = 0;
+}
+
+void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
+  std::string line;
+  if (!started_) {
+    // A rule in dark grey between two screens.
+    if (any_screen_) {
+      line += "\x1b[0;90m";
+      for (size_t i = 0; i < row.size(); ++i) AppendUtf8(U'\u2500', &line);
+      line += "\x1b[0m\n";
+    }
+    started_ = any_screen_ = true;
+  }
+  const Cell* last = nullptr;
+  bool last_bell = false;
+  for (size_t i = 0; i < row.size(); ++i) {
+    // A bell is shown, not rung: its cell is drawn in reverse.
+    bool bell = false;
+    for (const Mark& mark : bells_) bell |= mark.row == row_number && mark.column == int(i);
+    const Cell& cell = row[i];
+    if (!last || cell.foreground != last->foreground || cell.background != last->background ||
+        cell.blink != last->blink || bell != last_bell)
+      AppendColours(cell, bell, &line);
+    last = &cell;
+    last_bell = bell;
+    AppendUtf8(Cp437Character(cell.byte), &line);
+  }
+  line += "\x1b[0m\x1b[K\n";
+  console_->WriteColoured(line);
+}
+
+void TerminalView::RowScrolled(const ScreenRow& row) {
+  Rewind();
+  WriteRow(row, scrolled_++);
+}
+
+void TerminalView::Marked(const Mark& mark) {
+  if (mark.kind == MarkKind::kBell) bells_.push_back(mark);
+}
+
+void TerminalView::Draw(const Screen& screen, int last_row) {
+  Rewind();
+  for (int r = 0; r <= last_row; ++r) WriteRow(screen.Row(r), scrolled_ + r);
+  // What is left of a longer drawing below goes.
+  console_->WriteColoured("\x1b[J");
+  if (redraw_) drawn_ = last_row + 1;
+}
+
+bool TerminalView::Stop(const Screen& screen, StopKind kind) {
+  if (!wait_) return true;
+  Draw(screen, std::max(screen.LastRowShown(), screen.cursor_row()));
+  char key;
+  if (!console_->ReadKey(&key)) return true;
+  if (key == 'q' || key == 'Q' || key == kEscapeKey) return false;
+  return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));
+}
+
+void TerminalView::ScreenEnds(const Screen& screen, ScreenEnd) {
+  Draw(screen, screen.LastRowShown());
+  drawn_ = 0;
+  scrolled_ = 0;
+  bells_.clear();
+  started_ = false;
+}

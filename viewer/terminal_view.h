@@ -1,0 +1,38 @@
+// A preview on the user's terminal, in UTF-8 and the 16 colours. Rows that
+// scroll off are printed as they go; the screen is drawn at each stop and at
+// its end. At a stop the view waits for a key, as the caller would, and the
+// next drawing of that screen goes over the last one.
+#pragma once
+
+#include <vector>
+
+#include "viewer/presenter.h"
+
+class Console;
+
+class TerminalView : public Presenter {
+ public:
+  // `wait`: stops wait for a key. `redraw`: the terminal is big enough for a
+  // screen to be drawn again over itself.
+  TerminalView(Console* console, bool wait, bool redraw);
+
+  void FileBegins(std::string_view) override {}
+  void RowScrolled(const ScreenRow& row) override;
+  void Marked(const Mark& mark) override;
+  bool Stop(const Screen& screen, StopKind kind) override;
+  void ScreenEnds(const Screen& screen, ScreenEnd end) override;
+  void FileEnds() override {}
+
+ private:
+  void Rewind();
+  void Draw(const Screen& screen, int last_row);
+  void WriteRow(const ScreenRow& row, int row_number);
+
+  Console* console_;
+  bool wait_, redraw_;
+  std::vector<Mark> bells_;   // of the current screen
+  int scrolled_ = 0;          // rows of the current screen printed as scrolled
+  int drawn_ = 0;             // lines of the last drawing, which may be drawn over
+  bool started_ = false;      // a row of the current screen is printed
+  bool any_screen_ = false;
+};
