@@ -21,3 +21,21 @@ TEST(CallerProfile, EveryLetterCodeHasAValueThatCanBeSet) {
   EXPECT_FALSE(profile.Set("NOSUCH", "x"));
   EXPECT_EQ(FindLetterCode('\x0b', 'W'), 0);
 }
+
+TEST(CallerProfile, ValuesTypedInUtf8AreKeptInCodePage437) {
+  const struct {
+    std::string typed, kept;
+  } cases[] = {
+      {"Jane Doe", "Jane Doe"},
+      {"Jos\xC3\xA9", "Jos\x82"},              // é
+      {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},  // ╔═
+      {"\xE2\x82\xAC", "?"},                   // the euro sign came after the PC
+      {"\xC3", "?"},                           // cut short
+      {"a\xFF" "b", "a?b"},
+  };
+  CallerProfile profile;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(profile.Set("CITYSTAT", c.typed));
+    EXPECT_EQ(profile.Value(FindKeyword("CITYSTAT")), c.kept) << c.typed;
+  }
+}

@@ -44,12 +44,19 @@ void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
     }
     started_ = any_screen_ = true;
   }
+  // A bell is shown, not rung: its cell is drawn in reverse.
+  auto bell_at = [&](size_t column) {
+    for (const Mark& mark : bells_)
+      if (mark.row == row_number && mark.column == static_cast<int>(column)) return true;
+    return false;
+  };
+  // Blanks on black at the end are left to the erase of the line.
+  size_t end = row.size();
+  while (end > 0 && IsBlank(row[end - 1]) && !bell_at(end - 1)) --end;
   const Cell* last = nullptr;
   bool last_bell = false;
-  for (size_t i = 0; i < row.size(); ++i) {
-    // A bell is shown, not rung: its cell is drawn in reverse.
-    bool bell = false;
-    for (const Mark& mark : bells_) bell |= mark.row == row_number && mark.column == int(i);
+  for (size_t i = 0; i < end; ++i) {
+    bool bell = bell_at(i);
     const Cell& cell = row[i];
     if (!last || cell.foreground != last->foreground || cell.background != last->background ||
         cell.blink != last->blink || bell != last_bell)
@@ -72,10 +79,11 @@ void TerminalView::Marked(const Mark& mark) {
 }
 
 void TerminalView::Draw(const Screen& screen, int last_row) {
+  bool over = drawn_ > 0;
   Rewind();
   for (int r = 0; r <= last_row; ++r) WriteRow(screen.Row(r), scrolled_ + r);
-  // What is left of a longer drawing below goes.
-  console_->WriteColoured("\x1b[J");
+  // What is left below of a longer drawing goes.
+  if (over) console_->WriteColoured("\x1b[J");
   if (redraw_) drawn_ = last_row + 1;
 }
 
