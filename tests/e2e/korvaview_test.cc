@@ -1,0 +1,163 @@
+// korvaview end to end: the built program run on small fixture files in a
+// temporary directory, its output compared byte for byte with stored pages,
+// and its prompts answered on a pseudo-terminal.
+//
+// After a deliberate change to what the pages look like, run the tests once
+// with KORVAVIEW_UPDATE_GOLDEN=1 to store the new pages, and read the diff.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "test_helpers.h"
+
+namespace {
+
+const std::string kView = KORVAVIEW_PATH;
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/korvaview/";
+
+// A temporary directory holding the fixtures, so that includes are found
+// where KORVA finds them: beside the source, named as written.
+void CopyFixtures(const TempDir& dir) {
+  for (const char* name : {"screens.src", "menu.inc", "art.ans"})
+    dir.Write(name, ReadFileBytes(kFixtures + name));
+}
+
+}  // namespace
+
+TEST(Korvaview, OutputsMatchTheStoredPages) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{"--html", "--source", "screens.src"}, "screens.html"},
+      {{"--text", "-s", "screens.src"}, "screens.txt"},
+      {{"--terminal", "-s", "screens.src"}, "screens.term"},
+      {{"--html", "art.ans"}, "art.html"},
+      {{"--text", "art.ans"}, "art.txt"},
+      {{"--text", "--columns=20", "--rows=4", "art.ans"}, "art_20x4.txt"},
+  };
+  bool update = getenv("KORVAVIEW_UPDATE_GOLDEN") != nullptr;
+  for (const auto& c : cases) {
+    TempDir dir;
+    CopyFixtures(dir);
+    RunResult r = RunProgram(kView, c.args, dir.path());
+    EXPECT_EQ(r.status, 0) << c.expected << "\n" << r.err;
+    EXPECT_EQ(r.err, "") << c.expected;
+    if (update) std::ofstream(kFixtures + c.expected, std::ios::binary) << r.out;
+    EXPECT_EQ(r.out, ReadFileBytes(kFixtures + c.expected)) << c.expected;
+  }
+}
+
+TEST(Korvaview, CallerDataAndCompilingAsKorvaDoes) {
+  TempDir dir;
+  dir.Write("in.src", "[CLS][RED]Hi [USERNAME], [FNAME] of [CITYSTAT]." CRLF);
+  RunResult r = RunProgram(
+      kView, {"--text", "-s", "--set", "USERNAME=Jos\xC3\xA9 Ruiz", "--set=fname=Jos\xC3\xA9", "in.src"},
+      dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Hi Jos\xC3\xA9 Ruiz, Jos\xC3\xA9 of Springfield, IL.\n");
+  // Without ANSI, as KORVA without /a: the ANSI keywords leave nothing.
+  dir.Write("ansi.src", "[GOTOXY(3,5)]x[CLRSCN]y" CRLF);
+  EXPECT_EQ(RunProgram(kView, {"--text", "-s", "ansi.src"}, dir.path()).out,
+            "\n\n    x\n\f\ny\n");
+  EXPECT_EQ(RunProgram(kView, {"--text", "-s", "--no-ansi", "ansi.src"}, dir.path()).out, "xy\n");
+  // A display file from standard input, and one compiled there.
+  EXPECT_EQ(RunProgram(kView, {"--text", "-"}, dir.path(), "a\x06" "Ab").out, "aJane Doeb\n");
+  EXPECT_EQ(RunProgram(kView, {"--text", "-s", "-"}, dir.path(), "[BAUD]").out, "33600\n");
+}
+
+TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
+  TempDir dir;
+  CopyFixtures(dir);
+  dir.Write("page.html", "old");
+  RunResult r = RunProgram(kView, {"--html", "-o", "page.html", "-s", "screens.src"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(dir.Read("page.html"), ReadFileBytes(kFixtures + "screens.html"));
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"art.ans", "menu.inc", "page.html", "screens.src"}));
+
+  r = RunProgram(kView, {"--text", "--output=/dev/full", "art.ans"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "korvaview: /dev/full: cannot write: No space left on device\n");
+  r = RunProgram(kView, {"--text", "-o", "no/such/dir/page.txt", "art.ans"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("korvaview: no/such/dir/page.txt: cannot write", 0), 0u) << r.err;
+}
+
+TEST(Korvaview, CommandLineErrorsAndStatuses) {
+  TempDir dir;
+  dir.Write("in.ans", "x");
+  dir.Write("in.src", "[INCLUDE gone.inc]x" CRLF);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out_start, err;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: korvaview [options] FILE...\n", ""},
+      {{"--version"}, 0, "korvaview 1.00\n", ""},
+      {{"-V"}, 0, "korvaview 1.00\n", ""},
+      {{"--text", "in.ans"}, 0, "x\n", ""},
+      {{"--text", "-s", "in.src"}, 0, "x\n",
+       "korvaview: in.src: include file 'gone.inc' not found\n"},
+      {{"--text", "missing.ans", "in.ans"}, 2, "x\n",
+       "korvaview: missing.ans: cannot read: not found, or no regular file\n"},
+      {{"--text", "--set", "CLS=x", "in.ans"}, 2, "",
+       "korvaview: --set CLS=x: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
+       "such as USERNAME\n"},
+      {{"--text", "--set", "USERNAME", "in.ans"}, 2, "",
+       "korvaview: --set USERNAME: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
+       "such as USERNAME\n"},
+      {{"--columns=0", "in.ans"}, 2, "", "korvaview: --columns wants a number from 1 to 1000\n"},
+      {{"--rows=1", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
+      {{"--rows=25x", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunProgram(kView, c.args, dir.path());
+    std::string what = c.args[0];
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << what;
+    EXPECT_EQ(r.err, c.err) << what;
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--frobnicate", "in.ans"}, {"-x", "in.ans"}}) {
+    RunResult r = RunProgram(kView, args, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage: korvaview"), std::string::npos) << r.err;
+  }
+}
+
+TEST(KorvaviewTerminal, WaitsForAKeyAtPauseAndStopsOnNoAtMore) {
+  TempDir dir;
+  dir.Write("in.src", "Before[PAUSE]After" CRLF "[MOREON]1" CRLF "2" CRLF "3" CRLF "4" CRLF);
+  {
+    TerminalSession t(kView, {"--rows=4", "-s", "in.src"}, dir.path());
+    ASSERT_TRUE(t.WaitFor("BeforePress any key to continue...")) << Hex(t.screen());
+    EXPECT_EQ(t.screen().find("After"), std::string::npos);  // still waiting
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("More (Y/n)?")) << Hex(t.screen());
+    t.Type("n");
+    EXPECT_EQ(t.Wait(), 0);
+    EXPECT_TRUE(t.TerminalRestored());
+    EXPECT_EQ(t.screen().find("m3" ESC), std::string::npos) << Hex(t.screen());
+  }
+  {
+    TerminalSession t(kView, {"-s", "in.src"}, dir.path());
+    ASSERT_TRUE(t.WaitFor("Press any key to continue...")) << Hex(t.screen());
+    t.Type("\x03");
+    EXPECT_EQ(t.Wait(), 128 + 2);
+    EXPECT_TRUE(t.TerminalRestored());
+    EXPECT_EQ(t.screen().substr(t.screen().size() - 4), ESC "[0m") << Hex(t.screen());
+  }
+  {
+    // --no-wait shows it all at once.
+    TerminalSession t(kView, {"-n", "-s", "in.src"}, dir.path());
+    EXPECT_EQ(t.Wait(), 0);
+    EXPECT_NE(t.screen().find("BeforeAfter"), std::string::npos) << Hex(t.screen());
+  }
+}
