@@ -1,0 +1,153 @@
+// korvaview's page in a real browser: a fixture is rendered by headless
+// Chromium, and the screenshot must show the palette's colours at the cells
+// where the display file put them.
+//
+// Chromium is looked for as $KORVA_CHROMIUM, then as chromium or
+// chromium-browser on the PATH. Without one the test is skipped, unless
+// KORVA_REQUIRE_BROWSER is set (as CI sets it): then it fails.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "test_helpers.h"
+#include "viewer/palette.h"
+
+namespace {
+
+std::string FindChromium() {
+  if (const char* set = getenv("KORVA_CHROMIUM")) return set;
+  const char* path = getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    for (const char* name : {"chromium", "chromium-browser"}) {
+      std::string candidate = dir + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  return "";
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  Rgb At(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+bool ReadPng(const std::string& path, Image* image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image->width = static_cast<int>(png.width);
+  image->height = static_cast<int>(png.height);
+  image->rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
+}
+
+bool Near(Rgb a, Rgb b) {
+  auto close = [](int x, int y) { return x - y <= 8 && y - x <= 8; };
+  return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+std::string Text(Rgb c) {
+  char text[8];
+  snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
+}  // namespace
+
+TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
+  std::string chromium = FindChromium();
+  if (chromium.empty()) {
+    if (getenv("KORVA_REQUIRE_BROWSER")) FAIL() << "no chromium found";
+    GTEST_SKIP() << "no chromium found; set KORVA_CHROMIUM";
+  }
+  TempDir dir;
+  // Cells of solid colour: spaces on a background, and full blocks (219) in
+  // a foreground, at the corners, the middle and the edges of the screen.
+  const struct {
+    int row, column;  // from 1
+    std::string sequence;
+    unsigned char byte;
+    int colour;
+  } cells[] = {
+      {1, 1, ESC "[41m", ' ', 1},               // red behind
+      {1, 80, ESC "[44m", ' ', 4},              // blue behind, in the last column
+      {3, 10, ESC "[1;33m", 0xDB, 11},          // bold brown is yellow
+      {5, 40, ESC "[0;32m", 0xDB, 2},           // green
+      {8, 20, ESC "[0;7;36m", ' ', 6},          // reversed: cyan behind
+      {12, 41, ESC "[0;105m", ' ', 13},         // bright magenta behind
+      {13, 60, ESC "[0;38;5;208m", 0xDB, 3},    // xterm orange: the nearest of 16, brown
+      {20, 5, ESC "[0;47m", ' ', 7},            // light grey behind
+      {25, 1, ESC "[0;1;37m", 0xDB, 15},        // white, in the last row
+      {25, 79, ESC "[0;46m", ' ', 6},           // cyan behind
+  };
+  std::string display;
+  for (const auto& c : cells) {
+    // Three cells wide, so that a cell's centre lies well inside.
+    display += ESC "[" + std::to_string(c.row) + ";" + std::to_string(c.column) + "H" + c.sequence;
+    display += std::string(c.column == 80 ? 1 : 2, static_cast<char>(c.byte)) + ESC "[0m";
+  }
+  dir.Write("cells.ans", display);
+  RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  std::vector<std::string> args = {
+      "--headless",        "--disable-gpu",         "--disable-quic",
+      "--no-first-run",    "--disable-background-networking",
+      "--disable-component-update",                 "--disable-sync",
+      "--hide-scrollbars", "--force-device-scale-factor=1",
+      "--user-data-dir=" + dir / "profile",         "--window-size=1000,800",
+      "--screenshot=" + dir / "shot.png",           "file://" + dir / "cells.html"};
+  // Chromium will not start as root without it; as any other user its
+  // sandbox stays on.
+  if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
+  RunResult shot = RunProgram(chromium, args, dir.path(), "", {.seconds = 90});
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  Image image;
+  ASSERT_TRUE(ReadPng(dir / "shot.png", &image)) << shot.err;
+
+  // The screen is the box of pure black: its 8-pixel padding is black
+  // whatever the cells hold, and the page around it is not.
+  int left = image.width, right = -1, top = image.height, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      Rgb p = image.At(x, y);
+      if (p.r == 0 && p.g == 0 && p.b == 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  ASSERT_GE(right, 0) << "no screen in the screenshot";
+  const int kPadding = 8;
+  double cell_width = (right + 1 - left - 2 * kPadding) / 80.0;
+  double cell_height = (bottom + 1 - top - 2 * kPadding) / 25.0;
+  ASSERT_GT(cell_width, 4);
+  ASSERT_GT(cell_height, 8);
+  for (const auto& c : cells) {
+    int x = static_cast<int>(left + kPadding + (c.column - 0.5) * cell_width);
+    int y = static_cast<int>(top + kPadding + (c.row - 0.5) * cell_height);
+    Rgb seen = image.At(x, y);
+    EXPECT_TRUE(Near(seen, kPalette[c.colour]))
+        << "row " << c.row << ", column " << c.column << ": " << Text(seen) << " instead of "
+        << Text(kPalette[c.colour]);
+  }
+  // And black where nothing was drawn.
+  EXPECT_TRUE(Near(image.At(static_cast<int>(left + kPadding + 30.5 * cell_width),
+                            static_cast<int>(top + kPadding + 17.5 * cell_height)),
+                   kPalette[0]));
+}
