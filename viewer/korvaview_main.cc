@@ -267,6 +267,13 @@ int main(int argc, char** argv) {
   if (options.format == Format::kDefault)
     options.format = !options.output && isatty(1) ? Format::kTerminal : Format::kText;
 
+  // The page must never take the place of the file it shows.
+  for (int i = optind; i < argc && options.output; ++i)
+    if (NamesLeadToOneFile(options.output, argv[i])) {
+      fprintf(stderr, "korvaview: %s: the output would replace the file %s\n", options.output,
+              argv[i]);
+      return 2;
+    }
   Output output;
   if (!output.Open(options.output)) {
     fprintf(stderr, "korvaview: %s: cannot write: %s\n", options.output, strerror(errno));

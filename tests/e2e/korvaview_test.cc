@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -79,7 +80,17 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(dir.Read("page.html"), ReadFileBytes(kFixtures + "screens.html"));
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"art.ans", "menu.inc", "page.html", "screens.src"}));
+  EXPECT_EQ(dir.List(),
+            (std::vector<std::string>{"art.ans", "menu.inc", "page.html", "screens.src"}));
+
+  // Never over the file shown, by any of its names.
+  symlink("art.ans", (dir / "link.ans").c_str());
+  for (const char* name : {"art.ans", "./ART.ANS", "link.ans"}) {
+    r = RunProgram(kView, {"--html", "-o", name, "art.ans"}, dir.path());
+    EXPECT_EQ(r.status, 2) << name;
+    EXPECT_EQ(r.err, std::string("korvaview: ") + name + ": the output would replace the file art.ans\n");
+  }
+  EXPECT_EQ(dir.Read("art.ans"), ReadFileBytes(kFixtures + "art.ans"));
 
   r = RunProgram(kView, {"--text", "--output=/dev/full", "art.ans"}, dir.path());
   EXPECT_EQ(r.status, 2);
