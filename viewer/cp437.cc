@@ -44,21 +44,11 @@ const char32_t kCharacters[256] = {
 char32_t Cp437Character(unsigned char byte) { return kCharacters[byte]; }
 
 void AppendUtf8(char32_t character, std::string* out) {
-  if (character < 0x80) {
-    out->push_back(static_cast<char>(character));
-  } else if (character < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (character >> 6)));
-    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  } else if (character < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (character >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (character >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((character >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  }
+  static const unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  int extra = character < 0x80 ? 0 : character < 0x800 ? 1 : character < 0x10000 ? 2 : 3;
+  out->push_back(static_cast<char>(kLead[extra] | (character >> (6 * extra))));
+  for (int k = extra - 1; k >= 0; --k)
+    out->push_back(static_cast<char>(0x80 | ((character >> (6 * k)) & 0x3F)));
 }
 
 std::string Utf8ToCp437(std::string_view text) {

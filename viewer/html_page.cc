@@ -44,11 +44,11 @@ void AppendEscaped(std::string_view text, std::string* out) {
 
 void AppendCharacter(unsigned char byte, std::string* out) {
   char32_t c = Cp437Character(byte);
-  if (c == U'&' || c == U'<' || c == U'>') {
+  // A no-break space would not be copied out of the page as a blank.
+  if (c == 0xA0) c = U' ';
+  if (c < 0x80) {
     char text = static_cast<char>(c);
     AppendEscaped(std::string_view(&text, 1), out);
-  } else if (c == 0xA0) {
-    *out += ' ';  // a no-break space would not be copied as a blank
   } else {
     AppendUtf8(c, out);
   }
