@@ -157,11 +157,17 @@ void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
   for (int r = 0; r < screen.rows(); ++r) WriteRow(screen.Row(r));
   *out_ += "</div>\n<figcaption>Screen ";
   *out_ += std::to_string(screens_);
-  for (const Mark& mark : marks_) {
+  // A long file without a clear screen stops at every screenful; the marks
+  // show them all, the caption the first few.
+  const size_t kListed = 10;
+  for (size_t i = 0; i < marks_.size() && i < kListed; ++i) {
+    const Mark& mark = marks_[i];
     *out_ += mark.kind == MarkKind::kBell ? "; rings the bell" : "; waits for a key";
     *out_ += " at row " + std::to_string(mark.row + 1) + ", column " +
              std::to_string(mark.column + 1) + " (" + MarkName(mark.kind) + ")";
   }
+  if (marks_.size() > kListed)
+    *out_ += "; " + std::to_string(marks_.size() - kListed) + " more marks";
   if (scrolled > 0) *out_ += "; " + std::to_string(scrolled) + " rows scrolled off its top";
   *out_ += end == ScreenEnd::kClear ? "; then the screen is cleared." : "; the end of the file.";
   *out_ += "</figcaption>\n</figure>\n";

@@ -314,6 +314,8 @@ int main(int argc, char** argv) {
   if (page) page->Finish();
   if (options.format == Format::kTerminal && !options.output) console->Finish();
   if (!output.Flush(true) || !output.Close()) {
+    // A reader such as head that has seen enough is no failure to report.
+    if (output.error() == EPIPE) return 2;
     fprintf(stderr, "korvaview: %s: cannot write: %s\n",
             options.output ? options.output : "standard output", strerror(output.error()));
     DiscardOutputFile();
