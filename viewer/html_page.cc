@@ -117,16 +117,14 @@ void HtmlPage::RowScrolled(const ScreenRow& row) { WriteRow(row); }
 void HtmlPage::WriteRow(const ScreenRow& row) {
   OpenScreen();
   *out_ += "<div>";
-  // The marks of a screen are few: a stop or two, a bell.
-  auto mark_at = [this](size_t column) -> const Mark* {
-    for (const Mark& mark : marks_)
-      if (mark.row == row_ && mark.column == static_cast<int>(column)) return &mark;
-    return nullptr;
+  auto mark_at = [this](size_t column) -> const MarkKind* {
+    auto found = cells_.find({row_, static_cast<int>(column)});
+    return found == cells_.end() ? nullptr : &found->second;
   };
   size_t i = 0;
   while (i < row.size()) {
     const Cell& first = row[i];
-    const Mark* mark = mark_at(i);
+    const MarkKind* mark = mark_at(i);
     size_t end = i + 1;
     if (!mark)
       while (end < row.size() && row[end].foreground == first.foreground &&
@@ -139,9 +137,9 @@ void HtmlPage::WriteRow(const ScreenRow& row) {
     *out_ += open;
     if (mark) {
       *out_ += " data-mark=\"";
-      *out_ += MarkName(mark->kind);
+      *out_ += MarkName(*mark);
       *out_ += "\" title=\"";
-      *out_ += kMarkTexts[static_cast<int>(mark->kind)].title;
+      *out_ += kMarkTexts[static_cast<int>(*mark)].title;
       *out_ += "\"";
     }
     *out_ += '>';
@@ -149,7 +147,17 @@ void HtmlPage::WriteRow(const ScreenRow& row) {
     *out_ += "</span>";
   }
   *out_ += "</div>\n";
+  cells_.erase(cells_.lower_bound({row_, 0}), cells_.lower_bound({row_ + 1, 0}));
   ++row_;
+}
+
+// A long file without a clear screen stops at every screenful: each stop is
+// marked, and the caption lists the first few.
+void HtmlPage::Marked(const Mark& mark) {
+  const size_t kListed = 10;
+  if (listed_.size() < kListed) listed_.push_back(mark);
+  ++marks_;
+  cells_.emplace(std::make_pair(mark.row, mark.column), mark.kind);
 }
 
 void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
@@ -157,21 +165,19 @@ void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
   for (int r = 0; r < screen.rows(); ++r) WriteRow(screen.Row(r));
   *out_ += "</div>\n<figcaption>Screen ";
   *out_ += std::to_string(screens_);
-  // A long file without a clear screen stops at every screenful; the marks
-  // show them all, the caption the first few.
-  const size_t kListed = 10;
-  for (size_t i = 0; i < marks_.size() && i < kListed; ++i) {
-    const Mark& mark = marks_[i];
+  for (const Mark& mark : listed_) {
     *out_ += mark.kind == MarkKind::kBell ? "; rings the bell" : "; waits for a key";
     *out_ += " at row " + std::to_string(mark.row + 1) + ", column " +
              std::to_string(mark.column + 1) + " (" + MarkName(mark.kind) + ")";
   }
-  if (marks_.size() > kListed)
-    *out_ += "; " + std::to_string(marks_.size() - kListed) + " more marks";
+  if (marks_ > listed_.size())
+    *out_ += "; " + std::to_string(marks_ - listed_.size()) + " more marks";
   if (scrolled > 0) *out_ += "; " + std::to_string(scrolled) + " rows scrolled off its top";
   *out_ += end == ScreenEnd::kClear ? "; then the screen is cleared." : "; the end of the file.";
   *out_ += "</figcaption>\n</figure>\n";
-  marks_.clear();
+  listed_.clear();
+  marks_ = 0;
+  cells_.clear();
   row_ = 0;
   screen_open_ = false;
 }

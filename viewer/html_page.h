@@ -3,7 +3,9 @@
 // cell where the BBS waited for a key or rang the bell.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "viewer/presenter.h"
@@ -15,7 +17,7 @@ class HtmlPage : public Presenter {
 
   void FileBegins(std::string_view name) override;
   void RowScrolled(const ScreenRow& row) override;
-  void Marked(const Mark& mark) override { marks_.push_back(mark); }
+  void Marked(const Mark& mark) override;
   bool Stop(const Screen&, StopKind) override { return true; }
   void ScreenEnds(const Screen& screen, ScreenEnd end) override;
   void FileEnds() override;
@@ -28,7 +30,11 @@ class HtmlPage : public Presenter {
   void OpenScreen();
 
   std::string* out_;
-  std::vector<Mark> marks_;  // of the current screen
+  // The marks of the current screen: the first few for the caption, and the
+  // first on each cell of a row not yet written.
+  std::vector<Mark> listed_;
+  size_t marks_ = 0;
+  std::map<std::pair<int, int>, MarkKind> cells_;  // by row and column
   int row_ = 0;              // rows of the current screen written
   bool screen_open_ = false;
   int screens_ = 0;          // of the current file

@@ -149,43 +149,66 @@ class Output {
 
 // Plays one file to the presenter; false, with the reason, when it cannot be
 // read.
-bool ShowFile(const std::string& path, const Options& options, const CallerProfile& profile,
-              Presenter* presenter, Output* output, std::string* error) {
-  std::string bytes;
+// Reads the next piece of `fd` into *piece; false at the end, and on a
+// failure, with the reason in *error.
+bool ReadPiece(int fd, std::string* piece, std::string* error) {
+  piece->resize(65536);
+  ssize_t n;
+  do n = read(fd, piece->data(), piece->size());
+  while (n < 0 && errno == EINTR);
+  if (n < 0) *error = strerror(errno);
+  piece->resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return n > 0;
+}
+
+// The display bytes of a source file, compiled as KORVA compiles it.
+bool CompileSource(const std::string& path, bool ansi, std::string* display,
+                   std::string* error) {
+  std::string source;
   if (path == "-") {
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(0, buf, sizeof buf)) != 0) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *error = strerror(errno);
-        return false;
-      }
-      bytes.append(buf, static_cast<size_t>(n));
-    }
-  } else if (!ReadWholeFile(path, &bytes, error)) {
+    std::string piece;
+    while (ReadPiece(0, &piece, error)) source += piece;
+    if (!error->empty()) return false;
+  } else if (!ReadWholeFile(path, &source, error)) {
     return false;
   }
+  IncludeListener listener(path);
+  DiskFileSystem files;
+  CompileText(source, ansi, &files, &listener, display, nullptr);
+  return true;
+}
+
+// Plays one file to the presenter; false, with the reason, when it cannot be
+// read. A display file is played as it is read, and the page or the text is
+// written as it grows, so that a file of any size takes little memory.
+bool ShowFile(const std::string& path, const Options& options, const CallerProfile& profile,
+              Presenter* presenter, Output* output, std::string* error) {
+  std::string display;
+  int fd = 0;
   if (options.source) {
-    std::string display;
-    IncludeListener listener(path);
-    DiskFileSystem files;
-    CompileText(bytes, options.ansi, &files, &listener, &display, nullptr);
-    bytes.swap(display);
+    if (!CompileSource(path, options.ansi, &display, error)) return false;
+  } else if (path != "-" && !OpenRegularFile(path, &fd, nullptr)) {
+    *error = "not found, or no regular file";
+    return false;
   }
   presenter->FileBegins(path);
   Player player(&profile, options.columns, options.rows, presenter);
-  // In pieces, so that a page of a big file is written as it grows.
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    size_t n = std::min<size_t>(rest.size(), 65536);
-    bool go_on = player.Play(rest.substr(0, n));
-    rest.remove_prefix(n);
-    if (!go_on || !output->Flush(false)) break;
+  std::string_view rest = display;
+  std::string piece;
+  for (;;) {
+    std::string_view bytes;
+    if (options.source) {
+      bytes = rest.substr(0, 65536);
+      rest.remove_prefix(bytes.size());
+    } else if (ReadPiece(fd, &piece, error)) {
+      bytes = piece;
+    }
+    if (bytes.empty() || !player.Play(bytes) || !output->Flush(false)) break;
   }
+  if (fd != 0) close(fd);
   player.Finish();
   presenter->FileEnds();
-  return true;
+  return error->empty();
 }
 
 // A screen can be drawn again over itself only on a terminal that holds it.

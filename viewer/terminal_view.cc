@@ -46,9 +46,7 @@ void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
   }
   // A bell is shown, not rung: its cell is drawn in reverse.
   auto bell_at = [&](size_t column) {
-    for (const Mark& mark : bells_)
-      if (mark.row == row_number && mark.column == static_cast<int>(column)) return true;
-    return false;
+    return bells_.count({row_number, static_cast<int>(column)}) != 0;
   };
   // Blanks on black at the end are left to the erase of the line.
   size_t end = row.size();
@@ -71,11 +69,14 @@ void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
 
 void TerminalView::RowScrolled(const ScreenRow& row) {
   Rewind();
-  WriteRow(row, scrolled_++);
+  WriteRow(row, scrolled_);
+  // The row is printed for good.
+  bells_.erase(bells_.lower_bound({scrolled_, 0}), bells_.lower_bound({scrolled_ + 1, 0}));
+  ++scrolled_;
 }
 
 void TerminalView::Marked(const Mark& mark) {
-  if (mark.kind == MarkKind::kBell) bells_.push_back(mark);
+  if (mark.kind == MarkKind::kBell) bells_.insert({mark.row, mark.column});
 }
 
 void TerminalView::Draw(const Screen& screen, int last_row) {

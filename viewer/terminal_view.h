@@ -4,7 +4,8 @@
 // next drawing of that screen goes over the last one.
 #pragma once
 
-#include <vector>
+#include <set>
+#include <utility>
 
 #include "viewer/presenter.h"
 
@@ -30,7 +31,7 @@ class TerminalView : public Presenter {
 
   Console* console_;
   bool wait_, redraw_;
-  std::vector<Mark> bells_;   // of the current screen
+  std::set<std::pair<int, int>> bells_;  // cells of the screen, by row and column
   int scrolled_ = 0;          // rows of the current screen printed as scrolled
   int drawn_ = 0;             // lines of the last drawing, which may be drawn over
   bool started_ = false;      // a row of the current screen is printed
