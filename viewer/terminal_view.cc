@@ -29,8 +29,12 @@ TerminalView::TerminalView(Console* console, bool wait, bool redraw)
 // Back to the first line of the last drawing, to draw over it.
 void TerminalView::Rewind() {
   if (drawn_ == 0) return;
-  console_->WriteColoured("\r\x1b[" + std::to_string(drawn_) + "A");
+  int up = cursor_line_ >= 0 ? cursor_line_ : drawn_;
+  std::string back = "\r";
+  if (up > 0) back += "\x1b[" + std::to_string(up) + "A";
+  console_->WriteColoured(back);
   drawn_ = 0;
+  cursor_line_ = -1;
 }
 
 void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
@@ -91,6 +95,12 @@ void TerminalView::Draw(const Screen& screen, int last_row) {
 bool TerminalView::Stop(const Screen& screen, StopKind kind) {
   if (!wait_) return true;
   Draw(screen, std::max(screen.LastRowShown(), screen.cursor_row()));
+  if (drawn_ > 0) {
+    // The caller's cursor waits after the prompt.
+    cursor_line_ = screen.cursor_row();
+    console_->WriteColoured("\x1b[" + std::to_string(drawn_ - cursor_line_) + "A\x1b[" +
+                            std::to_string(screen.cursor_column() + 1) + "G");
+  }
   char key;
   if (!console_->ReadKey(&key)) return true;
   if (key == 'q' || key == 'Q' || key == kEscapeKey) return false;
