@@ -35,6 +35,36 @@ TEST(Cp437, EveryByteHasACharacterOfItsOwn) {
   for (const auto& c : cases) EXPECT_EQ(Cp437Character(c.byte), c.character) << int(c.byte);
 }
 
+TEST(Cp437, EveryByteShowsAsThePcShowsIt) {
+  // Each byte's character in UTF-8, from 0x00, sixteen to a line; 0x00 and
+  // 0xFF are blanks, 0x20 to 0x7E are ASCII.
+  std::string expected =
+      " \u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B"
+      "\u263C"
+      "\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194"
+      "\u25B2\u25BC";
+  for (int b = 0x20; b < 0x7F; ++b) expected += static_cast<char>(b);
+  expected +=
+      "\u2302"
+      "ÇüéâäàåçêëèïîìÄÅ"
+      "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+      "áíóúñÑªº¿⌐¬½¼¡«»"
+      "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+      "└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+      "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+      "αßΓπΣσµτΦΘΩδ∞φε∩"
+      "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+  std::string shown;
+  for (int b = 0; b < 256; ++b) AppendUtf8(Cp437Character(static_cast<unsigned char>(b)), &shown);
+  EXPECT_EQ(shown, expected);
+  // And back, for text typed in UTF-8.
+  std::string all;
+  for (int b = 0x20; b < 256; ++b) all += static_cast<char>(b);
+  std::string typed;
+  for (char c : all) AppendUtf8(Cp437Character(static_cast<unsigned char>(c)), &typed);
+  EXPECT_EQ(Utf8ToCp437(typed), all);
+}
+
 TEST(Screen, CursorMovesStopAtTheEdges) {
   const struct {
     std::string bytes;
