@@ -132,10 +132,11 @@ void Console::Flush() {
     ssize_t n = write(out_fd_, out_ + done, out_len_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      int code = DosErrorCode(n < 0 ? errno : ENOSPC, IoDirection::kWrite);
+      int error = n < 0 ? errno : ENOSPC;
       broken_ = true;
       out_len_ = 0;
-      RunTimeError(code, "WriteConsole");
+      if (write_failure_) write_failure_(error);
+      RunTimeError(DosErrorCode(error, IoDirection::kWrite), "WriteConsole");
     }
     done += static_cast<size_t>(n);
   }

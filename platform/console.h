@@ -72,6 +72,10 @@ class Console {
   // are kept. Empty at the end of input.
   void ReadLine(FileName* line);
 
+  // What a failed write to standard output does, in place of the run-time
+  // error: `handler` gets the errno and must end the process.
+  void OnWriteFailure(void (*handler)(int error)) { write_failure_ = handler; }
+
   // Writes out the buffer and leaves the terminal's colours reset.
   void Finish();
 
@@ -95,6 +99,7 @@ class Console {
   bool live_ = false;          // output is a terminal: dots show at once
   bool key_terminal_ = false;  // input is a terminal: keys are read raw
   bool broken_ = false;        // writing to the console has failed
+  void (*write_failure_)(int error) = nullptr;
   bool at_line_start_ = true;
   int foreground_ = -1;
   int background_ = -1;

@@ -211,6 +211,19 @@ bool ShowFile(const std::string& path, const Options& options, const CallerProfi
   return error->empty();
 }
 
+// The end of a run whose output could not be written. A reader such as head
+// that has seen enough is no failure to report.
+[[noreturn]] void CannotWrite(const char* name, int error) {
+  if (error != EPIPE) fprintf(stderr, "korvaview: %s: cannot write: %s\n", name, strerror(error));
+  DiscardOutputFile();
+  _exit(2);
+}
+
+void CannotWriteTerminal(int error) {
+  Console::Process()->Finish();  // the terminal out of key mode
+  CannotWrite("standard output", error);
+}
+
 // A screen can be drawn again over itself only on a terminal that holds it.
 bool TerminalHolds(int columns, int rows) {
   struct winsize size;
@@ -241,6 +254,7 @@ int main(int argc, char** argv) {
   // Its handlers leave the terminal as it was and remove an unfinished
   // output file on an interrupt.
   Console* console = Console::Process();
+  console->OnWriteFailure(CannotWriteTerminal);
   Options options;
   CallerProfile profile;
   int c;
@@ -336,13 +350,7 @@ int main(int argc, char** argv) {
   }
   if (page) page->Finish();
   if (options.format == Format::kTerminal && !options.output) console->Finish();
-  if (!output.Flush(true) || !output.Close()) {
-    // A reader such as head that has seen enough is no failure to report.
-    if (output.error() == EPIPE) return 2;
-    fprintf(stderr, "korvaview: %s: cannot write: %s\n",
-            options.output ? options.output : "standard output", strerror(output.error()));
-    DiscardOutputFile();
-    return 2;
-  }
+  if (!output.Flush(true) || !output.Close())
+    CannotWrite(options.output ? options.output : "standard output", output.error());
   return unreadable ? 2 : 0;
 }

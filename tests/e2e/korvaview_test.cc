@@ -92,9 +92,11 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   }
   EXPECT_EQ(dir.Read("art.ans"), ReadFileBytes(kFixtures + "art.ans"));
 
-  r = RunProgram(kView, {"--text", "--output=/dev/full", "art.ans"}, dir.path());
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "korvaview: /dev/full: cannot write: No space left on device\n");
+  for (const char* format : {"--text", "--html", "--terminal"}) {
+    r = RunProgram(kView, {format, "--output=/dev/full", "art.ans"}, dir.path());
+    EXPECT_EQ(r.status, 2) << format;
+    EXPECT_EQ(r.err, "korvaview: /dev/full: cannot write: No space left on device\n") << format;
+  }
   r = RunProgram(kView, {"--text", "-o", "no/such/dir/page.txt", "art.ans"}, dir.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("korvaview: no/such/dir/page.txt: cannot write", 0), 0u) << r.err;
