@@ -21,9 +21,16 @@ volatile sig_atomic_t g_coloured = 0;
 
 const char kColourReset[] = "\x1b[0m";
 
+char g_interrupt_text[64];
+volatile sig_atomic_t g_interrupt_text_len = 0;
+
 void OnInterrupt(int sig) {
   DiscardOutputFile();
   if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
+  if (g_interrupt_text_len > 0) {
+    ssize_t ignored = write(1, g_interrupt_text, static_cast<size_t>(g_interrupt_text_len));
+    (void)ignored;
+  }
   if (g_coloured) {
     ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
     (void)ignored;
@@ -202,6 +209,14 @@ bool Console::ReadKey(char* key) {
   bool read = NextInputByte(key);
   SetKeyMode(false);
   return read;
+}
+
+void Console::SetInterruptText(std::string_view text) {
+  if (capture_) return;
+  g_interrupt_text_len = 0;
+  size_t n = text.size() < sizeof g_interrupt_text ? text.size() : sizeof g_interrupt_text;
+  memcpy(g_interrupt_text, text.data(), n);
+  g_interrupt_text_len = static_cast<sig_atomic_t>(n);
 }
 
 void Console::WriteColoured(std::string_view text) {

@@ -72,6 +72,10 @@ class Console {
   // are kept. Empty at the end of input.
   void ReadLine(FileName* line);
 
+  // Text written before the colours are reset when the program is
+  // interrupted, such as a cursor move to below a drawing; empty for none.
+  void SetInterruptText(std::string_view text);
+
   // What a failed write to standard output does, in place of the run-time
   // error: `handler` gets the errno and must end the process.
   void OnWriteFailure(void (*handler)(int error)) { write_failure_ = handler; }

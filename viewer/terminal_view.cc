@@ -98,11 +98,16 @@ bool TerminalView::Stop(const Screen& screen, StopKind kind) {
   if (drawn_ > 0) {
     // The caller's cursor waits after the prompt.
     cursor_line_ = screen.cursor_row();
-    console_->WriteColoured("\x1b[" + std::to_string(drawn_ - cursor_line_) + "A\x1b[" +
+    int below = drawn_ - cursor_line_;
+    console_->WriteColoured("\x1b[" + std::to_string(below) + "A\x1b[" +
                             std::to_string(screen.cursor_column() + 1) + "G");
+    // Interrupted here, the shell's prompt comes below the drawing.
+    console_->SetInterruptText("\x1b[" + std::to_string(below) + "B\r");
   }
   char key;
-  if (!console_->ReadKey(&key)) return true;
+  bool read = console_->ReadKey(&key);
+  console_->SetInterruptText({});
+  if (!read) return true;
   if (key == 'q' || key == 'Q' || key == kEscapeKey) return false;
   return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));
 }

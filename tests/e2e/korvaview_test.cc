@@ -160,12 +160,17 @@ TEST(KorvaviewTerminal, WaitsForAKeyAtPauseAndStopsOnNoAtMore) {
     EXPECT_EQ(t.screen().find("m3" ESC), std::string::npos) << Hex(t.screen());
   }
   {
-    TerminalSession t(kView, {"-s", "in.src"}, dir.path());
+    TerminalSession t(kView, {"--rows=4", "-s", "in.src"}, dir.path());
     ASSERT_TRUE(t.WaitFor("Press any key to continue...")) << Hex(t.screen());
     t.Type("\x03");
     EXPECT_EQ(t.Wait(), 128 + 2);
     EXPECT_TRUE(t.TerminalRestored());
-    EXPECT_EQ(t.screen().substr(t.screen().size() - 4), ESC "[0m") << Hex(t.screen());
+    // The cursor waits after "BeforePress any key to continue..." on the
+    // one line drawn; interrupted, it goes below it, and the colours are
+    // reset.
+    std::string end = ESC "[1A" ESC "[35G" ESC "[1B\r" ESC "[0m";
+    ASSERT_GE(t.screen().size(), end.size());
+    EXPECT_EQ(t.screen().substr(t.screen().size() - end.size()), end) << Hex(t.screen());
   }
   {
     // --no-wait shows it all at once.
