@@ -215,7 +215,7 @@ void Console::SetInterruptText(std::string_view text) {
   if (capture_) return;
   g_interrupt_text_len = 0;
   size_t n = text.size() < sizeof g_interrupt_text ? text.size() : sizeof g_interrupt_text;
-  memcpy(g_interrupt_text, text.data(), n);
+  if (n > 0) memcpy(g_interrupt_text, text.data(), n);
   g_interrupt_text_len = static_cast<sig_atomic_t>(n);
 }
 
