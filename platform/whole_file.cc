@@ -6,25 +6,34 @@
 
 #include "platform/file_system.h"
 
+bool OpenFileToRead(const std::string& path, int* fd, std::string* error) {
+  if (OpenRegularFile(path, fd, nullptr)) return true;
+  *error = "not found, or no regular file";
+  return false;
+}
+
+bool ReadPiece(int fd, std::string* piece, std::string* error) {
+  piece->resize(65536);
+  ssize_t n;
+  do n = read(fd, piece->data(), piece->size());
+  while (n < 0 && errno == EINTR);
+  if (n < 0) *error = strerror(errno);
+  piece->resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return n > 0;
+}
+
+bool ReadAll(int fd, std::string* bytes, std::string* error) {
+  bytes->clear();
+  error->clear();
+  std::string piece;
+  while (ReadPiece(fd, &piece, error)) bytes->append(piece);
+  return error->empty();
+}
+
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
   int fd;
-  if (!OpenRegularFile(path, &fd, nullptr)) {
-    *error = "not found, or no regular file";
-    return false;
-  }
-  bytes->clear();
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes->append(buf, static_cast<size_t>(n));
-  }
+  if (!OpenFileToRead(path, &fd, error)) return false;
+  bool read = ReadAll(fd, bytes, error);
   close(fd);
-  return true;
+  return read;
 }

@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "viewer/screen.h"
 
 #define ESC "\x1b"
 #define CRLF "\r\n"
@@ -35,6 +36,14 @@ inline std::string Hex(std::string_view bytes) {
     out += kDigits[c & 15];
   }
   return out;
+}
+
+// The bytes of a row of the previewer's screen, without the blanks at its
+// end.
+inline std::string RowText(const ScreenRow& row) {
+  std::string text;
+  for (const Cell& cell : row) text += static_cast<char>(cell.byte);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // All the bytes of a file, or none when it cannot be read.

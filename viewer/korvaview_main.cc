@@ -147,31 +147,12 @@ class Output {
   bool file_ = false;
 };
 
-// Plays one file to the presenter; false, with the reason, when it cannot be
-// read.
-// Reads the next piece of `fd` into *piece; false at the end, and on a
-// failure, with the reason in *error.
-bool ReadPiece(int fd, std::string* piece, std::string* error) {
-  piece->resize(65536);
-  ssize_t n;
-  do n = read(fd, piece->data(), piece->size());
-  while (n < 0 && errno == EINTR);
-  if (n < 0) *error = strerror(errno);
-  piece->resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return n > 0;
-}
-
 // The display bytes of a source file, compiled as KORVA compiles it.
 bool CompileSource(const std::string& path, bool ansi, std::string* display,
                    std::string* error) {
   std::string source;
-  if (path == "-") {
-    std::string piece;
-    while (ReadPiece(0, &piece, error)) source += piece;
-    if (!error->empty()) return false;
-  } else if (!ReadWholeFile(path, &source, error)) {
-    return false;
-  }
+  bool read = path == "-" ? ReadAll(0, &source, error) : ReadWholeFile(path, &source, error);
+  if (!read) return false;
   IncludeListener listener(path);
   DiskFileSystem files;
   CompileText(source, ansi, &files, &listener, display, nullptr);
@@ -187,8 +168,7 @@ bool ShowFile(const std::string& path, const Options& options, const CallerProfi
   int fd = 0;
   if (options.source) {
     if (!CompileSource(path, options.ansi, &display, error)) return false;
-  } else if (path != "-" && !OpenRegularFile(path, &fd, nullptr)) {
-    *error = "not found, or no regular file";
+  } else if (path != "-" && !OpenFileToRead(path, &fd, error)) {
     return false;
   }
   presenter->FileBegins(path);

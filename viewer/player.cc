@@ -9,10 +9,11 @@ const char kMorePrompt[] = "More (Y/n)? ";
 
 namespace {
 
-// The bytes the BBS acts on itself; all others go to the terminal as they are.
+// The bytes the BBS acts on itself: its display codes, the end of the file,
+// and the line feeds it counts for MORE. ESC and all other bytes go to the
+// terminal as they are.
 bool IsBbsByte(char byte) {
-  return (byte >= kCtrlA && byte <= kCtrlG) || byte == kCtrlK || byte == kCtrlL ||
-         byte == kCtrlZ || byte == kLF;
+  return (IsCodeByte(byte) && byte != kEsc) || byte == kCtrlZ || byte == kLF;
 }
 
 }  // namespace
@@ -62,10 +63,6 @@ bool Player::Prompt(StopKind kind) {
   return go_on;
 }
 
-void Player::Show(std::string_view bytes) {
-  if (!bytes.empty()) screen_.Write(bytes);
-}
-
 bool Player::Play(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size() && !stopped_) {
@@ -77,19 +74,19 @@ bool Player::Play(std::string_view bytes) {
       // A letter the tables do not know stands for nothing the BBS fills in.
       int number = FindLetterCode(code_, bytes[i++]);
       code_ = 0;
-      if (number != 0) Show(profile_->Value(number));
+      if (number != 0) screen_.Write(profile_->Value(number));
       continue;
     }
     size_t run = i;
     while (run < bytes.size() && !IsBbsByte(bytes[run])) ++run;
-    Show(bytes.substr(i, run - i));
+    screen_.Write(bytes.substr(i, run - i));
     i = run;
     if (i == bytes.size()) break;
     char byte = bytes[i++];
     if (byte == kCtrlZ) {
       stopped_ = true;
     } else if (byte == kLF) {
-      Show(std::string_view(&byte, 1));
+      screen_.Write(std::string_view(&byte, 1));
       if (more_ && ++lines_ >= screen_.rows() - 1) more_due_ = true;
     } else if (byte == kCtrlF || byte == kCtrlK) {
       code_ = byte;

@@ -28,7 +28,6 @@ class Player : private ScreenListener {
  private:
   void RowScrolled(const ScreenRow& row) override;
   void Clearing() override;
-  void Show(std::string_view bytes);
   bool Prompt(StopKind kind);
   void MarkHere(MarkKind kind);
   void EndScreen(ScreenEnd end);

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string RowText(const ScreenRow& row) {
-  std::string text;
-  for (const Cell& cell : row) text += static_cast<char>(cell.byte);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 // Writes down what the player shows, one line for each event, with the rows
 // of a screen as text: "end clear: Hello|World".
 class Recorder : public Presenter {

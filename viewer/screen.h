@@ -25,10 +25,11 @@ struct Cell {
 
 using ScreenRow = std::vector<Cell>;
 
+// A byte that shows no mark: space, NUL and the PC's no-break space.
+inline bool IsBlankByte(unsigned char byte) { return byte == ' ' || byte == 0 || byte == 0xFF; }
+
 // A cell that shows nothing: a blank on black.
-inline bool IsBlank(const Cell& cell) {
-  return (cell.byte == ' ' || cell.byte == 0 || cell.byte == 0xFF) && cell.background == 0;
-}
+inline bool IsBlank(const Cell& cell) { return IsBlankByte(cell.byte) && cell.background == 0; }
 
 // Hears what leaves the screen, for a viewer that shows more than one
 // screenful.

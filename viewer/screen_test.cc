@@ -9,17 +9,6 @@
 #include "test_helpers.h"
 #include "viewer/cp437.h"
 
-namespace {
-
-// The text of a row, each cell's byte, without the blanks at its end.
-std::string Text(const ScreenRow& row) {
-  std::string text;
-  for (const Cell& cell : row) text += static_cast<char>(cell.byte);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-}  // namespace
-
 TEST(Cp437, EveryByteHasACharacterOfItsOwn) {
   std::set<char32_t> seen;
   for (int b = 1; b < 256; ++b) seen.insert(Cp437Character(static_cast<unsigned char>(b)));
@@ -108,21 +97,21 @@ TEST(Screen, TheLastColumnWrapsOnTheNextCharacter) {
   screen.Write(full);
   EXPECT_EQ(screen.cursor_column(), 79);
   screen.Write("\r\ny");  // a line end right after it makes no empty line
-  EXPECT_EQ(Text(screen.Row(0)), full);
-  EXPECT_EQ(Text(screen.Row(1)), "y");
+  EXPECT_EQ(RowText(screen.Row(0)), full);
+  EXPECT_EQ(RowText(screen.Row(1)), "y");
   screen.Write(std::string(78, 'z') + "ab");
-  EXPECT_EQ(Text(screen.Row(1)), "y" + std::string(78, 'z') + "a");
-  EXPECT_EQ(Text(screen.Row(2)), "b");
+  EXPECT_EQ(RowText(screen.Row(1)), "y" + std::string(78, 'z') + "a");
+  EXPECT_EQ(RowText(screen.Row(2)), "b");
 }
 
 TEST(Screen, ScrollsAtTheBottomIntoTheScrollback) {
   Screen screen(10, 3);
   screen.Write("one\r\ntwo\r\nthree\r\nfour\r\nfive");
   EXPECT_EQ(screen.scrollback().size(), 2u);
-  EXPECT_EQ(Text(screen.scrollback()[0]), "one");
-  EXPECT_EQ(Text(screen.scrollback()[1]), "two");
-  EXPECT_EQ(Text(screen.Row(0)), "three");
-  EXPECT_EQ(Text(screen.Row(2)), "five");
+  EXPECT_EQ(RowText(screen.scrollback()[0]), "one");
+  EXPECT_EQ(RowText(screen.scrollback()[1]), "two");
+  EXPECT_EQ(RowText(screen.Row(0)), "three");
+  EXPECT_EQ(RowText(screen.Row(2)), "five");
 }
 
 TEST(Screen, ClearsTheScreenAndTheLine) {
@@ -142,8 +131,8 @@ TEST(Screen, ClearsTheScreenAndTheLine) {
   for (const auto& c : cases) {
     Screen screen;
     screen.Write(c.bytes);
-    EXPECT_EQ(Text(screen.Row(0)), c.row0) << Hex(c.bytes);
-    EXPECT_EQ(Text(screen.Row(1)), c.row1) << Hex(c.bytes);
+    EXPECT_EQ(RowText(screen.Row(0)), c.row0) << Hex(c.bytes);
+    EXPECT_EQ(RowText(screen.Row(1)), c.row1) << Hex(c.bytes);
     EXPECT_EQ(screen.cursor_row(), c.row) << Hex(c.bytes);
     EXPECT_EQ(screen.cursor_column(), c.column) << Hex(c.bytes);
   }
@@ -196,7 +185,7 @@ TEST(Screen, SequencesSplitBetweenWritesAndOthersThatShowNothing) {
   for (char c : std::string(ESC "[1;3"
                                 "1mA" ESC "[?25l" ESC "[?7hB" ESC "[=1hC"))
     screen.Write(std::string(1, c));
-  EXPECT_EQ(Text(screen.Row(0)), "ABC");
+  EXPECT_EQ(RowText(screen.Row(0)), "ABC");
   EXPECT_EQ(screen.At(0, 0).foreground, 9);
   // A control byte inside a sequence ends it and shows as itself.
   Screen broken;

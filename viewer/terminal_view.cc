@@ -6,11 +6,10 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/control_bytes.h"
 #include "viewer/cp437.h"
 
 namespace {
-
-constexpr char kEscapeKey = 27;
 
 // SGR for a cell: 16 colours as 30-37 and 90-97 (40-47, 100-107 behind).
 void AppendColours(const Cell& cell, bool reverse, std::string* out) {
@@ -108,7 +107,7 @@ bool TerminalView::Stop(const Screen& screen, StopKind kind) {
   bool read = console_->ReadKey(&key);
   console_->SetInterruptText({});
   if (!read) return true;
-  if (key == 'q' || key == 'Q' || key == kEscapeKey) return false;
+  if (key == 'q' || key == 'Q' || key == kEsc) return false;
   return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));
 }
 

@@ -8,8 +8,7 @@ void TextPage::WriteRow(const ScreenRow& row) {
     screen_open_ = any_screen_ = true;
   }
   size_t end = row.size();
-  while (end > 0 && (row[end - 1].byte == ' ' || row[end - 1].byte == 0 || row[end - 1].byte == 0xFF))
-    --end;
+  while (end > 0 && IsBlankByte(row[end - 1].byte)) --end;
   for (size_t i = 0; i < end; ++i) AppendUtf8(Cp437Character(row[i].byte), out_);
   *out_ += '\n';
 }
