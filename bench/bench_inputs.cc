@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/control_bytes.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "bench/bench_inputs.h"
 #include "compiler/compile_lines.h"
 #include "decompiler/decompile_lines.h"
-#include "platform/control_bytes.h"
 #include "platform/text_file.h"
 #include "test_helpers.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

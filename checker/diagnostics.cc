@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "checker/line_ends.h"
 #include "checker/source_check.h"
 #include "checker/translate.h"
 #include "decompiler/decompile_lines.h"
 #include "decompiler/decompile_observer.h"
-#include "platform/ascii.h"
-#include "platform/control_bytes.h"
 #include "platform/text_file.h"
 #include "platform/whole_file.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
 #include "checker/source_check.h"
-#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 

@@ -1,6 +1,6 @@
 #include "checker/line_ends.h"
 
-#include "platform/control_bytes.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+#include "base/bounded_string.h"
 #include "compiler/keyword_translation.h"
-#include "platform/ascii.h"
-#include "platform/bounded_string.h"
 #include "vocab/keyword_table.h"
 
 namespace {

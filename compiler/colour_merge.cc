@@ -1,7 +1,7 @@
 #include "compiler/colour_merge.h"
 
-#include "platform/ascii.h"
-#include "platform/control_bytes.h"
+#include "base/ascii.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

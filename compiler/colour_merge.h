@@ -2,7 +2,7 @@
 // ESC "[31m" ESC "[44m", become one, ESC "[31;44m".
 #pragma once
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 // Rewrites `line` in place; each merge makes it two bytes shorter.
 void MergeColourSequences(Line* line);

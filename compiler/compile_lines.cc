@@ -5,8 +5,8 @@
 #include "compiler/compile_observer.h"
 #include "compiler/include_file.h"
 #include "platform/console.h"
-#include "platform/control_bytes.h"
 #include "platform/text_file.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 class CompileObserver {
  public:

@@ -1,7 +1,7 @@
 // The state that the compiler's line translation shares for one run.
 #pragma once
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 class CompileObserver;
 class Console;

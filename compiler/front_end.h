@@ -2,8 +2,8 @@
 // announcement and closing. The main routine calls these in order.
 #pragma once
 
+#include "base/bounded_string.h"
 #include "compiler/compile_state.h"
-#include "platform/bounded_string.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 

@@ -1,7 +1,7 @@
 #include "compiler/keyword_translation.h"
 
+#include "base/ascii.h"
 #include "compiler/bracket_scanner.h"
-#include "platform/ascii.h"
 #include "vocab/keyword_table.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "decompiler/decompile_observer.h"
 #include "decompiler/escape_reader.h"
 #include "platform/console.h"
-#include "platform/control_bytes.h"
 #include "platform/text_file.h"
+#include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 class Console;
 class DecompileObserver;

@@ -8,7 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 #include "platform/output_file.h"
 #include "platform/runtime_error.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 // Whether colour sequences suit standard output: it is a terminal, NO_COLOR
 // is not set and the terminal is not dumb.

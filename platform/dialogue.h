@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 class Console;
 

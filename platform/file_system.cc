@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 #include "platform/runtime_error.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "platform/control_bytes.h"
 #include "platform/runtime_error.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bounded_string.h"
+#include "base/bounded_string.h"
 
 constexpr size_t kTextBufferSize = size_t{64} * 1024;
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ascii.h"
-#include "platform/bounded_string.h"
-#include "platform/control_bytes.h"
+#include "base/ascii.h"
+#include "base/bounded_string.h"
+#include "vocab/control_bytes.h"
 
 // The lines of a file that a TextWriter wrote. *problem names the first byte
 // at which the file is no sequence of lines of at most 255 bytes, each ending

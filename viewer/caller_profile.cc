@@ -1,7 +1,7 @@
 #include "viewer/caller_profile.h"
 
-#include "platform/ascii.h"
-#include "platform/bounded_string.h"
+#include "base/ascii.h"
+#include "base/bounded_string.h"
 #include "viewer/cp437.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "viewer/player.h"
 
-#include "platform/ascii.h"
-#include "platform/control_bytes.h"
+#include "base/ascii.h"
+#include "vocab/control_bytes.h"
 #include "vocab/keyword_table.h"
 
 const char kPausePrompt[] = "Press any key to continue...";

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ascii.h"
-#include "platform/control_bytes.h"
+#include "base/ascii.h"
 #include "viewer/palette.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/control_bytes.h"
 #include "viewer/cp437.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

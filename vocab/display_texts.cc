@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "platform/ascii.h"
-#include "platform/control_bytes.h"
+#include "base/ascii.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 
 namespace {
 

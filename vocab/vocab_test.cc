@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/control_bytes.h"
 #include "test_helpers.h"
+#include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
 #include "vocab/keyword_table.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "e2e/run_program.h"
-#include "platform/control_bytes.h"
 #include "test_helpers.h"
+#include "vocab/control_bytes.h"
 
 namespace {
 

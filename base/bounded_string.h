@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 
 // Position of the first c in s at or after `from`, or npos.
 inline size_t FindByte(std::string_view s, char c, size_t from = 0) {
