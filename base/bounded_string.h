@@ -46,7 +46,6 @@ class BoundedString {
 
   size_t size() const { return len_; }
   bool empty() const { return len_ == 0; }
-  bool full() const { return len_ == N; }
   const char* data() const { return buf_; }
   char* data() { return buf_; }
   std::string_view view() const { return std::string_view(buf_, len_); }
@@ -100,11 +99,6 @@ class BoundedString {
     len_ -= n;
   }
 
-  // Shortens to n bytes; a larger n changes nothing.
-  void Truncate(size_t n) {
-    if (n < len_) len_ = n;
-  }
-
   // Position of the first c, or npos.
   size_t Find(char c, size_t from = 0) const { return FindByte(view(), c, from); }
 
@@ -129,6 +123,7 @@ using Line = BoundedString<255>;      // a text line of either file
 using FileName = BoundedString<80>;   // an input, output or include name
 using ShortText = BoundedString<13>;  // a token's code, a keyword text, a number
 using Argument = BoundedString<3>;    // a keyword argument
+using FilePath = BoundedString<255>;  // a path on disk, as a message names it
 
 // Upper-cases "a" to "z" in place; every other byte stays.
 template <size_t N>

@@ -16,6 +16,7 @@
 #include "checker/source_check.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/tool_errors.h"
 
 namespace {
 
@@ -80,9 +81,23 @@ std::string DependencyLine(const std::string& source, const std::vector<std::str
   return line;
 }
 
-}  // namespace
+struct Run {
+  CheckOptions options;
+  bool deps = false;
+  std::vector<std::string> files;
+};
 
-int main(int argc, char** argv) {
+Reporter* g_reporter = nullptr;
+
+// Before korvacheck ends on a failure, the warnings it has found so far.
+void WriteOutWarnings() {
+  if (g_reporter) g_reporter->Flush();
+  fflush(stdout);
+}
+
+// Takes the options into *run. False, after their message, when the run is
+// to end with *status.
+bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* status) {
   static const option kOptions[] = {
       {"ansi", no_argument, nullptr, 'a'},
       {"display", no_argument, nullptr, 'd'},
@@ -92,50 +107,59 @@ int main(int argc, char** argv) {
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
-  CheckOptions options;
-  bool deps = false;
-  Reporter reporter(stdout, ColoursWanted());
+  *status = 2;
   int c;
   while ((c = getopt_long(argc, argv, "adrMhVW:", kOptions, nullptr)) != -1) {
     switch (c) {
-      case 'a': options.ansi = true; break;
-      case 'd': options.display = true; break;
-      case 'r': options.roundtrip = true; break;
-      case 'M': deps = true; break;
-      case 'h': Usage(stdout); return 0;
-      case 'V': printf("%s\n", kVersion); return 0;
+      case 'a': run->options.ansi = true; break;
+      case 'd': run->options.display = true; break;
+      case 'r': run->options.roundtrip = true; break;
+      case 'M': run->deps = true; break;
+      case 'h':
+        Usage(stdout);
+        *status = 0;
+        return false;
+      case 'V':
+        printf("%s\n", kVersion);
+        *status = 0;
+        return false;
       case 'W': {
         std::string_view name = optarg;
         Warning warning;
         if (name.substr(0, 3) == "no-" && FindWarning(name.substr(3), &warning)) {
-          reporter.Disable(warning);
+          reporter->Disable(warning);
           break;
         }
         if (FindWarning(name, &warning)) break;  // all kinds are on already
         fprintf(stderr, "korvacheck: unknown warning kind '%s'\n", optarg);
-        return 2;
+        return false;
       }
-      default: Usage(stderr); return 2;
+      default: Usage(stderr); return false;
     }
   }
   if (optind == argc) {
     fprintf(stderr, "korvacheck: no file given\n");
     Usage(stderr);
-    return 2;
+    return false;
   }
+  run->files.assign(argv + optind, argv + argc);
+  return true;
+}
+
+// Checks the files, or prints their dependency lines; the exit status.
+int CheckFiles(const Run& run, Reporter* reporter) {
   bool unreadable = false;
   size_t checked = 0;
-  for (int i = optind; i < argc; ++i) {
-    std::string path = argv[i];
+  for (const std::string& path : run.files) {
     std::string error;
     std::vector<std::string> includes;
-    bool read = options.display ? CheckDisplay(path, options.roundtrip, &reporter, &error)
-                                : CheckSource(path, options, &reporter, &includes, &error);
-    if (deps) {
-      reporter.Discard();
+    bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, reporter, &error)
+                                    : CheckSource(path, run.options, reporter, &includes, &error);
+    if (run.deps) {
+      reporter->Discard();
       if (read) printf("%s\n", DependencyLine(path, includes).c_str());
     } else {
-      reporter.Flush();
+      reporter->Flush();
     }
     if (!read) {
       fflush(stdout);
@@ -145,8 +169,20 @@ int main(int argc, char** argv) {
     }
     ++checked;
   }
-  if (deps) return unreadable ? 2 : 0;
-  reporter.Summary(checked);
+  if (run.deps) return unreadable ? 2 : 0;
+  reporter->Summary(checked);
   if (unreadable) return 2;
-  return reporter.warnings() == 0 ? 0 : 1;
+  return reporter->warnings() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Reporter reporter(stdout, ColoursWanted());
+  g_reporter = &reporter;
+  UseToolErrors("korvacheck", WriteOutWarnings);
+  Run run;
+  int status;
+  if (!TakeOptions(argc, argv, &run, &reporter, &status)) return status;
+  return CheckFiles(run, &reporter);
 }

@@ -1,10 +1,10 @@
 #include "compiler/compile_lines.h"
 
+#include "base/text_sink.h"
 #include "compiler/bracket_scanner.h"
 #include "compiler/colour_merge.h"
 #include "compiler/compile_observer.h"
 #include "compiler/include_file.h"
-#include "platform/console.h"
 #include "platform/text_file.h"
 #include "vocab/control_bytes.h"
 
@@ -50,8 +50,7 @@ void CompileIncludedLine(Line* line, CompileState* state) {
 
 void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,
                  std::string* display, std::string* console) {
-  std::string console_text;
-  Console capture(console ? console : &console_text);
+  StringSink progress(console);
   TextReader input;
   input.OpenMemory(source);
   TextWriter output;
@@ -60,13 +59,13 @@ void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileO
   state.ansi_enabled = ansi;
   state.files = files;
   state.output = &output;
-  state.console = &capture;
+  state.console = &progress;
   state.observer = observer;
   CompileLines(&input, &state);
   output.Close();
 }
 
-bool CompileLines(TextReader* input, CompileState* state) {
+void CompileLines(TextReader* input, CompileState* state) {
   unsigned long line_count = 0;
   state->console->Write("  Parsing the input file");
   while (!input->AtEnd()) {
@@ -82,5 +81,4 @@ bool CompileLines(TextReader* input, CompileState* state) {
   }
   state->console->WriteLine("Done!");
   state->console->WriteLine();
-  return true;
 }

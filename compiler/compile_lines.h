@@ -26,5 +26,5 @@ void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileO
 
 // Compiles every line of `input` into state->output: one display line for
 // each source line, plus the lines its includes write, with a progress dot
-// after every fifth source line. Always true.
-bool CompileLines(TextReader* input, CompileState* state);
+// after every fifth source line.
+void CompileLines(TextReader* input, CompileState* state);

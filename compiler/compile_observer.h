@@ -1,6 +1,7 @@
 // What the line translation does to a source, told to a listener that asks.
 // The compiler itself runs without one; the checker listens, so that what it
-// reports is what the compiler does, by the compiler's own code.
+// reports is what the compiler does, by the compiler's own code. A listener
+// overrides what it wants to hear of.
 #pragma once
 
 #include <cstddef>
@@ -14,21 +15,21 @@ class CompileObserver {
 
   // A line of the main source file is compiled next; `dropped` bytes beyond
   // 255 were not read into it.
-  virtual void MainLine(const Line& line, size_t dropped) = 0;
+  virtual void MainLine(const Line& /*line*/, size_t /*dropped*/) {}
 
   // A bracketed token, "[" to "]", at byte `column` (from 0) of the line
   // being compiled. `recognised`: replaced by its translation (which may be
   // nothing); otherwise copied as text.
-  virtual void Token(size_t column, std::string_view token, bool recognised) = 0;
+  virtual void Token(size_t /*column*/, std::string_view /*token*/, bool /*recognised*/) {}
 
   // `lost` bytes of display text at byte `column` did not fit in the output
   // line of 255 bytes.
-  virtual void OutputCut(size_t column, size_t lost) = 0;
+  virtual void OutputCut(size_t /*column*/, size_t /*lost*/) {}
 
   // The include file `name` begins, or could not be opened (`found` false).
-  virtual void IncludeBegins(std::string_view name, bool found) = 0;
+  virtual void IncludeBegins(std::string_view /*name*/, bool /*found*/) {}
   // A line of the include file is compiled next; `dropped` bytes beyond 255
   // were not read into it.
-  virtual void IncludedLine(const Line& line, size_t dropped) = 0;
-  virtual void IncludeEnds() = 0;
+  virtual void IncludedLine(const Line& /*line*/, size_t /*dropped*/) {}
+  virtual void IncludeEnds() {}
 };

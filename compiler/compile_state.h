@@ -4,8 +4,8 @@
 #include "base/bounded_string.h"
 
 class CompileObserver;
-class Console;
 class FileSystem;
+class TextSink;
 class TextWriter;
 
 struct CompileState {
@@ -29,5 +29,5 @@ struct CompileState {
 
   FileSystem* files = nullptr;   // where include files are found
   TextWriter* output = nullptr;  // the display file
-  Console* console = nullptr;    // progress dots and the include message
+  TextSink* console = nullptr;   // progress dots and the include message
 };

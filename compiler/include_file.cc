@@ -1,8 +1,8 @@
 #include "compiler/include_file.h"
 
+#include "base/text_sink.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/text_sink.h"
 #include "decompiler/decompile_observer.h"
 #include "decompiler/escape_reader.h"
-#include "platform/console.h"
 #include "platform/text_file.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
@@ -110,17 +110,16 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
 }
 
 void DecompileText(std::string_view display, std::string* source, std::string* console) {
-  std::string console_text;
-  Console capture(console ? console : &console_text);
+  StringSink progress(console);
   TextReader input;
   input.OpenMemory(display);
   TextWriter output;
   output.OpenMemory(source);
-  DecompileLines(&input, &output, &capture);
+  DecompileLines(&input, &output, &progress);
   output.Close();
 }
 
-bool DecompileLines(TextReader* input, TextWriter* output, Console* console) {
+void DecompileLines(TextReader* input, TextWriter* output, TextSink* console) {
   console->Write("  Parsing the input file.");
   Line display_line;
   while (!input->AtEnd()) {
@@ -131,5 +130,4 @@ bool DecompileLines(TextReader* input, TextWriter* output, Console* console) {
   }
   console->WriteLine("Done!");
   console->WriteLine();
-  return true;
 }

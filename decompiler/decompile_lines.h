@@ -7,8 +7,8 @@
 
 #include "base/bounded_string.h"
 
-class Console;
 class DecompileObserver;
+class TextSink;
 class TextReader;
 class TextWriter;
 
@@ -30,5 +30,5 @@ size_t DecompileLine(const Line& display_line, TextWriter* output,
 void DecompileText(std::string_view display, std::string* source, std::string* console);
 
 // Decompiles every line of `input` into `output`, with its progress on the
-// console. Always true.
-bool DecompileLines(TextReader* input, TextWriter* output, Console* console);
+// console.
+void DecompileLines(TextReader* input, TextWriter* output, TextSink* console);

@@ -4,14 +4,16 @@
 #include "decompiler/decompile_lines.h"
 #include "decompiler/front_end.h"
 #include "platform/console.h"
+#include "platform/runtime_error.h"
 
 int main(int argc, char** argv) {
+  UseRunTimeErrors();
   Console* console = Console::Process();
   // Static: each file has a 64 KiB buffer.
   static UnkorvaRun run(console);
   ShowBanner(&run);
   bool ok = argc == 3 ? NamesFromCommandLine(argv + 1, &run) : AskForNames(&run);
-  if (ok) ok = DecompileLines(&run.input, &run.output, console);
+  if (ok) DecompileLines(&run.input, &run.output, console);
   CloseFiles(&run);
   console->Exit(0);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "base/text_sink.h"
 #include "viewer/html_page.h"
 #include "viewer/player.h"
 #include "viewer/terminal_view.h"
@@ -31,7 +31,9 @@ class Checking : public Presenter {
   Checking(int columns, int rows) : columns_(columns), rows_(rows) {}
   std::string page, text, terminal;
 
-  void FileBegins(std::string_view name) override { Each([&](Presenter* p) { p->FileBegins(name); }); }
+  void FileBegins(std::string_view name) override {
+    Each([&](Presenter* p) { p->FileBegins(name); });
+  }
   void RowScrolled(const ScreenRow& row) override {
     Require(static_cast<int>(row.size()) == columns_, "a scrolled row is as wide as the screen");
     ++scrolled_;
@@ -52,8 +54,10 @@ class Checking : public Presenter {
     scrolled_ = 0;
     Each([&](Presenter* p) { p->ScreenEnds(screen, end); });
   }
-  void FileEnds() override { Each([&](Presenter* p) { p->FileEnds(); }); }
-  void Finish() { html_.Finish(); }
+  void FileEnds() override {
+    Each([&](Presenter* p) { p->FileEnds(); });
+  }
+  void Finish() override { html_.Finish(); }
 
  private:
   template <typename F>
@@ -73,8 +77,8 @@ class Checking : public Presenter {
   int scrolled_ = 0;
   HtmlPage html_{&page, "fuzz"};
   TextPage text_page_{&text};
-  Console console_{&terminal};
-  TerminalView terminal_view_{&console_, false, true};
+  StringSink terminal_sink_{&terminal};
+  TerminalView terminal_view_{&terminal_sink_, nullptr, true};
 };
 
 struct Shown {
@@ -117,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t cut = display.empty() ? 0 : data[2] % (display.size() + 1);
   Shown whole = Show(display, {}, columns, rows);
   Shown pieces = Show(display.substr(0, cut), display.substr(cut), columns, rows);
-  Require(whole.page == pieces.page && whole.text == pieces.text &&
-              whole.terminal == pieces.terminal,
-          "a file cut in two pieces shows as the whole");
+  Require(
+      whole.page == pieces.page && whole.text == pieces.text && whole.terminal == pieces.terminal,
+      "a file cut in two pieces shows as the whole");
   Require(IsUtf8(whole.text), "the text is UTF-8");
   return 0;
 }

@@ -8,13 +8,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "base/ascii.h"
-#include "platform/output_file.h"
-#include "platform/runtime_error.h"
+#include "platform/fatal.h"
+#include "platform/io_failure.h"
+#include "platform/write_all.h"
 
 namespace {
 
-// What the signal handler needs to leave the terminal as it was found.
+// What the clean-up needs to leave the terminal as it was found.
 struct termios g_saved_termios;
 volatile sig_atomic_t g_raw_mode = 0;
 volatile sig_atomic_t g_coloured = 0;
@@ -24,33 +27,27 @@ const char kColourReset[] = "\x1b[0m";
 char g_interrupt_text[64];
 volatile sig_atomic_t g_interrupt_text_len = 0;
 
-void OnInterrupt(int sig) {
-  DiscardOutputFile();
+// Runs when the program ends by a signal or a fatal error, with whatever is
+// still in the console's buffer lost.
+void RestoreTerminal() {
   if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
+  g_raw_mode = 0;
   if (g_interrupt_text_len > 0) {
     ssize_t ignored = write(1, g_interrupt_text, static_cast<size_t>(g_interrupt_text_len));
     (void)ignored;
+    g_interrupt_text_len = 0;
   }
   if (g_coloured) {
     ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
     (void)ignored;
+    g_coloured = 0;
   }
-  signal(sig, SIG_DFL);
-  raise(sig);
 }
-
-// Console colours count in the PC's order (1 blue, 4 red), ANSI's in the
-// other (1 red, 4 blue).
-const int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The SGR parameter of a 16-colour console colour.
-int SgrForeground(int c) { return c < 8 ? 30 + kAnsiOrder[c] : 90 + kAnsiOrder[c - 8]; }
-int SgrBackground(int c) { return c < 8 ? 40 + kAnsiOrder[c] : 100 + kAnsiOrder[c - 8]; }
 
 }  // namespace
 
-bool ColoursWanted() {
-  if (!isatty(1)) return false;
+bool ColoursWanted(int fd) {
+  if (!isatty(fd)) return false;
   const char* no_colour = getenv("NO_COLOR");
   if (no_colour && *no_colour) return false;
   const char* term = getenv("TERM");
@@ -58,52 +55,48 @@ bool ColoursWanted() {
 }
 
 Console* Console::Process() {
-  static Console console;
-  return &console;
+  static Console* console = [] {
+    // A closed standard descriptor would be handed out again by open(), and
+    // console text would land in the display file.
+    for (int fd = 0; fd <= 2; ++fd)
+      if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+        open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    static Console process(1, 0);
+    process.process_ = true;
+    AddCleanupHook(RestoreTerminal);
+    return &process;
+  }();
+  return console;
 }
 
-Console::Console() : out_fd_(1), in_fd_(0) {
-  // A closed standard descriptor would be handed out again by open(), and
-  // console text would land in the display file.
-  for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  colours_ = ColoursWanted();
-  live_ = isatty(1);
-  key_terminal_ = isatty(0);
-  // A closed pipe must give a write error, not kill the program silently.
-  signal(SIGPIPE, SIG_IGN);
-  // Likewise a file size limit: the run must end by its own error, which
-  // removes the unfinished output.
-  signal(SIGXFSZ, SIG_IGN);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, OnInterrupt);
+Console::Console(int out_fd, int in_fd) : out_fd_(out_fd), in_fd_(in_fd) {
+  colours_ = ColoursWanted(out_fd);
+  live_ = isatty(out_fd);
+  key_terminal_ = isatty(in_fd);
 }
 
-Console::Console(std::string* capture) : capture_(capture) {}
-
-void Console::SetColours(int foreground, int background) {
+void Console::SetColours(Colour foreground, Colour background) {
   if (!colours_ || (foreground == foreground_ && background == background_)) return;
   foreground_ = foreground;
   background_ = background;
-  char seq[32];
-  int n = snprintf(seq, sizeof seq, "\x1b[%d;%dm", SgrForeground(foreground),
-                   SgrBackground(background));
-  g_coloured = 1;
+  std::string seq;
+  TextColours colours;
+  colours.foreground = foreground;
+  colours.background = background;
+  AppendSgr(colours, /*reset=*/false, &seq);
+  MarkColoured();
   bool line_start = at_line_start_;
-  Write(std::string_view(seq, static_cast<size_t>(n)));
+  Write(seq);
   at_line_start_ = line_start;
 }
 
-void Console::SetForeground(int foreground) {
-  SetColours(foreground, background_ < 0 ? kBlack : background_);
+void Console::SetForeground(Colour foreground) {
+  SetColours(foreground, background_ < 0 ? kBlack : static_cast<Colour>(background_));
 }
 
 void Console::Write(std::string_view text) {
   if (text.empty()) return;
   at_line_start_ = text.back() == '\n';
-  if (capture_) {
-    capture_->append(text);
-    return;
-  }
   if (broken_) return;
   while (!text.empty()) {
     if (out_len_ == sizeof out_) Flush();
@@ -112,11 +105,6 @@ void Console::Write(std::string_view text) {
     out_len_ += n;
     text.remove_prefix(n);
   }
-}
-
-void Console::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\n");
 }
 
 void Console::WriteBanner(std::string_view title, std::string_view notice) {
@@ -134,29 +122,23 @@ void Console::WriteDot() {
 }
 
 void Console::Flush() {
-  size_t done = 0;
-  while (done < out_len_ && !broken_) {
-    ssize_t n = write(out_fd_, out_ + done, out_len_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : ENOSPC;
-      broken_ = true;
-      out_len_ = 0;
-      if (write_failure_) write_failure_(error);
-      RunTimeError(DosErrorCode(error, IoDirection::kWrite), "WriteConsole");
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (broken_ || out_len_ == 0) return;
+  int error;
+  bool written = WriteAll(out_fd_, std::string_view(out_, out_len_), &error);
   out_len_ = 0;
+  if (!written) {
+    broken_ = true;
+    IoFailed(error, IoDirection::kWrite, "WriteConsole", "standard output");
+  }
 }
 
 bool Console::NextInputByte(char* byte) {
   if (in_pos_ == in_len_) {
-    if (in_ended_ || capture_) return false;
+    if (in_ended_) return false;
     ssize_t n;
     do n = read(in_fd_, in_, sizeof in_);
     while (n < 0 && errno == EINTR);
-    if (n < 0) RunTimeError(DosErrorCode(errno, IoDirection::kRead), "ReadConsole");
+    if (n < 0) IoFailed(errno, IoDirection::kRead, "ReadConsole", "standard input");
     if (n == 0) {
       in_ended_ = true;
       return false;
@@ -169,7 +151,7 @@ bool Console::NextInputByte(char* byte) {
 }
 
 // Raw mode for single keys. It is on before the question shows, so that no
-// key typed after it is echoed, and the signal handler can undo it.
+// key typed after it is echoed, and the clean-up can undo it.
 void Console::SetKeyMode(bool on) {
   if (!key_terminal_) return;
   if (on) {
@@ -212,7 +194,7 @@ bool Console::ReadKey(char* key) {
 }
 
 void Console::SetInterruptText(std::string_view text) {
-  if (capture_) return;
+  if (!process_) return;
   g_interrupt_text_len = 0;
   size_t n = text.size() < sizeof g_interrupt_text ? text.size() : sizeof g_interrupt_text;
   if (n > 0) memcpy(g_interrupt_text, text.data(), n);
@@ -220,8 +202,13 @@ void Console::SetInterruptText(std::string_view text) {
 }
 
 void Console::WriteColoured(std::string_view text) {
-  g_coloured = 1;
+  MarkColoured();
   Write(text);
+}
+
+void Console::MarkColoured() {
+  coloured_ = true;
+  if (process_) g_coloured = 1;
 }
 
 void Console::ReadLine(FileName* line) {
@@ -241,29 +228,30 @@ void Console::ReadLine(FileName* line) {
 
 void Console::Finish() {
   SetKeyMode(false);
-  if (colours_ && g_coloured) {
+  if (colours_ && coloured_) {
     Write(kColourReset);
     foreground_ = background_ = -1;
   }
-  if (!capture_) Flush();
+  Flush();
+  coloured_ = false;
+  if (process_) g_coloured = 0;
 }
 
 void Console::Exit(int status) {
   Finish();
-  _exit(status);
+  EndRun(status);
 }
 
-void Console::EndWithRunTimeError(int code, const char* where) {
-  char message[96];
-  int n = snprintf(message, sizeof message, "Runtime error %d at %s.\n", code, where);
-  std::string_view text(message, static_cast<size_t>(n));
-  if (broken_ || capture_) {
-    ssize_t ignored = write(2, text.data(), text.size());
-    (void)ignored;
-    _exit(code);
+void Console::WriteLastWords(std::string_view message) {
+  if (broken_) {
+    std::string line(message);
+    line += '\n';
+    int ignored;
+    WriteAll(2, line, &ignored);
+    return;
   }
   if (!at_line_start_) Write("\n");
   SetForeground(kLightGrey);
-  Write(text);
-  Exit(code);
+  WriteLine(message);
+  Finish();
 }

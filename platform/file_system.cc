@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "base/ascii.h"
-#include "platform/runtime_error.h"
+#include "platform/io_failure.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
     close(fd);
     reader->OpenMemory(std::string_view(kept->bytes, kept->size));
   } else {
-    reader->OpenDescriptor(fd);
+    reader->OpenDescriptor(fd, name);
   }
   return true;
 }
@@ -169,7 +169,11 @@ bool DiskFileSystem::Keep(std::string_view name, int fd, Kept** kept) {
     bool room = size < kMaxKeptFile;
     ssize_t n = read(fd, room ? slot->bytes + size : &more, room ? kMaxKeptFile - size : 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RunTimeError(DosErrorCode(errno, IoDirection::kRead), "ReadFile");
+    if (n < 0) {
+      int error = errno;
+      close(fd);
+      IoFailed(error, IoDirection::kRead, "ReadFile", name);
+    }
     if (n == 0) break;
     if (!room) {
       // Grown since it was looked at: it is read the usual way, from the start.

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,11 +105,12 @@ TEST_F(FileSystemTest, CreatingFindsAnExistingEntryOrMakesAnUpperCaseName) {
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"NEW.ANS", "menu.ans"}));
   EXPECT_EQ(dir_.Read("menu.ans"), "new");
   int fd;
+  // A missing directory, and a directory where the file would be.
   EXPECT_FALSE(CreateOutputFile("NOWHERE/X", &fd, &error));
-  EXPECT_EQ(error, 3);
+  EXPECT_EQ(error, ENOENT);
   ASSERT_EQ(mkdir("folder", 0755), 0);
   EXPECT_FALSE(CreateOutputFile("FOLDER", &fd, &error));
-  EXPECT_EQ(error, 5);
+  EXPECT_EQ(error, EISDIR);
 }
 
 TEST_F(FileSystemTest, AnUnfinishedOutputLeavesTheOldFileAsItWas) {

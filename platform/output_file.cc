@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fatal.h"
 #include "platform/file_system.h"
-#include "platform/runtime_error.h"
+#include "platform/io_failure.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr size_t kMaxTempBase = 200;
 bool OpenDirectly(const char* path, int* fd, int* error) {
   int f = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (f < 0) {
-    *error = errno == ENOENT ? kPathNotFound : DosErrorCode(errno, IoDirection::kWrite);
+    *error = errno;
     return false;
   }
   *fd = f;
@@ -67,7 +68,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
   char path[kMaxPath];
   Lookup found = FindDosPath(name, path);
   if (found == Lookup::kPathNotFound) {
-    *error = kPathNotFound;
+    *error = ENOENT;
     return false;
   }
   struct stat st;
@@ -75,6 +76,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
   if (exists && (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1))
     return OpenDirectly(path, fd, error);
   if (!FindTarget(path, exists) || !MakeTempTemplate()) return OpenDirectly(path, fd, error);
+  AddCleanupHook(DiscardOutputFile);
   int f = mkostemp(g_temp_path, O_CLOEXEC);
   // A directory that takes no new file may still hold a file that can be
   // written: that is written in place, as it always was.
@@ -95,7 +97,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
 void CommitOutputFile() {
   if (!g_pending) return;
   if (rename(g_temp_path, g_target_path) != 0)
-    RunTimeError(DosErrorCode(errno, IoDirection::kWrite), "CloseFile");
+    IoFailed(errno, IoDirection::kWrite, "CloseFile", g_target_path);
   g_pending = 0;
 }
 

@@ -2,7 +2,7 @@
 // nothing half-written where the user's old file stood.
 //
 // A regular file is written under a temporary name beside it and renamed
-// over it only when the run has ended well; a run-time error or an interrupt
+// over it only when the run has ended well; a fatal error or a signal
 // removes the temporary file and the old one stays as it was. What exists
 // under the name and is no regular file (a device such as /dev/null) is
 // written directly, and so is a file with more than one name, so that every
@@ -11,13 +11,15 @@
 
 #include <string_view>
 
-// Creates the output `name` for writing and gives its descriptor. False, with
-// the DOS error number in *error, when that fails.
+// Creates the output `name` for writing and gives its descriptor. False when
+// that fails, with the errno value in *error: ENOENT when a directory of the
+// name is missing.
 bool CreateOutputFile(std::string_view name, int* fd, int* error);
 
 // Puts the finished output in place, once its descriptor is closed. A
-// failure is a run-time error.
+// failure is an I/O failure of "CloseFile".
 void CommitOutputFile();
 
-// Removes an unfinished output. Safe in a signal handler.
+// Removes an unfinished output. Safe in a signal handler; the clean-up of a
+// run that ends early calls it.
 void DiscardOutputFile();

@@ -1,9 +1,11 @@
 #include "platform/run_files.h"
 
+#include <errno.h>
+
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/io_failure.h"
 #include "platform/output_file.h"
-#include "platform/runtime_error.h"
 #include "platform/text_file.h"
 
 bool OpenInputFile(Console* console, std::string_view name, TextReader* input) {
@@ -13,14 +15,17 @@ bool OpenInputFile(Console* console, std::string_view name, TextReader* input) {
     console->WriteLine("  Input file not found or incorrectly specified.");
     return false;
   }
-  input->OpenDescriptor(fd);
+  input->OpenDescriptor(fd, name);
   return true;
 }
 
 void CreateOutput(std::string_view name, TextWriter* output) {
   int fd, error;
-  if (!CreateOutputFile(name, &fd, &error)) RunTimeError(error, "CreateFile");
-  output->OpenDescriptor(fd);
+  // Creating, a missing entry can only be a directory of the path.
+  if (!CreateOutputFile(name, &fd, &error))
+    IoFailedWithCode(error == ENOENT ? kPathNotFound : DosErrorCode(error, IoDirection::kWrite),
+                     error, IoDirection::kWrite, "CreateFile", name);
+  output->OpenDescriptor(fd, name);
 }
 
 void CloseRunFiles(TextReader* input, TextWriter* output) {

@@ -13,7 +13,8 @@ class TextWriter;
 // file that can be read.
 bool OpenInputFile(Console* console, std::string_view name, TextReader* input);
 
-// Creates the output file `name` for *output; a failure is a run-time error.
+// Creates the output file `name` for *output; a failure is an I/O failure of
+// "CreateFile".
 void CreateOutput(std::string_view name, TextWriter* output);
 
 // Closes the input, then the output, and puts the finished output in place.

@@ -1,28 +1,13 @@
-// Run-time I/O failures: the ones the programs do not test for end the run at
-// once with "Runtime error N at WHERE." and exit status N, as a DOS program
-// of this kind does. N is one of the classic DOS numbers below.
+// How KORVA and UNKORVA end on an I/O failure, as DOS programs of their kind
+// do: "Runtime error N at WHERE." on the console, after what it already
+// shows, and exit status N.
 #pragma once
 
-enum RunTimeErrorCode {
-  kFileNotFound = 2,
-  kPathNotFound = 3,
-  kTooManyOpenFiles = 4,
-  kAccessDenied = 5,
-  kInvalidHandle = 6,
-  kDiskReadError = 100,
-  kDiskWriteError = 101,
-  kDiskWriteProtected = 150,
-  kDriveNotReady = 152,
-  kHardwareFailure = 162,
-};
+#include "platform/io_failure.h"
 
-// Whether the failed operation was reading or writing: an error the system
-// gives no closer name for is then a disk read or a disk write error.
-enum class IoDirection { kRead, kWrite };
+// Makes the run-time error the I/O-failure handler of this process.
+void UseRunTimeErrors();
 
-// The DOS number for a system error (errno value).
-int DosErrorCode(int errno_value, IoDirection direction);
-
-// Ends the program: flushes and resets the console, writes the message and
-// exits with `code`. `where` names the operation that failed.
-[[noreturn]] void RunTimeError(int code, const char* where);
+// The handler itself: writes the message through the console of the
+// process and ends the run.
+[[noreturn]] void EndWithRunTimeError(const IoFailure& failure);

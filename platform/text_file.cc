@@ -4,7 +4,8 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "platform/runtime_error.h"
+#include "platform/io_failure.h"
+#include "platform/write_all.h"
 #include "vocab/control_bytes.h"
 
 namespace {
@@ -18,10 +19,10 @@ size_t FileEndIn(const char* p, size_t n) {
 
 }  // namespace
 
-void TextReader::OpenDescriptor(int fd) {
+void TextReader::OpenDescriptor(int fd, std::string_view name) {
   Close();
-  open_ = true;
   fd_ = fd;
+  name_.Assign(name);
   ended_ = false;
   data_ = buf_;
   pos_ = len_ = stop_ = 0;
@@ -29,7 +30,6 @@ void TextReader::OpenDescriptor(int fd) {
 
 void TextReader::OpenMemory(std::string_view bytes) {
   Close();
-  open_ = true;
   data_ = bytes.data();
   pos_ = 0;
   len_ = bytes.size();
@@ -37,10 +37,11 @@ void TextReader::OpenMemory(std::string_view bytes) {
 }
 
 void TextReader::Close() {
-  if (fd_ >= 0 && close(fd_) != 0)
-    RunTimeError(DosErrorCode(errno, IoDirection::kRead), "CloseFile");
-  fd_ = -1;
-  open_ = false;
+  if (fd_ >= 0) {
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) IoFailed(errno, IoDirection::kRead, "CloseFile", name_);
+  }
   pos_ = len_ = stop_ = 0;
 }
 
@@ -49,7 +50,7 @@ bool TextReader::Fill() {
   ssize_t n;
   do n = read(fd_, buf_, sizeof buf_);
   while (n < 0 && errno == EINTR);
-  if (n < 0) RunTimeError(DosErrorCode(errno, IoDirection::kRead), "ReadFile");
+  if (n < 0) IoFailed(errno, IoDirection::kRead, "ReadFile", name_);
   pos_ = 0;
   len_ = static_cast<size_t>(n);
   stop_ = FileEndIn(buf_, len_);
@@ -91,9 +92,10 @@ TextWriter::~TextWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TextWriter::OpenDescriptor(int fd) {
+void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   open_ = true;
   fd_ = fd;
+  name_.Assign(name);
   memory_ = nullptr;
   len_ = 0;
 }
@@ -111,15 +113,10 @@ void TextWriter::Flush() {
     len_ = 0;
     return;
   }
-  size_t done = 0;
-  while (done < len_) {
-    ssize_t n = write(fd_, buf_ + done, len_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      RunTimeError(DosErrorCode(n < 0 ? errno : ENOSPC, IoDirection::kWrite), "WriteFile");
-    done += static_cast<size_t>(n);
-  }
+  int error;
+  bool written = WriteAll(fd_, std::string_view(buf_, len_), &error);
   len_ = 0;
+  if (!written) IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
 }
 
 void TextWriter::WriteLine(std::string_view bytes) {
@@ -137,7 +134,7 @@ void TextWriter::Close() {
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) RunTimeError(DosErrorCode(errno, IoDirection::kWrite), "CloseFile");
+    if (close(fd) != 0) IoFailed(errno, IoDirection::kWrite, "CloseFile", name_);
   }
   open_ = false;
   memory_ = nullptr;

@@ -4,7 +4,8 @@
 // anywhere else is an ordinary byte (display files use it to move down
 // without returning). The first 255 bytes of a line are kept, the rest up to
 // its CR is dropped. A Ctrl-Z ends the file. Writing ends every line with
-// CR LF.
+// CR LF. A failure to read, write or close is reported as an I/O failure
+// that names the file.
 #pragma once
 
 #include <string>
@@ -21,12 +22,11 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Reads from an open descriptor, which the reader owns from now on.
-  void OpenDescriptor(int fd);
+  // Reads from an open descriptor, which the reader owns from now on; `name`
+  // is the file's, for a failure to name.
+  void OpenDescriptor(int fd, std::string_view name);
   // Reads the given bytes, which must outlive the reader.
   void OpenMemory(std::string_view bytes);
-
-  bool is_open() const { return open_; }
 
   // No more data, or a Ctrl-Z next.
   bool AtEnd();
@@ -42,7 +42,6 @@ class TextReader {
  private:
   bool Fill();
 
-  bool open_ = false;
   int fd_ = -1;
   bool ended_ = false;  // a read found the end: the file is not read again
   const char* data_ = nullptr;
@@ -50,6 +49,7 @@ class TextReader {
   size_t len_ = 0;
   size_t stop_ = 0;  // the first Ctrl-Z in the data, or len_
   size_t dropped_ = 0;
+  FilePath name_;
   char buf_[kTextBufferSize];
 };
 
@@ -60,12 +60,11 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Writes to an open descriptor, which the writer owns from now on.
-  void OpenDescriptor(int fd);
+  // Writes to an open descriptor, which the writer owns from now on; `name`
+  // is the file's, for a failure to name.
+  void OpenDescriptor(int fd, std::string_view name);
   // Appends to *out; with none, the bytes are dropped.
   void OpenMemory(std::string* out);
-
-  bool is_open() const { return open_; }
 
   // Writes the bytes of one line (at most a Line), then CR LF.
   void WriteLine(std::string_view bytes);
@@ -80,5 +79,6 @@ class TextWriter {
   int fd_ = -1;
   std::string* memory_ = nullptr;
   size_t len_ = 0;
+  FilePath name_;
   char buf_[kTextBufferSize];
 };

@@ -73,7 +73,7 @@ Lines LinesThroughAFile(const std::string& bytes) {
   lseek(fd, 0, SEEK_SET);
   unlink(path);
   TextReader reader;
-  reader.OpenDescriptor(fd);
+  reader.OpenDescriptor(fd, path);
   return ReadAll(&reader);
 }
 

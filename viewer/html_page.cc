@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #include "viewer/cp437.h"
-#include "viewer/palette.h"
+#include "vocab/colours.h"
 
 namespace {
 

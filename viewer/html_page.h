@@ -23,7 +23,7 @@ class HtmlPage : public Presenter {
   void FileEnds() override;
 
   // Ends the page.
-  void Finish();
+  void Finish() override;
 
  private:
   void WriteRow(const ScreenRow& row);
@@ -35,7 +35,7 @@ class HtmlPage : public Presenter {
   std::vector<Mark> listed_;
   size_t marks_ = 0;
   std::map<std::pair<int, int>, MarkKind> cells_;  // by row and column
-  int row_ = 0;              // rows of the current screen written
+  int row_ = 0;                                    // rows of the current screen written
   bool screen_open_ = false;
-  int screens_ = 0;          // of the current file
+  int screens_ = 0;  // of the current file
 };

@@ -38,4 +38,6 @@ class Presenter {
   // The screen as it stood last, before it is cleared or the file ends.
   virtual void ScreenEnds(const Screen& screen, ScreenEnd end) = 0;
   virtual void FileEnds() = 0;
+  // The last file has ended: what the output needs to be complete.
+  virtual void Finish() {}
 };

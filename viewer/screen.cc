@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
-#include "viewer/palette.h"
+#include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 
 namespace {

@@ -1,29 +1,31 @@
 #include "viewer/terminal_view.h"
 
-#include <stdio.h>
-
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
+#include "base/key_source.h"
+#include "base/text_sink.h"
 #include "viewer/cp437.h"
+#include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 
 namespace {
 
-// SGR for a cell: 16 colours as 30-37 and 90-97 (40-47, 100-107 behind).
+// The colours of a cell, from a reset, so that nothing of the last cell's
+// stays.
 void AppendColours(const Cell& cell, bool reverse, std::string* out) {
-  char sgr[40];
-  int f = cell.foreground, b = cell.background;
-  snprintf(sgr, sizeof sgr, "\x1b[0;%d;%d%s%sm", f < 8 ? 30 + f : 90 + f - 8,
-           b < 8 ? 40 + b : 100 + b - 8, cell.blink ? ";5" : "", reverse ? ";7" : "");
-  *out += sgr;
+  TextColours colours;
+  colours.foreground = cell.foreground;
+  colours.background = cell.background;
+  colours.blink = cell.blink;
+  colours.reverse = reverse;
+  AppendSgr(colours, /*reset=*/true, out);
 }
 
 }  // namespace
 
-TerminalView::TerminalView(Console* console, bool wait, bool redraw)
-    : console_(console), wait_(wait), redraw_(redraw) {}
+TerminalView::TerminalView(TextSink* out, KeySource* keys, bool redraw)
+    : out_(out), keys_(keys), redraw_(redraw) {}
 
 // Back to the first line of the last drawing, to draw over it.
 void TerminalView::Rewind() {
@@ -31,7 +33,7 @@ void TerminalView::Rewind() {
   int up = cursor_line_ >= 0 ? cursor_line_ : drawn_;
   std::string back = "\r";
   if (up > 0) back += "\x1b[" + std::to_string(up) + "A";
-  console_->WriteColoured(back);
+  out_->Write(back);
   drawn_ = 0;
   cursor_line_ = -1;
 }
@@ -67,7 +69,7 @@ void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
     AppendUtf8(Cp437Character(cell.byte), &line);
   }
   line += "\x1b[0m\x1b[K\n";
-  console_->WriteColoured(line);
+  out_->Write(line);
 }
 
 void TerminalView::RowScrolled(const ScreenRow& row) {
@@ -87,25 +89,25 @@ void TerminalView::Draw(const Screen& screen, int last_row) {
   Rewind();
   for (int r = 0; r <= last_row; ++r) WriteRow(screen.Row(r), scrolled_ + r);
   // What is left below of a longer drawing goes.
-  if (over) console_->WriteColoured("\x1b[J");
+  if (over) out_->Write("\x1b[J");
   if (redraw_) drawn_ = last_row + 1;
 }
 
 bool TerminalView::Stop(const Screen& screen, StopKind kind) {
-  if (!wait_) return true;
+  if (!keys_) return true;
   Draw(screen, std::max(screen.LastRowShown(), screen.cursor_row()));
   if (drawn_ > 0) {
     // The caller's cursor waits after the prompt.
     cursor_line_ = screen.cursor_row();
     int below = drawn_ - cursor_line_;
-    console_->WriteColoured("\x1b[" + std::to_string(below) + "A\x1b[" +
-                            std::to_string(screen.cursor_column() + 1) + "G");
+    out_->Write("\x1b[" + std::to_string(below) + "A\x1b[" +
+                std::to_string(screen.cursor_column() + 1) + "G");
     // Interrupted here, the shell's prompt comes below the drawing.
-    console_->SetInterruptText("\x1b[" + std::to_string(below) + "B\r");
+    keys_->SetInterruptText("\x1b[" + std::to_string(below) + "B\r");
   }
   char key;
-  bool read = console_->ReadKey(&key);
-  console_->SetInterruptText({});
+  bool read = keys_->ReadKey(&key);
+  keys_->SetInterruptText({});
   if (!read) return true;
   if (key == 'q' || key == 'Q' || key == kEsc) return false;
   return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));

@@ -9,13 +9,15 @@
 
 #include "viewer/presenter.h"
 
-class Console;
+class KeySource;
+class TextSink;
 
 class TerminalView : public Presenter {
  public:
-  // `wait`: stops wait for a key. `redraw`: the terminal is big enough for a
+  // The drawing goes to `out`. With `keys`, stops wait for one of them;
+  // without, they do not wait. `redraw`: the terminal is big enough for a
   // screen to be drawn again over itself.
-  TerminalView(Console* console, bool wait, bool redraw);
+  TerminalView(TextSink* out, KeySource* keys, bool redraw);
 
   void FileBegins(std::string_view) override {}
   void RowScrolled(const ScreenRow& row) override;
@@ -29,12 +31,13 @@ class TerminalView : public Presenter {
   void Draw(const Screen& screen, int last_row);
   void WriteRow(const ScreenRow& row, int row_number);
 
-  Console* console_;
-  bool wait_, redraw_;
+  TextSink* out_;
+  KeySource* keys_;
+  bool redraw_;
   std::set<std::pair<int, int>> bells_;  // cells of the screen, by row and column
-  int scrolled_ = 0;          // rows of the current screen printed as scrolled
-  int drawn_ = 0;             // lines of the last drawing, which may be drawn over
-  int cursor_line_ = -1;      // the line of it the cursor is on; -1: below it
-  bool started_ = false;      // a row of the current screen is printed
+  int scrolled_ = 0;                     // rows of the current screen printed as scrolled
+  int drawn_ = 0;                        // lines of the last drawing, which may be drawn over
+  int cursor_line_ = -1;                 // the line of it the cursor is on; -1: below it
+  bool started_ = false;                 // a row of the current screen is printed
   bool any_screen_ = false;
 };

@@ -18,7 +18,7 @@
 
 #include "e2e/run_program.h"
 #include "test_helpers.h"
-#include "viewer/palette.h"
+#include "vocab/colours.h"
 
 namespace {
 
@@ -83,16 +83,16 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
     unsigned char byte;
     int colour;
   } cells[] = {
-      {1, 1, ESC "[41m", ' ', 1},               // red behind
-      {1, 80, ESC "[44m", ' ', 4},              // blue behind, in the last column
-      {3, 10, ESC "[1;33m", 0xDB, 11},          // bold brown is yellow
-      {5, 40, ESC "[0;32m", 0xDB, 2},           // green
-      {8, 20, ESC "[0;7;36m", ' ', 6},          // reversed: cyan behind
-      {12, 41, ESC "[0;105m", ' ', 13},         // bright magenta behind
-      {13, 60, ESC "[0;38;5;208m", 0xDB, 3},    // xterm orange: the nearest of 16, brown
-      {20, 5, ESC "[0;47m", ' ', 7},            // light grey behind
-      {25, 1, ESC "[0;1;37m", 0xDB, 15},        // white, in the last row
-      {25, 79, ESC "[0;46m", ' ', 6},           // cyan behind
+      {1, 1, ESC "[41m", ' ', 1},             // red behind
+      {1, 80, ESC "[44m", ' ', 4},            // blue behind, in the last column
+      {3, 10, ESC "[1;33m", 0xDB, 11},        // bold brown is yellow
+      {5, 40, ESC "[0;32m", 0xDB, 2},         // green
+      {8, 20, ESC "[0;7;36m", ' ', 6},        // reversed: cyan behind
+      {12, 41, ESC "[0;105m", ' ', 13},       // bright magenta behind
+      {13, 60, ESC "[0;38;5;208m", 0xDB, 3},  // xterm orange: the nearest of 16, brown
+      {20, 5, ESC "[0;47m", ' ', 7},          // light grey behind
+      {25, 1, ESC "[0;1;37m", 0xDB, 15},      // white, in the last row
+      {25, 79, ESC "[0;46m", ' ', 6},         // cyan behind
   };
   std::string display;
   for (const auto& c : cells) {
@@ -104,13 +104,19 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
   RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
 
-  std::vector<std::string> args = {
-      "--headless",        "--disable-gpu",         "--disable-quic",
-      "--no-first-run",    "--disable-background-networking",
-      "--disable-component-update",                 "--disable-sync",
-      "--hide-scrollbars", "--force-device-scale-factor=1",
-      "--user-data-dir=" + dir / "profile",         "--window-size=1000,800",
-      "--screenshot=" + dir / "shot.png",           "file://" + dir / "cells.html"};
+  std::vector<std::string> args = {"--headless",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--hide-scrollbars",
+                                   "--force-device-scale-factor=1",
+                                   "--user-data-dir=" + dir / "profile",
+                                   "--window-size=1000,800",
+                                   "--screenshot=" + dir / "shot.png",
+                                   "file://" + dir / "cells.html"};
   // Chromium will not start as root without it; as any other user its
   // sandbox stays on.
   if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");

@@ -1,0 +1,19 @@
+// Ending a run from anywhere, however it ends: clean-up that must happen
+// then (the terminal back out of raw mode, an unfinished output file
+// removed) registers itself here, and the signal handlers and EndRun run it.
+// Depends on nothing, so that the deepest reader can stop the program.
+#pragma once
+
+// Must be safe in a signal handler, and safe to run more than once.
+using CleanupHook = void (*)();
+
+// Registers `hook` (at most a few, each once) and, on the first call,
+// installs the handlers of the signals that end the program.
+void AddCleanupHook(CleanupHook hook);
+
+// Runs the clean-up hooks, newest first.
+void RunCleanupHooks();
+
+// Runs the clean-up hooks and ends the process with `status`, without
+// flushing anything: what must be written is written before.
+[[noreturn]] void EndRun(int status);
