@@ -4,7 +4,6 @@
 
 #include "base/ascii.h"
 #include "checker/line_ends.h"
-#include "checker/source_check.h"
 #include "checker/translate.h"
 #include "decompiler/decompile_lines.h"
 #include "decompiler/decompile_observer.h"
@@ -76,13 +75,9 @@ class DisplayListener : public DecompileObserver {
   const Line* line_ = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 // The first byte of the file that the round trip through UNKORVA and KORVA
 // (with ANSI codes) does not give back.
-void CheckRoundTrip(const std::string& path, std::string_view bytes, Reporter* reporter) {
+void CheckFileComesBack(const std::string& path, std::string_view bytes, Reporter* reporter) {
   std::string back = Compiled(Decompiled(bytes), true);
   std::string_view original = bytes.substr(0, std::min(bytes.find(kCtrlZ), bytes.size()));
   size_t i = 0;
@@ -126,6 +121,6 @@ bool CheckDisplay(const std::string& path, bool roundtrip, Reporter* reporter, s
     DecompileLine(line, &output, &listener);
     source.clear();
   }
-  if (roundtrip) CheckRoundTrip(path, bytes, reporter);
+  if (roundtrip) CheckFileComesBack(path, bytes, reporter);
   return true;
 }

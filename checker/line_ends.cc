@@ -18,14 +18,12 @@ void CheckLineEnds(const std::string& file, std::string_view bytes, bool display
   size_t end = bytes.find(kCtrlZ);
   if (end == std::string_view::npos) end = bytes.size();
   Position at, first_bare_lf;
-  size_t crlf = 0, bare_lf = 0;
+  size_t line_ends = 0, bare_lf = 0;
   for (size_t i = 0; i < end; ++i) {
     char c = bytes[i];
     if (c == kCR) {
-      if (i + 1 < end && bytes[i + 1] == kLF) {
-        ++crlf;
-        ++i;
-      }
+      ++line_ends;
+      if (i + 1 < end && bytes[i + 1] == kLF) ++i;
       ++at.line;
       at.column = 1;
       continue;
@@ -36,10 +34,11 @@ void CheckLineEnds(const std::string& file, std::string_view bytes, bool display
   // A display file moves the cursor down with a bare LF; only a source has
   // no use for one.
   if (!display && bare_lf != 0) {
-    std::string text = crlf == 0 ? "the file has LF line ends, which are no line ends here: it "
-                                   "is read as one line (save it with CR LF)"
-                                 : "a bare LF is no line end: the line goes on after it (" +
-                                       std::to_string(bare_lf) + " in the file)";
+    std::string text = line_ends == 0
+                           ? "the file has LF line ends, which are no line ends here: it "
+                             "is read as one line (save it with CR LF)"
+                           : "a bare LF is no line end: the line goes on after it (" +
+                                 std::to_string(bare_lf) + " in the file)";
     reporter->Warn(file, first_bare_lf.line, first_bare_lf.column, Warning::kLineEnds, text);
   }
   if (end + 1 < bytes.size()) {

@@ -90,7 +90,7 @@ class SourceListener : public CompileObserver {
       include_column_ = column;
       return;
     }
-    if (parts.number >= kFirstAnsiKeyword && !options_.ansi) {
+    if (IsAnsiKeyword(parts.number) && !options_.ansi) {
       // One warning a file is enough: a file written for ANSI has many.
       if (ansi_keywords_++ == 0) {
         first_ansi_ = places_.back();
@@ -99,7 +99,7 @@ class SourceListener : public CompileObserver {
       }
       return;
     }
-    if (!CheckArguments(column, token, parts)) CheckRoundTrip(column, token, parts);
+    if (!CheckArguments(column, token, parts)) CheckTokenComesBack(column, token, parts);
   }
 
   void OutputCut(size_t column, size_t lost) override {
@@ -162,7 +162,7 @@ class SourceListener : public CompileObserver {
 
   // Arguments the compiler cuts or drops. True when one was reported.
   bool CheckArguments(size_t column, std::string_view token, const TokenParts& parts) {
-    bool moves = parts.number >= kUp && parts.number <= kLeft;
+    bool moves = IsCursorMove(parts.number);
     bool goto_xy = parts.number == kGotoXY;
     std::string shown = Visible(token);
     if (!moves && !goto_xy) {
@@ -200,7 +200,7 @@ class SourceListener : public CompileObserver {
     return false;
   }
 
-  void CheckRoundTrip(size_t column, std::string_view token, const TokenParts& parts) {
+  void CheckTokenComesBack(size_t column, std::string_view token, const TokenParts& parts) {
     CompileState state;
     state.ansi_enabled = true;
     ShortText code;
@@ -208,7 +208,7 @@ class SourceListener : public CompileObserver {
     if (code.empty()) return;
     std::string back = WithoutLineEnd(Decompiled(code));
     std::string want = "[" + parts.name;
-    if (parts.number >= kUp && parts.number <= kLeft) want += "(" + parts.first + ")";
+    if (IsCursorMove(parts.number)) want += "(" + parts.first + ")";
     if (parts.number == kGotoXY) want += "(" + parts.first + "," + parts.second + ")";
     want += "]";
     if (back != want)
@@ -234,8 +234,8 @@ class SourceListener : public CompileObserver {
 
 // Each line that, compiled on its own and decompiled, does not come back as
 // it was written.
-void CheckRoundTrip(const std::string& path, std::string_view bytes, bool ansi,
-                    Reporter* reporter) {
+void CheckLinesComeBack(const std::string& path, std::string_view bytes, bool ansi,
+                        Reporter* reporter) {
   TextReader input;
   input.OpenMemory(bytes);
   Line line;
@@ -265,6 +265,6 @@ bool CheckSource(const std::string& path, const CheckOptions& options, Reporter*
   CompileText(bytes, options.ansi, &files, &listener, nullptr, nullptr);
   listener.Finish();
   *includes = listener.includes();
-  if (options.roundtrip) CheckRoundTrip(path, bytes, options.ansi, reporter);
+  if (options.roundtrip) CheckLinesComeBack(path, bytes, options.ansi, reporter);
   return true;
 }

@@ -69,9 +69,9 @@ bool TranslateToken(std::string_view token, CompileState* state, ShortText* code
   }
   int number = FindKeyword(name);
 
-  if (number >= 1 && number <= kLastDisplayKeyword) {
+  if (IsDisplayKeyword(number)) {
     code->Assign(KeywordCode(number));
-  } else if (number >= kUp && number <= kLeft) {
+  } else if (IsCursorMove(number)) {
     std::string_view seq = AnsiCode(number);  // ESC "[" and the final letter
     code->Assign(seq.substr(0, 2));
     code->Append(first);
@@ -86,11 +86,13 @@ bool TranslateToken(std::string_view token, CompileState* state, ShortText* code
   } else if (number == kInclude) {
     state->include_pending = true;
     TakeIncludeName(rest, &state->include_name);
-  } else if (number >= kFirstAnsiKeyword) {
+  } else if (IsAnsiKeyword(number)) {
     code->Assign(AnsiCode(number));
   }
 
-  if (!state->ansi_enabled && number >= kFirstAnsiKeyword) {
+  // Without ANSI codes, INCLUDE counts with the ANSI keywords: it has had
+  // its effect and leaves nothing.
+  if (!state->ansi_enabled && (IsAnsiKeyword(number) || number == kInclude)) {
     code->Clear();
     return true;
   }

@@ -71,8 +71,7 @@ int LetterCodeKeyword(std::string_view keyword) {
   Line name(keyword);
   UpperCase(&name);
   int number = FindKeyword(name);
-  return number >= 1 && number <= kLastDisplayKeyword && KeywordCode(number).size() == 2 ? number
-                                                                                         : 0;
+  return IsLetterCodeKeyword(number) ? number : 0;
 }
 
 }  // namespace
@@ -89,6 +88,6 @@ bool CallerProfile::Set(std::string_view keyword, std::string_view value) {
 }
 
 std::string_view CallerProfile::Value(int number) const {
-  if (number < 1 || number > kLastDisplayKeyword) return {};
+  if (!IsDisplayKeyword(number)) return {};
   return values_[number];
 }

@@ -108,7 +108,7 @@ int FindKeyword(std::string_view name) {
 }
 
 std::string_view KeywordCode(int number) {
-  if (number < 1 || number > kLastDisplayKeyword) return {};
+  if (!IsDisplayKeyword(number)) return {};
   return kKeywordTable[number - 1].code;
 }
 
@@ -130,6 +130,6 @@ int FindSingleByteCode(char byte) {
 }
 
 std::string_view AnsiCode(int number) {
-  if (number < kFirstAnsiKeyword || number >= kInclude) return {};
+  if (!IsAnsiKeyword(number)) return {};
   return kKeywordTable[number - 1].code;
 }

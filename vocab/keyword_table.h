@@ -27,6 +27,18 @@ constexpr int kLeft = 64;
 constexpr int kGotoXY = 69;  // two arguments
 constexpr int kInclude = 89;
 
+// The classes of keywords, by number.
+// A display code: one of the single bytes or a letter code (1..57).
+inline bool IsDisplayKeyword(int number) { return number >= 1 && number <= kLastDisplayKeyword; }
+// A letter code: Ctrl-F or Ctrl-K and a letter, which the BBS fills in.
+inline bool IsLetterCodeKeyword(int number) {
+  return number > kClsKeyword && number <= kLastDisplayKeyword;
+}
+// An ANSI sequence, written only with ANSI codes on (58..88).
+inline bool IsAnsiKeyword(int number) { return number >= kFirstAnsiKeyword && number < kInclude; }
+// UP, DOWN, RIGHT or LEFT, with one argument.
+inline bool IsCursorMove(int number) { return number >= kUp && number <= kLeft; }
+
 // The spelling of keyword number 1..89.
 std::string_view KeywordSpelling(int number);
 

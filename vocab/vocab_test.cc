@@ -3,6 +3,7 @@
 #include <string>
 
 #include "test_helpers.h"
+#include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
 #include "vocab/keyword_table.h"
@@ -100,4 +101,56 @@ TEST(DisplayTexts, ColourTextsAreExactlyTheColoursTheCompilerWrites) {
   EXPECT_EQ(found, 20);
   for (int number : {-1, 2, 8, 38, 39, 48, 49, 90, 100, 255})
     EXPECT_EQ(ColourText(number), "") << number;
+}
+
+TEST(KeywordTable, ClassesFollowTheTables) {
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    std::string_view spelling = KeywordSpelling(n);
+    EXPECT_EQ(IsDisplayKeyword(n), !KeywordCode(n).empty()) << spelling;
+    EXPECT_EQ(IsLetterCodeKeyword(n), KeywordCode(n).size() == 2) << spelling;
+    EXPECT_EQ(IsAnsiKeyword(n), !AnsiCode(n).empty()) << spelling;
+    bool moves =
+        spelling == "UP" || spelling == "DOWN" || spelling == "RIGHT" || spelling == "LEFT";
+    EXPECT_EQ(IsCursorMove(n), moves) << spelling;
+  }
+  for (int n : {0, -1, kKeywordCount + 1})
+    EXPECT_FALSE(IsDisplayKeyword(n) || IsLetterCodeKeyword(n) || IsAnsiKeyword(n) ||
+                 IsCursorMove(n))
+        << n;
+}
+
+TEST(Colours, BothOrdersNameTheSameColours) {
+  // The console's colours as DOS programs number them.
+  const struct {
+    int pc;
+    Colour colour;
+  } cases[] = {
+      {0, kBlack},     {1, kBlue},     {4, kRed},       {6, kBrown},
+      {7, kLightGrey}, {8, kDarkGrey}, {9, kLightBlue}, {12, kLightRed},
+      {14, kYellow},   {15, kWhite},   {3, kCyan},      {5, kMagenta},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColourFromPcNumber(c.pc), c.colour) << c.pc;
+    EXPECT_EQ(PcNumber(c.colour), c.pc) << c.pc;
+  }
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcNumber(ColourFromPcNumber(pc)), pc);
+}
+
+TEST(Colours, SgrSequences) {
+  const struct {
+    TextColours colours;
+    bool reset;
+    const char* sgr;
+  } cases[] = {
+      {{kLightGrey, kBlack}, false, ESC "[37;40m"},
+      {{kWhite, kBlack}, false, ESC "[97;40m"},
+      {{kLightBlue, kBlack}, false, ESC "[94;40m"},
+      {{kRed, kLightCyan}, true, ESC "[0;31;106m"},
+      {{kYellow, kBlue, true, true}, true, ESC "[0;93;44;5;7m"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendSgr(c.colours, c.reset, &out);
+    EXPECT_EQ(out, c.sgr) << c.sgr + 1;
+  }
 }

@@ -197,6 +197,20 @@ TEST(Korvacheck, UsageAndErrors) {
   }
 }
 
+// An include that can be opened but not read, such as /proc/self/mem: the
+// warnings found before it are written, then the failure, and the status is
+// korvacheck's own.
+TEST(Korvacheck, AnIncludeThatCannotBeReadEndsTheRunWithItsWarnings) {
+  TempDir dir;
+  dir.Write("in", "[USRNAME]" CRLF "[INCLUDE /proc/self/mem]" CRLF "[CLS ]" CRLF);
+  RunResult r = RunProgram(kCheck, {"in"}, dir.path());
+  EXPECT_EQ(r.out,
+            "in:1:1: warning: [USRNAME] is no keyword and stays as text; did you mean "
+            "[USERNAME]? [-Wunknown-keyword]\n");
+  EXPECT_EQ(r.err, "korvacheck: /proc/self/mem: cannot read: Input/output error\n");
+  EXPECT_EQ(r.status, 2);
+}
+
 TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
   TempDir dir;
   dir.Write("src", "[FSEDIT]x" CRLF "[CLS]y" CRLF);

@@ -20,7 +20,7 @@ const std::string kUnkorva = UNKORVA_PATH;
 std::string ReadBack(int n, bool with_arguments) {
   std::string_view keyword = KeywordSpelling(n);
   if (keyword == "FSEDIT") return "[FSED]";  // "FSED" is no keyword: text next time
-  if (n >= kUp && n <= kLeft) return with_arguments ? Bracketed(keyword, "(12)") : "";
+  if (IsCursorMove(n)) return with_arguments ? Bracketed(keyword, "(12)") : "";
   // ESC "[;H" drops its ";" and leaves the "H"; ESC "[12;H" at the end of a
   // line is cut off.
   if (n == kGotoXY) return with_arguments ? Bracketed(keyword, "(12,345)") : "H";
@@ -29,7 +29,7 @@ std::string ReadBack(int n, bool with_arguments) {
 }
 
 std::string Arguments(int n) {
-  if (n >= kUp && n <= kLeft) return "(12)";
+  if (IsCursorMove(n)) return "(12)";
   if (n == kGotoXY) return "(12,345)";
   return "(7)";
 }
