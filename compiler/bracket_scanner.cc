@@ -4,6 +4,7 @@
 
 #include "compiler/compile_observer.h"
 #include "compiler/keyword_translation.h"
+#include "vocab/source_syntax.h"
 
 BracketPair FindBracketPair(std::string_view line) {
   BracketPair pair;

@@ -7,11 +7,6 @@
 
 #include "compiler/compile_state.h"
 
-constexpr char kOpenBracket = '[';
-constexpr char kCloseBracket = ']';
-constexpr char kOpenArgs = '(';
-constexpr char kCloseArgs = ')';
-
 // The first "]" of a line and the last "[" before it. Positions from 0;
 // `open` and `close` are npos when that bracket is absent. When not found,
 // `open` is the first "[" of the line.

@@ -16,6 +16,10 @@ bool ShortColourAt(const Line& line, size_t p) {
 
 }  // namespace
 
+void MergeIfAnsi(bool ansi_enabled, Line* line) {
+  if (ansi_enabled && line->Find(kEsc) != Line::npos) MergeColourSequences(line);
+}
+
 void MergeColourSequences(Line* line) {
   // The scan goes on behind each merge, so a merged sequence, which is not
   // short, is never merged again.

@@ -6,3 +6,6 @@
 
 // Rewrites `line` in place; each merge makes it two bytes shorter.
 void MergeColourSequences(Line* line);
+
+// Merges when the line loops do: with ANSI codes on, and an ESC in the line.
+void MergeIfAnsi(bool ansi_enabled, Line* line);

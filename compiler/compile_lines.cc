@@ -8,15 +8,6 @@
 #include "platform/text_file.h"
 #include "vocab/control_bytes.h"
 
-namespace {
-
-void MergeIfAnsi(CompileState* state) {
-  if (state->ansi_enabled && state->output_line.Find(kEsc) != Line::npos)
-    MergeColourSequences(&state->output_line);
-}
-
-}  // namespace
-
 void CompileMainLine(CompileState* state) {
   // The pieces are cut off a view of the line. The line itself is shortened
   // only for an include, which looks at what is left of it. The first piece
@@ -35,17 +26,7 @@ void CompileMainLine(CompileState* state) {
     }
   } while (!rest.empty());
   state->main_line.Clear();
-  MergeIfAnsi(state);
-}
-
-void CompileIncludedLine(Line* line, CompileState* state) {
-  std::string_view rest = *line;
-  do {
-    if (state->observer) state->piece_column = line->size() - rest.size();
-    ConsumePiece(&rest, state);
-  } while (!rest.empty());
-  line->Clear();
-  MergeIfAnsi(state);
+  MergeIfAnsi(state->ansi_enabled, &state->output_line);
 }
 
 void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,

@@ -14,9 +14,6 @@ class TextReader;
 // file between the piece that held its keyword and the next piece.
 void CompileMainLine(CompileState* state);
 
-// Compiles one line of an include file into state->output_line.
-void CompileIncludedLine(Line* line, CompileState* state);
-
 // Compiles a source held in memory, appending its display file to *display
 // and the console text to *console; either may be null, and what would go
 // there is dropped. Include files come from `files`, none without it, and an

@@ -1,10 +1,26 @@
 #include "compiler/include_file.h"
 
 #include "base/text_sink.h"
-#include "compiler/compile_lines.h"
+#include "compiler/bracket_scanner.h"
+#include "compiler/colour_merge.h"
 #include "compiler/compile_observer.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+
+namespace {
+
+// Compiles one line of the include file into state->output_line.
+void CompileIncludedLine(Line* line, CompileState* state) {
+  std::string_view rest = *line;
+  do {
+    if (state->observer) state->piece_column = line->size() - rest.size();
+    ConsumePiece(&rest, state);
+  } while (!rest.empty());
+  line->Clear();
+  MergeIfAnsi(state->ansi_enabled, &state->output_line);
+}
+
+}  // namespace
 
 bool OpenIncludeFile(CompileState* state, TextReader* reader) {
   if (!state->include_name.empty() && state->files &&

@@ -1,8 +1,8 @@
 #include "compiler/keyword_translation.h"
 
 #include "base/ascii.h"
-#include "compiler/bracket_scanner.h"
 #include "vocab/keyword_table.h"
+#include "vocab/source_syntax.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ void SplitToken(Line* token, Line* name, Argument* first, Argument* second) {
     // The argument part runs from the "(" to q; it is cut out at the end.
     const Line& t = *token;
     size_t q = p + 1;
-    for (; q < t.size() && t[q] != kCloseArgs && t[q] != ','; ++q)
+    for (; q < t.size() && t[q] != kCloseArgs && t[q] != kArgSeparator; ++q)
       if (IsDigit(t[q])) first->Append(t[q]);
     if (q < t.size() && t[q] == kCloseArgs) ++q;
-    if (q < t.size() && t[q] == ',') {
+    if (q < t.size() && t[q] == kArgSeparator) {
       for (++q; q < t.size() && t[q] != kCloseArgs; ++q)
         if (IsDigit(t[q])) second->Append(t[q]);
       if (q < t.size()) ++q;

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -54,105 +55,113 @@ int OpenOrDie(const char* path, int flags) {
 
 std::string Error(int e) { return strerror(e); }
 
+struct FailureCase {
+  const char* what;
+  void (*cause)(const std::string& dir);
+  int code;
+  const char* where;
+  std::string file;       // "DIR/" stands for the test's directory
+  std::string tool_text;  // after "korvacheck: "
+};
+
+const FailureCase kFailures[] = {
+    {"a read of a directory",
+     [](const std::string& dir) {
+       TextReader reader;
+       reader.OpenDescriptor(OpenOrDie(dir.c_str(), O_RDONLY), "menu.src");
+       reader.AtEnd();
+     },
+     5, "ReadFile", "menu.src", "menu.src: cannot read: " + Error(EISDIR)},
+    {"a read the device refuses",
+     [](const std::string&) {
+       TextReader reader;
+       reader.OpenDescriptor(OpenOrDie("/proc/self/mem", O_RDONLY), "/proc/self/mem");
+       reader.AtEnd();
+     },
+     100, "ReadFile", "/proc/self/mem", "/proc/self/mem: cannot read: " + Error(EIO)},
+    {"a small include read at once",
+     [](const std::string&) {
+       DiskFileSystem files;
+       TextReader reader;
+       files.OpenForReading("/proc/self/mem", &reader);
+     },
+     100, "ReadFile", "/proc/self/mem", "/proc/self/mem: cannot read: " + Error(EIO)},
+    {"a reader's descriptor closed under it",
+     [](const std::string&) {
+       int fd = OpenOrDie("/dev/null", O_RDONLY);
+       TextReader reader;
+       reader.OpenDescriptor(fd, "in");
+       close(fd);
+       reader.Close();
+     },
+     6, "CloseFile", "in", "in: cannot read: " + Error(EBADF)},
+    {"a full disk",
+     [](const std::string&) {
+       TextWriter writer;
+       writer.OpenDescriptor(OpenOrDie("/dev/full", O_WRONLY), "OUT.ANS");
+       writer.WriteLine("x");
+       writer.Close();
+     },
+     101, "WriteFile", "OUT.ANS", "OUT.ANS: cannot write: " + Error(ENOSPC)},
+    {"a writer's descriptor closed under it",
+     [](const std::string&) {
+       int fd = OpenOrDie("/dev/null", O_WRONLY);
+       TextWriter writer;
+       writer.OpenDescriptor(fd, "OUT.ANS");
+       close(fd);
+       writer.Close();
+     },
+     6, "CloseFile", "OUT.ANS", "OUT.ANS: cannot write: " + Error(EBADF)},
+    {"an output in a directory that is not there",
+     [](const std::string& dir) {
+       TextWriter writer;
+       CreateOutput(dir + "/nowhere/OUT.ANS", &writer);
+     },
+     3, "CreateFile", "DIR/nowhere/OUT.ANS", "DIR/nowhere/OUT.ANS: cannot write: " + Error(ENOENT)},
+    {"an output whose temporary file went",
+     [](const std::string& dir) {
+       TextWriter writer;
+       CreateOutput(dir + "/OUT.ANS", &writer);
+       writer.Close();
+       for (const auto& entry : std::filesystem::directory_iterator(dir))
+         std::filesystem::remove(entry.path());
+       CommitOutputFile();
+     },
+     2, "CloseFile", "DIR/OUT.ANS", "DIR/OUT.ANS: cannot write: " + Error(ENOENT)},
+    {"console text to a full disk",
+     [](const std::string&) {
+       Console console(OpenOrDie("/dev/full", O_WRONLY), 0);
+       console.WriteLine("text");
+       console.Finish();
+     },
+     101, "WriteConsole", "standard output", "standard output: cannot write: " + Error(ENOSPC)},
+    {"a key read from a directory",
+     [](const std::string& dir) {
+       Console console(OpenOrDie("/dev/null", O_WRONLY), OpenOrDie(dir.c_str(), O_RDONLY));
+       char key;
+       console.ReadKey(&key);
+     },
+     5, "ReadConsole", "standard input", "standard input: cannot read: " + Error(EISDIR)},
+};
+
 }  // namespace
 
 TEST(IoFailure, EachFailureReachesTheHandlerAndReadsAsBothKindsOfProgramSayIt) {
-  TempDir dir;
-  const struct {
-    const char* what;
-    std::function<void()> cause;
-    int code;
-    const char* where;
-    std::string file;
-    std::string tool_text;  // after "korvacheck: "
-  } cases[] = {
-      {"a read of a directory",
-       [&] {
-         TextReader reader;
-         reader.OpenDescriptor(OpenOrDie(dir.path().c_str(), O_RDONLY), "menu.src");
-         reader.AtEnd();
-       },
-       5, "ReadFile", "menu.src", "menu.src: cannot read: " + Error(EISDIR)},
-      {"a read the device refuses",
-       [&] {
-         TextReader reader;
-         reader.OpenDescriptor(OpenOrDie("/proc/self/mem", O_RDONLY), "/proc/self/mem");
-         reader.AtEnd();
-       },
-       100, "ReadFile", "/proc/self/mem", "/proc/self/mem: cannot read: " + Error(EIO)},
-      {"a small include read at once",
-       [] {
-         DiskFileSystem files;
-         TextReader reader;
-         files.OpenForReading("/proc/self/mem", &reader);
-       },
-       100, "ReadFile", "/proc/self/mem", "/proc/self/mem: cannot read: " + Error(EIO)},
-      {"a reader's descriptor closed under it",
-       [&] {
-         int fd = OpenOrDie("/dev/null", O_RDONLY);
-         TextReader reader;
-         reader.OpenDescriptor(fd, "in");
-         close(fd);
-         reader.Close();
-       },
-       6, "CloseFile", "in", "in: cannot read: " + Error(EBADF)},
-      {"a full disk",
-       [] {
-         TextWriter writer;
-         writer.OpenDescriptor(OpenOrDie("/dev/full", O_WRONLY), "OUT.ANS");
-         writer.WriteLine("x");
-         writer.Close();
-       },
-       101, "WriteFile", "OUT.ANS", "OUT.ANS: cannot write: " + Error(ENOSPC)},
-      {"a writer's descriptor closed under it",
-       [] {
-         int fd = OpenOrDie("/dev/null", O_WRONLY);
-         TextWriter writer;
-         writer.OpenDescriptor(fd, "OUT.ANS");
-         close(fd);
-         writer.Close();
-       },
-       6, "CloseFile", "OUT.ANS", "OUT.ANS: cannot write: " + Error(EBADF)},
-      {"an output in a directory that is not there",
-       [&] {
-         TextWriter writer;
-         CreateOutput(dir / "nowhere/OUT.ANS", &writer);
-       },
-       3, "CreateFile", dir / "nowhere/OUT.ANS",
-       dir / "nowhere/OUT.ANS: cannot write: " + Error(ENOENT)},
-      {"an output whose temporary file went",
-       [&] {
-         TextWriter writer;
-         CreateOutput(dir / "OUT.ANS", &writer);
-         writer.Close();
-         for (const std::string& name : dir.List()) unlink((dir / name).c_str());
-         CommitOutputFile();
-       },
-       2, "CloseFile", dir / "OUT.ANS", dir / "OUT.ANS: cannot write: " + Error(ENOENT)},
-      {"console text to a full disk",
-       [] {
-         Console console(OpenOrDie("/dev/full", O_WRONLY), 0);
-         console.WriteLine("text");
-         console.Finish();
-       },
-       101, "WriteConsole", "standard output", "standard output: cannot write: " + Error(ENOSPC)},
-      {"a key read from a directory",
-       [&] {
-         Console console(OpenOrDie("/dev/null", O_WRONLY), OpenOrDie(dir.path().c_str(), O_RDONLY));
-         char key;
-         console.ReadKey(&key);
-       },
-       5, "ReadConsole", "standard input", "standard input: cannot read: " + Error(EISDIR)},
-  };
-  for (const auto& c : cases) {
-    Caught caught = Catch(c.cause);
+  for (const FailureCase& c : kFailures) {
+    TempDir dir;
+    auto in_dir = [&](std::string text) {
+      if (text.starts_with("DIR/")) text.replace(0, 3, dir.path());
+      return text;
+    };
+    Caught caught = Catch([&] { c.cause(dir.path()); });
     EXPECT_EQ(caught.failure.code, c.code) << c.what;
     EXPECT_STREQ(caught.failure.where, c.where) << c.what;
-    EXPECT_EQ(caught.file, c.file) << c.what;
+    EXPECT_EQ(caught.file, in_dir(c.file)) << c.what;
     EXPECT_EQ(RunTimeErrorText(caught.failure),
               "Runtime error " + std::to_string(c.code) + " at " + c.where + ".")
         << c.what;
-    EXPECT_EQ(ToolErrorText("korvacheck", caught.failure), "korvacheck: " + c.tool_text) << c.what;
+    EXPECT_EQ(ToolErrorText("korvacheck", caught.failure), "korvacheck: " + in_dir(c.tool_text))
+        << c.what;
   }
 }
 

@@ -66,6 +66,51 @@ std::string Text(Rgb c) {
   return text;
 }
 
+// The page at `page` in headless Chromium, as a screenshot.
+void Screenshot(const std::string& chromium, const TempDir& dir, const std::string& page,
+                Image* image) {
+  std::vector<std::string> args = {"--headless",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--hide-scrollbars",
+                                   "--force-device-scale-factor=1",
+                                   "--user-data-dir=" + dir / "profile",
+                                   "--window-size=1000,800",
+                                   "--screenshot=" + dir / "shot.png",
+                                   "file://" + dir / page};
+  // Chromium will not start as root without it; as any other user its
+  // sandbox stays on.
+  if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
+  RunResult shot = RunProgram(chromium, args, dir.path(), "", {.seconds = 90});
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  ASSERT_TRUE(ReadPng(dir / "shot.png", image)) << shot.err;
+}
+
+struct Box {
+  int left, right, top, bottom;
+};
+
+// The screen is the box of pure black: its 8-pixel padding is black
+// whatever the cells hold, and the page around it is not.
+Box BlackBox(const Image& image) {
+  Box box{image.width, -1, image.height, -1};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      Rgb p = image.At(x, y);
+      if (p.r == 0 && p.g == 0 && p.b == 0) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+    }
+  return box;
+}
+
 }  // namespace
 
 TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
@@ -104,56 +149,26 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
   RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
 
-  std::vector<std::string> args = {"--headless",
-                                   "--disable-gpu",
-                                   "--disable-quic",
-                                   "--no-first-run",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--hide-scrollbars",
-                                   "--force-device-scale-factor=1",
-                                   "--user-data-dir=" + dir / "profile",
-                                   "--window-size=1000,800",
-                                   "--screenshot=" + dir / "shot.png",
-                                   "file://" + dir / "cells.html"};
-  // Chromium will not start as root without it; as any other user its
-  // sandbox stays on.
-  if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
-  RunResult shot = RunProgram(chromium, args, dir.path(), "", {.seconds = 90});
-  ASSERT_EQ(shot.status, 0) << shot.err;
   Image image;
-  ASSERT_TRUE(ReadPng(dir / "shot.png", &image)) << shot.err;
-
-  // The screen is the box of pure black: its 8-pixel padding is black
-  // whatever the cells hold, and the page around it is not.
-  int left = image.width, right = -1, top = image.height, bottom = -1;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      Rgb p = image.At(x, y);
-      if (p.r == 0 && p.g == 0 && p.b == 0) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-  ASSERT_GE(right, 0) << "no screen in the screenshot";
+  Screenshot(chromium, dir, "cells.html", &image);
+  if (HasFatalFailure()) return;
+  Box box = BlackBox(image);
+  ASSERT_GE(box.right, 0) << "no screen in the screenshot";
   const int kPadding = 8;
-  double cell_width = (right + 1 - left - 2 * kPadding) / 80.0;
-  double cell_height = (bottom + 1 - top - 2 * kPadding) / 25.0;
+  double cell_width = (box.right + 1 - box.left - 2 * kPadding) / 80.0;
+  double cell_height = (box.bottom + 1 - box.top - 2 * kPadding) / 25.0;
   ASSERT_GT(cell_width, 4);
   ASSERT_GT(cell_height, 8);
   for (const auto& c : cells) {
-    int x = static_cast<int>(left + kPadding + (c.column - 0.5) * cell_width);
-    int y = static_cast<int>(top + kPadding + (c.row - 0.5) * cell_height);
+    int x = static_cast<int>(box.left + kPadding + (c.column - 0.5) * cell_width);
+    int y = static_cast<int>(box.top + kPadding + (c.row - 0.5) * cell_height);
     Rgb seen = image.At(x, y);
     EXPECT_TRUE(Near(seen, kPalette[c.colour]))
         << "row " << c.row << ", column " << c.column << ": " << Text(seen) << " instead of "
         << Text(kPalette[c.colour]);
   }
   // And black where nothing was drawn.
-  EXPECT_TRUE(Near(image.At(static_cast<int>(left + kPadding + 30.5 * cell_width),
-                            static_cast<int>(top + kPadding + 17.5 * cell_height)),
+  EXPECT_TRUE(Near(image.At(static_cast<int>(box.left + kPadding + 30.5 * cell_width),
+                            static_cast<int>(box.top + kPadding + 17.5 * cell_height)),
                    kPalette[0]));
 }
