@@ -130,8 +130,8 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
 
 }  // namespace
 
-int Preview(const PreviewOptions& given) {
-  PreviewOptions options = given;
+int Preview(const PreviewOptions& asked) {
+  PreviewOptions options = asked;
   if (options.format == PreviewFormat::kDefault)
     options.format = !options.output && isatty(1) ? PreviewFormat::kTerminal : PreviewFormat::kText;
   // The page must never take the place of the file it shows.

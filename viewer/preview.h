@@ -23,4 +23,4 @@ struct PreviewOptions {
 
 // Shows the files and gives the exit status: 0 when all were shown, 2 when
 // a file could not be read or the output would replace one of them.
-int Preview(const PreviewOptions& options);
+int Preview(const PreviewOptions& asked);
