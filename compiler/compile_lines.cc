@@ -46,17 +46,21 @@ void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileO
   output.Close();
 }
 
+void CompileNextLine(TextReader* input, CompileState* state) {
+  state->main_line.Clear();
+  state->output_line.Clear();
+  state->include_pending = false;
+  input->ReadLine(&state->main_line);
+  if (state->observer) state->observer->MainLine(state->main_line, input->dropped());
+  CompileMainLine(state);
+}
+
 void CompileLines(TextReader* input, CompileState* state) {
   unsigned long line_count = 0;
   state->console->Write("  Parsing the input file");
   while (!input->AtEnd()) {
     ++line_count;
-    state->main_line.Clear();
-    state->output_line.Clear();
-    state->include_pending = false;
-    input->ReadLine(&state->main_line);
-    if (state->observer) state->observer->MainLine(state->main_line, input->dropped());
-    CompileMainLine(state);
+    CompileNextLine(input, state);
     if (line_count % 5 == 0) state->console->Dot();
     state->output->WriteLine(state->output_line);
   }

@@ -14,6 +14,10 @@ class TextReader;
 // file between the piece that held its keyword and the next piece.
 void CompileMainLine(CompileState* state);
 
+// Reads the next line of `input` and compiles it into state->output_line,
+// which the caller writes; the lines its includes write come first.
+void CompileNextLine(TextReader* input, CompileState* state);
+
 // Compiles a source held in memory, appending its display file to *display
 // and the console text to *console; either may be null, and what would go
 // there is dropped. Include files come from `files`, none without it, and an

@@ -74,9 +74,11 @@ class Checking : public Presenter {
   }
 
   int columns_, rows_;
-  int scrolled_ = 0;
-  HtmlPage html_{&page, "fuzz"};
-  TextPage text_page_{&text};
+  int64_t scrolled_ = 0;
+  StringSink page_sink_{&page};
+  StringSink text_sink_{&text};
+  HtmlPage html_{&page_sink_, "fuzz"};
+  TextPage text_page_{&text_sink_};
   StringSink terminal_sink_{&terminal};
   TerminalView terminal_view_{&terminal_sink_, nullptr, true};
 };

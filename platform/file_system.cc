@@ -99,6 +99,17 @@ FileId FindFileId(std::string_view name) {
   return id;
 }
 
+FileId DescriptorFileId(int fd) {
+  FileId id;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.valid = true;
+  }
+  return id;
+}
+
 bool NamesLeadToOneFile(std::string_view a, std::string_view b) {
   return a == b || FindFileId(a) == FindFileId(b);
 }

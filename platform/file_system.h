@@ -35,6 +35,9 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]);
 // The id of the entry that `name` leads to; not valid when there is none.
 FileId FindFileId(std::string_view name);
 
+// The id of what the open descriptor `fd` reads or writes.
+FileId DescriptorFileId(int fd);
+
 // Whether two names are one, or lead to one entry on disk by another path or
 // a link: writing the one would destroy the other.
 bool NamesLeadToOneFile(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "base/text_sink.h"
 #include "platform/io_failure.h"
 #include "platform/write_all.h"
 #include "vocab/control_bytes.h"
@@ -97,6 +98,7 @@ void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   fd_ = fd;
   name_.Assign(name);
   memory_ = nullptr;
+  sink_ = nullptr;
   len_ = 0;
 }
 
@@ -104,12 +106,19 @@ void TextWriter::OpenMemory(std::string* out) {
   open_ = true;
   fd_ = -1;
   memory_ = out;
+  sink_ = nullptr;
   len_ = 0;
+}
+
+void TextWriter::OpenSink(TextSink* sink) {
+  OpenMemory(nullptr);
+  sink_ = sink;
 }
 
 void TextWriter::Flush() {
   if (fd_ < 0) {
     if (memory_) memory_->append(buf_, len_);
+    if (sink_ && len_ > 0) sink_->Write(std::string_view(buf_, len_));
     len_ = 0;
     return;
   }
@@ -138,4 +147,5 @@ void TextWriter::Close() {
   }
   open_ = false;
   memory_ = nullptr;
+  sink_ = nullptr;
 }

@@ -13,6 +13,8 @@
 
 #include "base/bounded_string.h"
 
+class TextSink;
+
 constexpr size_t kTextBufferSize = size_t{64} * 1024;
 
 class TextReader {
@@ -65,6 +67,8 @@ class TextWriter {
   void OpenDescriptor(int fd, std::string_view name);
   // Appends to *out; with none, the bytes are dropped.
   void OpenMemory(std::string* out);
+  // Hands the bytes to `sink`, a buffer at a time.
+  void OpenSink(TextSink* sink);
 
   // Writes the bytes of one line (at most a Line), then CR LF.
   void WriteLine(std::string_view bytes);
@@ -78,6 +82,7 @@ class TextWriter {
   bool open_ = false;
   int fd_ = -1;
   std::string* memory_ = nullptr;
+  TextSink* sink_ = nullptr;
   size_t len_ = 0;
   FilePath name_;
   char buf_[kTextBufferSize];

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "base/printable.h"
+#include "base/text_sink.h"
 #include "viewer/cp437.h"
 #include "vocab/colours.h"
 
@@ -86,20 +88,22 @@ std::string Style() {
 
 }  // namespace
 
-HtmlPage::HtmlPage(std::string* out, std::string_view title) : out_(out) {
-  *out_ +=
+HtmlPage::HtmlPage(TextSink* out, std::string_view title) : out_(out) {
+  std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"generator\" content=\"korvaview\">\n<title>";
-  AppendEscaped(title, out_);
-  *out_ += "</title>\n<style>\n";
-  *out_ += Style();
-  *out_ += "\n</style>\n</head>\n<body>\n";
+  AppendEscaped(Printable(title), &head);
+  head += "</title>\n<style>\n";
+  head += Style();
+  head += "\n</style>\n</head>\n<body>\n";
+  out_->Write(head);
 }
 
 void HtmlPage::FileBegins(std::string_view name) {
-  *out_ += "<section>\n<h1>";
-  AppendEscaped(name, out_);
-  *out_ += "</h1>\n";
+  std::string heading = "<section>\n<h1>";
+  AppendEscaped(Printable(name), &heading);
+  heading += "</h1>\n";
+  out_->Write(heading);
   screens_ = 0;
 }
 
@@ -107,7 +111,7 @@ void HtmlPage::OpenScreen() {
   if (screen_open_) return;
   screen_open_ = true;
   ++screens_;
-  *out_ += "<figure>\n<div class=\"screen\">\n";
+  out_->Write("<figure>\n<div class=\"screen\">\n");
 }
 
 void HtmlPage::RowScrolled(const ScreenRow& row) { WriteRow(row); }
@@ -116,7 +120,7 @@ void HtmlPage::RowScrolled(const ScreenRow& row) { WriteRow(row); }
 // its own that carries the mark.
 void HtmlPage::WriteRow(const ScreenRow& row) {
   OpenScreen();
-  *out_ += "<div>";
+  std::string html = "<div>";
   auto mark_at = [this](size_t column) -> const MarkKind* {
     auto found = cells_.find({row_, static_cast<int>(column)});
     return found == cells_.end() ? nullptr : &found->second;
@@ -134,19 +138,20 @@ void HtmlPage::WriteRow(const ScreenRow& row) {
     char open[48];
     snprintf(open, sizeof open, "<span class=\"f%d b%d%s%s\"", first.foreground, first.background,
              first.blink ? " k" : "", mark ? " m" : "");
-    *out_ += open;
+    html += open;
     if (mark) {
-      *out_ += " data-mark=\"";
-      *out_ += MarkName(*mark);
-      *out_ += "\" title=\"";
-      *out_ += kMarkTexts[static_cast<int>(*mark)].title;
-      *out_ += "\"";
+      html += " data-mark=\"";
+      html += MarkName(*mark);
+      html += "\" title=\"";
+      html += kMarkTexts[static_cast<int>(*mark)].title;
+      html += "\"";
     }
-    *out_ += '>';
-    for (; i < end; ++i) AppendCharacter(row[i].byte, out_);
-    *out_ += "</span>";
+    html += '>';
+    for (; i < end; ++i) AppendCharacter(row[i].byte, &html);
+    html += "</span>";
   }
-  *out_ += "</div>\n";
+  html += "</div>\n";
+  out_->Write(html);
   cells_.erase(cells_.lower_bound({row_, 0}), cells_.lower_bound({row_ + 1, 0}));
   ++row_;
 }
@@ -161,20 +166,21 @@ void HtmlPage::Marked(const Mark& mark) {
 }
 
 void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
-  int scrolled = row_;
+  int64_t scrolled = row_;
   for (int r = 0; r < screen.rows(); ++r) WriteRow(screen.Row(r));
-  *out_ += "</div>\n<figcaption>Screen ";
-  *out_ += std::to_string(screens_);
+  std::string caption = "</div>\n<figcaption>Screen ";
+  caption += std::to_string(screens_);
   for (const Mark& mark : listed_) {
-    *out_ += mark.kind == MarkKind::kBell ? "; rings the bell" : "; waits for a key";
-    *out_ += " at row " + std::to_string(mark.row + 1) + ", column " +
-             std::to_string(mark.column + 1) + " (" + MarkName(mark.kind) + ")";
+    caption += mark.kind == MarkKind::kBell ? "; rings the bell" : "; waits for a key";
+    caption += " at row " + std::to_string(mark.row + 1) + ", column " +
+               std::to_string(mark.column + 1) + " (" + MarkName(mark.kind) + ")";
   }
   if (marks_ > listed_.size())
-    *out_ += "; " + std::to_string(marks_ - listed_.size()) + " more marks";
-  if (scrolled > 0) *out_ += "; " + std::to_string(scrolled) + " rows scrolled off its top";
-  *out_ += end == ScreenEnd::kClear ? "; then the screen is cleared." : "; the end of the file.";
-  *out_ += "</figcaption>\n</figure>\n";
+    caption += "; " + std::to_string(marks_ - listed_.size()) + " more marks";
+  if (scrolled > 0) caption += "; " + std::to_string(scrolled) + " rows scrolled off its top";
+  caption += end == ScreenEnd::kClear ? "; then the screen is cleared." : "; the end of the file.";
+  caption += "</figcaption>\n</figure>\n";
+  out_->Write(caption);
   listed_.clear();
   marks_ = 0;
   cells_.clear();
@@ -182,6 +188,6 @@ void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
   screen_open_ = false;
 }
 
-void HtmlPage::FileEnds() { *out_ += "</section>\n"; }
+void HtmlPage::FileEnds() { out_->Write("</section>\n"); }
 
-void HtmlPage::Finish() { *out_ += "</body>\n</html>\n"; }
+void HtmlPage::Finish() { out_->Write("</body>\n</html>\n"); }

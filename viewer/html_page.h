@@ -3,6 +3,7 @@
 // cell where the BBS waited for a key or rang the bell.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,10 +11,13 @@
 
 #include "viewer/presenter.h"
 
+class TextSink;
+
 class HtmlPage : public Presenter {
  public:
-  // Appends the page to *out, its head at once.
-  HtmlPage(std::string* out, std::string_view title);
+  // Writes the page to `out`, its head at once; `title` is shown as it is
+  // printable.
+  HtmlPage(TextSink* out, std::string_view title);
 
   void FileBegins(std::string_view name) override;
   void RowScrolled(const ScreenRow& row) override;
@@ -29,13 +33,13 @@ class HtmlPage : public Presenter {
   void WriteRow(const ScreenRow& row);
   void OpenScreen();
 
-  std::string* out_;
+  TextSink* out_;
   // The marks of the current screen: the first few for the caption, and the
   // first on each cell of a row not yet written.
   std::vector<Mark> listed_;
   size_t marks_ = 0;
-  std::map<std::pair<int, int>, MarkKind> cells_;  // by row and column
-  int row_ = 0;                                    // rows of the current screen written
+  std::map<std::pair<int64_t, int>, MarkKind> cells_;  // by row and column
+  int64_t row_ = 0;  // rows of the current screen written
   bool screen_open_ = false;
   int screens_ = 0;  // of the current file
 };

@@ -34,9 +34,10 @@ void Player::RowScrolled(const ScreenRow& row) {
 void Player::Clearing() { EndScreen(ScreenEnd::kClear); }
 
 void Player::EndScreen(ScreenEnd end) {
-  bool empty = scrolled_ == 0 && screen_.LastRowShown() < 0;
-  // A screen cleared before anything was drawn on it shows nothing; but a
-  // file that draws nothing still shows its one empty screen.
+  // A screen cleared before anything was drawn on it shows nothing, however
+  // many clears come in a row; but a file that draws nothing still shows
+  // its one screen.
+  bool empty = scrolled_ == 0 && (!screen_.drawn() || screen_.LastRowShown() < 0);
   if (!empty || (end == ScreenEnd::kFileEnd && !any_shown_)) {
     presenter_->ScreenEnds(screen_, end);
     any_shown_ = true;

@@ -3,6 +3,7 @@
 // the caller's terminal.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "viewer/caller_profile.h"
@@ -35,7 +36,7 @@ class Player : private ScreenListener {
   const CallerProfile* profile_;
   Screen screen_;
   Presenter* presenter_;
-  int scrolled_ = 0;           // rows of this screen that scrolled off its top
+  int64_t scrolled_ = 0;       // rows of this screen that scrolled off its top
   bool any_shown_ = false;     // a screen of this file has been shown
   int lines_ = 0;              // line feeds since the last prompt or clear
   bool more_;                  // a MORE prompt comes after each screenful

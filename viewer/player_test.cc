@@ -87,6 +87,11 @@ TEST(Player, ClearScreenEndsAScreenAndAnEmptyOneIsNotShown) {
       {"one" ESC "[2Jtwo", "clear: one\nend: two"},
       {"\x0c" ESC "[2J\x0cone\x0c", "clear: one"},
       {"a\r\nb\x0c", "clear: a|b"},
+      // A clear in a colour shows nothing new until something is drawn;
+      // the red rows of the one screen drawn on show, though blank.
+      {ESC "[41m\x0c" ESC "[2J\x0c" "x\x0c" ESC "[44m" ESC "[2J\x0c",
+       "clear: x" + std::string(24, '|')},
+      {ESC "[41m\x0c", "end: " + std::string(24, '|')},  // a file that draws nothing
   };
   for (const auto& c : cases) EXPECT_EQ(Play({c.bytes}), c.log) << Hex(c.bytes);
 }

@@ -6,6 +6,7 @@
 // so that the rows that scrolled off its top come first.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "viewer/screen.h"
@@ -17,7 +18,7 @@ enum class StopKind { kPause, kMore };
 enum class MarkKind { kPause, kMore, kBell };
 struct Mark {
   MarkKind kind;
-  int row;  // from the first row of the screen, scrolled-off rows included
+  int64_t row;  // from the first row of the screen, scrolled-off rows included
   int column;
 };
 

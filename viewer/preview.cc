@@ -8,10 +8,13 @@
 #include <memory>
 #include <string_view>
 
+#include "base/printable.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
+#include "compiler/compile_state.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "platform/tool_errors.h"
 #include "platform/whole_file.h"
 #include "viewer/html_page.h"
@@ -28,56 +31,88 @@ class IncludeListener : public CompileObserver {
   explicit IncludeListener(const std::string& path) : path_(path) {}
   void IncludeBegins(std::string_view name, bool found) override {
     if (!found)
-      fprintf(stderr, "korvaview: %s: include file '%.*s' not found\n", path_.c_str(),
-              static_cast<int>(name.size()), name.data());
+      fprintf(stderr, "korvaview: %s: include file '%s' not found\n", Printable(path_).c_str(),
+              Printable(name).c_str());
   }
 
  private:
   const std::string& path_;
 };
 
-// The display bytes of a source file, compiled as KORVA compiles it.
-bool CompileSource(const std::string& path, bool ansi, std::string* display, std::string* error) {
-  std::string source;
-  bool read = path == "-" ? ReadAll(0, &source, error) : ReadWholeFile(path, &source, error);
-  if (!read) return false;
+// The display bytes that a compile writes, played as they come.
+class PlayingSink : public TextSink {
+ public:
+  explicit PlayingSink(Player* player) : player_(player) {}
+  void Write(std::string_view bytes) override {
+    if (playing_) playing_ = player_->Play(bytes);
+  }
+  bool playing() const { return playing_; }
+
+ private:
+  Player* player_;
+  bool playing_ = true;
+};
+
+// Opens `path` for reading, standard input for "-".
+bool OpenInput(const std::string& path, int* fd, std::string* error) {
+  if (path == "-") {
+    *fd = 0;
+    return true;
+  }
+  return OpenFileToRead(path, fd, error);
+}
+
+// Compiles a source as KORVA compiles it, line by line, and plays the display
+// bytes as they are written, until the source ends or the player stops.
+void PlaySource(int fd, const std::string& path, bool ansi, Player* player) {
+  TextReader input;
+  // The reader closes what it reads; standard input stays open for the keys.
+  input.OpenDescriptor(fd == 0 ? dup(0) : fd, path);
+  PlayingSink playing(player);
+  TextWriter output;
+  output.OpenSink(&playing);
+  StringSink no_console(nullptr);
   IncludeListener listener(path);
   DiskFileSystem files;
-  CompileText(source, ansi, &files, &listener, display, nullptr);
-  return true;
+  CompileState state;
+  state.ansi_enabled = ansi;
+  state.files = &files;
+  state.output = &output;
+  state.console = &no_console;
+  state.observer = &listener;
+  while (playing.playing() && !input.AtEnd()) {
+    CompileNextLine(&input, &state);
+    output.WriteLine(state.output_line);
+  }
+  output.Close();
+}
+
+// Plays a display file as it is read.
+bool PlayDisplay(int fd, Player* player, std::string* error) {
+  std::string piece;
+  while (ReadPiece(fd, &piece, error))
+    if (!player->Play(piece)) break;
+  if (fd != 0) close(fd);
+  return error->empty();
 }
 
 // Plays one file to the presenter; false, with the reason, when it cannot be
-// read. A display file is played as it is read, and the page or the text is
-// written as it grows, so that a file of any size takes little memory.
+// read. Both kinds of file are played as they are read, and the output is
+// written as it grows, so that a file of any length takes little memory.
 bool ShowFile(const std::string& path, const PreviewOptions& options, Presenter* presenter,
-              PageOutput* output, std::string* error) {
-  std::string display;
-  int fd = 0;
-  if (options.source) {
-    if (!CompileSource(path, options.ansi, &display, error)) return false;
-  } else if (path != "-" && !OpenFileToRead(path, &fd, error)) {
-    return false;
-  }
+              std::string* error) {
+  int fd;
+  if (!OpenInput(path, &fd, error)) return false;
   presenter->FileBegins(path);
   Player player(&options.profile, options.columns, options.rows, presenter);
-  std::string_view rest = display;
-  std::string piece;
-  for (;;) {
-    std::string_view bytes;
-    if (options.source) {
-      bytes = rest.substr(0, 65536);
-      rest.remove_prefix(bytes.size());
-    } else if (ReadPiece(fd, &piece, error)) {
-      bytes = piece;
-    }
-    if (bytes.empty() || !player.Play(bytes)) break;
-    output->Flush(false);
-  }
-  if (fd != 0) close(fd);
+  bool read = true;
+  if (options.source)
+    PlaySource(fd, path, options.ansi, &player);
+  else
+    read = PlayDisplay(fd, &player, error);
   player.Finish();
   presenter->FileEnds();
-  return error->empty();
+  return read;
 }
 
 // A screen can be drawn again over itself only on a terminal that holds it.
@@ -90,7 +125,7 @@ bool TerminalHolds(int columns, int rows) {
 // What the presenters of one run write through.
 struct Outputs {
   PageOutput page;
-  std::unique_ptr<TextSink> sink;  // the terminal view's
+  std::unique_ptr<TextSink> coloured;  // the console, for the terminal view
   std::unique_ptr<Presenter> presenter;
 };
 
@@ -100,7 +135,7 @@ bool g_terminal = false;
 // Before korvaview ends on a failure, what it has drawn or written so far.
 void WriteOutWhatIsHeld() {
   if (g_terminal) Console::Process()->Finish();
-  if (g_outputs && !g_outputs->page.is_file()) g_outputs->page.Flush(true);
+  if (g_outputs && !g_outputs->page.is_file()) g_outputs->page.Flush();
 }
 
 void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
@@ -108,12 +143,11 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
     std::string title = "korvaview: ";
     for (size_t i = 0; i < options.files.size(); ++i)
       title += (i > 0 ? ", " : "") + options.files[i];
-    outputs->presenter = std::make_unique<HtmlPage>(outputs->page.text(), title);
+    outputs->presenter = std::make_unique<HtmlPage>(&outputs->page, title);
   } else if (options.format == PreviewFormat::kText) {
-    outputs->presenter = std::make_unique<TextPage>(outputs->page.text());
+    outputs->presenter = std::make_unique<TextPage>(&outputs->page);
   } else if (options.output) {
-    outputs->sink = std::make_unique<StringSink>(outputs->page.text());
-    outputs->presenter = std::make_unique<TerminalView>(outputs->sink.get(), nullptr, false);
+    outputs->presenter = std::make_unique<TerminalView>(&outputs->page, nullptr, false);
   } else {
     // Keys come from the terminal, and a file read from standard input
     // leaves none.
@@ -121,11 +155,28 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
     bool from_input = false;
     for (const std::string& file : options.files) from_input |= file == "-";
     bool wait = options.wait && !from_input && isatty(1) && console->keys_from_terminal();
-    outputs->sink = std::make_unique<ColouredConsole>(console);
+    outputs->coloured = std::make_unique<ColouredConsole>(console);
     outputs->presenter =
-        std::make_unique<TerminalView>(outputs->sink.get(), wait ? console : nullptr,
+        std::make_unique<TerminalView>(outputs->coloured.get(), wait ? console : nullptr,
                                        TerminalHolds(options.columns, options.rows));
   }
+}
+
+// Whether the output file is one of the files to show, by another name, a
+// link, or as what standard input reads.
+bool OutputWouldReplaceAFile(const PreviewOptions& options) {
+  if (!options.output) return false;
+  for (const std::string& file : options.files) {
+    bool same = file == "-" ? DescriptorFileId(0) == FindFileId(options.output)
+                            : NamesLeadToOneFile(options.output, file);
+    if (same) {
+      fprintf(stderr, "korvaview: %s: the output would replace the file %s\n",
+              Printable(options.output).c_str(),
+              file == "-" ? "read from standard input" : Printable(file).c_str());
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -133,29 +184,26 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
 int Preview(const PreviewOptions& asked) {
   PreviewOptions options = asked;
   if (options.format == PreviewFormat::kDefault)
-    options.format = !options.output && isatty(1) ? PreviewFormat::kTerminal : PreviewFormat::kText;
-  // The page must never take the place of the file it shows.
-  for (const std::string& file : options.files)
-    if (options.output && NamesLeadToOneFile(options.output, file)) {
-      fprintf(stderr, "korvaview: %s: the output would replace the file %s\n", options.output,
-              file.c_str());
-      return 2;
-    }
+    options.format =
+        !options.output && isatty(1) ? PreviewFormat::kTerminal : PreviewFormat::kText;
+  if (OutputWouldReplaceAFile(options)) return 2;
   Outputs outputs;
   g_outputs = &outputs;
   g_terminal = options.format == PreviewFormat::kTerminal && !options.output;
   UseToolErrors("korvaview", WriteOutWhatIsHeld);
   int error;
   if (!outputs.page.Open(options.output, &error)) {
-    fprintf(stderr, "korvaview: %s: cannot write: %s\n", options.output, strerror(error));
+    fprintf(stderr, "korvaview: %s: cannot write: %s\n", Printable(options.output).c_str(),
+            strerror(error));
     return 2;
   }
   MakePresenter(options, &outputs);
   bool unreadable = false;
   for (const std::string& path : options.files) {
     std::string reason;
-    if (!ShowFile(path, options, outputs.presenter.get(), &outputs.page, &reason)) {
-      fprintf(stderr, "korvaview: %s: cannot read: %s\n", path.c_str(), reason.c_str());
+    if (!ShowFile(path, options, outputs.presenter.get(), &reason)) {
+      fprintf(stderr, "korvaview: %s: cannot read: %s\n", Printable(path).c_str(),
+              reason.c_str());
       unreadable = true;
     }
   }

@@ -41,7 +41,10 @@ int Xterm256(int n) {
 }  // namespace
 
 Screen::Screen(int columns, int rows)
-    : columns_(std::max(columns, 1)), rows_(std::max(rows, 1)), grid_(rows_, ScreenRow(columns_)) {}
+    : columns_(std::max(columns, 1)),
+      rows_(std::max(rows, 1)),
+      grid_(rows_, ScreenRow(columns_)),
+      clear_(rows_, 0) {}
 
 Cell Screen::Blank() const {
   Cell cell;
@@ -51,16 +54,36 @@ Cell Screen::Blank() const {
 }
 
 void Screen::Clear() {
-  for (ScreenRow& row : grid_) std::fill(row.begin(), row.end(), Blank());
+  if (all_clear_ != Blank().background) {
+    for (int r = 0; r < rows_; ++r) Erase(r, 0, columns_);
+    all_clear_ = Blank().background;
+  }
   row_ = column_ = 0;
   wrap_pending_ = false;
+  drawn_ = false;
 }
 
 int Screen::LastRowShown() const {
-  for (int r = rows_ - 1; r >= 0; --r)
-    for (const Cell& cell : grid_[r])
+  if (all_clear_ >= 0) return all_clear_ == 0 ? -1 : rows_ - 1;
+  for (int r = rows_ - 1; r >= 0; --r) {
+    int clear = clear_[Physical(r)];
+    if (clear == 0) continue;  // blanks on black
+    if (clear > 0) return r;
+    for (const Cell& cell : Row(r))
       if (!IsBlank(cell)) return r;
+  }
   return -1;
+}
+
+void Screen::Erase(int row, int from, int to) {
+  size_t p = Physical(row);
+  Cell blank = Blank();
+  if (clear_[p] == blank.background) return;
+  ScreenRow& cells = grid_[p];
+  std::fill(cells.begin() + from, cells.begin() + to, blank);
+  clear_[p] = from == 0 && to == columns_ ? blank.background : -1;
+  all_clear_ = -1;
+  drawn_ = true;
 }
 
 void Screen::Write(std::string_view bytes) {
@@ -95,16 +118,20 @@ void Screen::Write(std::string_view bytes) {
         break;
       case State::kSequence:
         if (IsDigit(static_cast<char>(byte))) {
-          if (!parameter_started_) parameters_.push_back(0);
+          if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
+            parameters_.push_back(0);
           parameter_started_ = true;
           int& p = parameters_.back();
           if (p < 100000) p = p * 10 + (byte - '0');
         } else if (byte == ';') {
-          if (!parameter_started_) parameters_.push_back(0);
+          if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
+            parameters_.push_back(0);
           parameter_started_ = false;
         } else if (byte == '?' || byte == '=' || byte == '>' || byte == '<') {
           private_ = true;
         } else if (byte >= 0x40 && byte <= 0x7e) {
+          // The one past the last kept took the digits of all the others.
+          if (parameters_.size() > kMaxParameters) parameters_.pop_back();
           if (!private_) Sequence(static_cast<char>(byte));
           state_ = State::kText;
         } else if (byte < 0x20 || byte > 0x7e) {
@@ -152,7 +179,11 @@ void Screen::Put(unsigned char byte) {
   cell.foreground = static_cast<uint8_t>(foreground);
   cell.background = static_cast<uint8_t>(background);
   cell.blink = attributes_.blink;
-  grid_[row_][column_] = cell;
+  size_t p = Physical(row_);
+  grid_[p][column_] = cell;
+  clear_[p] = -1;
+  all_clear_ = -1;
+  drawn_ = true;
   if (column_ == columns_ - 1)
     wrap_pending_ = true;
   else
@@ -165,11 +196,13 @@ void Screen::LineFeed() {
     return;
   }
   if (listener_)
-    listener_->RowScrolled(grid_.front());
+    listener_->RowScrolled(Row(0));
   else
-    scrollback_.push_back(grid_.front());
-  grid_.erase(grid_.begin());
-  grid_.push_back(ScreenRow(columns_, Blank()));
+    scrollback_.push_back(Row(0));
+  // The top row becomes the new bottom one.
+  top_ = (top_ + 1) % rows_;
+  Erase(rows_ - 1, 0, columns_);
+  drawn_ = true;
 }
 
 void Screen::Sequence(char final_byte) {
@@ -200,10 +233,9 @@ void Screen::Sequence(char final_byte) {
 }
 
 void Screen::EraseInLine(int mode) {
-  ScreenRow& row = grid_[row_];
   int from = mode == 0 ? column_ : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
-  std::fill(row.begin() + from, row.begin() + to, Blank());
+  Erase(row_, from, to);
 }
 
 void Screen::EraseInDisplay(int mode) {
@@ -213,10 +245,10 @@ void Screen::EraseInDisplay(int mode) {
     Clear();
     return;
   }
+  if (all_clear_ == Blank().background) return;
   int row = row_;
   EraseInLine(mode);
-  for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r)
-    std::fill(grid_[r].begin(), grid_[r].end(), Blank());
+  for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r) Erase(r, 0, columns_);
 }
 
 void Screen::SelectGraphics() {

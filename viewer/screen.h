@@ -59,12 +59,16 @@ class Screen {
   // The last row with a cell that is not blank, -1 for none.
   int LastRowShown() const;
 
+  // Whether a cell has changed since the screen was last cleared: a screen
+  // cleared and not drawn on since shows nothing new.
+  bool drawn() const { return drawn_; }
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   int cursor_row() const { return row_; }        // from 0
   int cursor_column() const { return column_; }  // from 0
-  const Cell& At(int row, int column) const { return grid_[row][column]; }
-  const ScreenRow& Row(int row) const { return grid_[row]; }
+  const Cell& At(int row, int column) const { return Row(row)[column]; }
+  const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 
   // The rows that scrolled off the top, the oldest first.
   const std::vector<ScreenRow>& scrollback() const { return scrollback_; }
@@ -78,25 +82,42 @@ class Screen {
     bool reverse = false;
   };
 
+  // The rows turn round in grid_, so that a scroll moves no row: screen row
+  // r is grid_[Physical(r)].
+  size_t Physical(int row) const { return static_cast<size_t>((top_ + row) % rows_); }
+  ScreenRow& RowAt(int row) { return grid_[Physical(row)]; }
+
   void Put(unsigned char byte);
   void LineFeed();
   void Sequence(char final_byte);
   void SelectGraphics();
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
+  // Blanks the cells [from, to) of screen row `row` with the current
+  // background.
+  void Erase(int row, int from, int to);
   Cell Blank() const;
   int Parameter(size_t i, int otherwise) const;
 
   ScreenListener* listener_ = nullptr;
   int columns_, rows_;
   std::vector<ScreenRow> grid_;
+  int top_ = 0;  // the physical row of screen row 0
+  // By physical row: the background of a row that is all blanks on it, or
+  // -1. An erase of such a row with the same background changes nothing and
+  // costs nothing, however wide the screen.
+  std::vector<int> clear_;
+  int all_clear_ = 0;  // the background when every row is clear on it, or -1
+  bool drawn_ = false;
   std::vector<ScreenRow> scrollback_;
   int row_ = 0, column_ = 0;
   bool wrap_pending_ = false;
   int saved_row_ = 0, saved_column_ = 0;
   Attributes attributes_;
 
-  // The sequence being read: after ESC, after ESC [, its parameters.
+  // The sequence being read: after ESC, after ESC [, its parameters. As a
+  // terminal does, a few parameters are kept and the rest are read past.
+  static constexpr size_t kMaxParameters = 32;
   enum class State { kText, kEscape, kSequence } state_ = State::kText;
   std::vector<int> parameters_;
   bool parameter_started_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,4 +206,44 @@ TEST(Screen, RealArtKeepsTheCursorOnTheScreen) {
     EXPECT_LT(screen.cursor_row(), screen.rows()) << path;
     EXPECT_LT(screen.cursor_column(), screen.columns()) << path;
   }
+}
+
+TEST(Screen, ASequenceKeepsTheParametersATerminalWould) {
+  // The 33rd parameter and those after it are read past, not kept.
+  std::string many = ESC "[";
+  for (int i = 0; i < 32; ++i) many += "0;";
+  Screen screen;
+  screen.Write(many + "31mA" ESC "[" + std::string(100000, ';') + "1;32mB");
+  EXPECT_EQ(screen.At(0, 0).foreground, 7);
+  EXPECT_EQ(screen.At(0, 1).foreground, 7);
+  EXPECT_EQ(RowText(screen.Row(0)), "AB");
+  screen.Write(ESC "[0;1;32mC");  // and the next sequence is read as usual
+  EXPECT_EQ(screen.At(0, 2).foreground, 10);
+}
+
+namespace {
+
+// The fastest of three runs of `bytes` on a screen of the given size.
+double Seconds(const std::string& bytes, int columns, int rows) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    Screen screen(columns, rows);
+    screen.Write(bytes);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST(Screen, ClearingAClearScreenCostsTheSameOnAnySize) {
+  // Clears of every kind, on a screen that is already clear, in a colour
+  // and without; the work must not grow with the cells of the screen.
+  std::string clears;
+  for (int i = 0; i < 20000; ++i) clears += ESC "[J" ESC "[2J" ESC "[1J" ESC "[41m" ESC "[2J";
+  double small = Seconds(clears, 80, 25);
+  double large = Seconds(clears, 1000, 1000);
+  EXPECT_LT(large, 10 * small + 0.05) << small << " s at 80 x 25, " << large << " s at 1000 x 1000";
 }

@@ -38,7 +38,7 @@ void TerminalView::Rewind() {
   cursor_line_ = -1;
 }
 
-void TerminalView::WriteRow(const ScreenRow& row, int row_number) {
+void TerminalView::WriteRow(const ScreenRow& row, int64_t row_number) {
   std::string line;
   if (!started_) {
     // A rule in dark grey between two screens.

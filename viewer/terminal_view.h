@@ -4,6 +4,7 @@
 // next drawing of that screen goes over the last one.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -29,13 +30,13 @@ class TerminalView : public Presenter {
  private:
   void Rewind();
   void Draw(const Screen& screen, int last_row);
-  void WriteRow(const ScreenRow& row, int row_number);
+  void WriteRow(const ScreenRow& row, int64_t row_number);
 
   TextSink* out_;
   KeySource* keys_;
   bool redraw_;
-  std::set<std::pair<int, int>> bells_;  // cells of the screen, by row and column
-  int scrolled_ = 0;                     // rows of the current screen printed as scrolled
+  std::set<std::pair<int64_t, int>> bells_;  // cells of the screen, by row and column
+  int64_t scrolled_ = 0;                    // rows of the current screen printed as scrolled
   int drawn_ = 0;                        // lines of the last drawing, which may be drawn over
   int cursor_line_ = -1;                 // the line of it the cursor is on; -1: below it
   bool started_ = false;                 // a row of the current screen is printed

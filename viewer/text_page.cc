@@ -1,16 +1,21 @@
 #include "viewer/text_page.h"
 
+#include <string>
+
+#include "base/text_sink.h"
 #include "viewer/cp437.h"
 
 void TextPage::WriteRow(const ScreenRow& row) {
+  std::string text;
   if (!screen_open_) {
-    if (any_screen_) *out_ += "\f\n";
+    if (any_screen_) text += "\f\n";
     screen_open_ = any_screen_ = true;
   }
   size_t end = row.size();
   while (end > 0 && IsBlankByte(row[end - 1].byte)) --end;
-  for (size_t i = 0; i < end; ++i) AppendUtf8(Cp437Character(row[i].byte), out_);
-  *out_ += '\n';
+  for (size_t i = 0; i < end; ++i) AppendUtf8(Cp437Character(row[i].byte), &text);
+  text += '\n';
+  out_->Write(text);
 }
 
 void TextPage::RowScrolled(const ScreenRow& row) { WriteRow(row); }

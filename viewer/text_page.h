@@ -2,14 +2,14 @@
 // their ends, and a line holding only a form feed between two screens.
 #pragma once
 
-#include <string>
-
 #include "viewer/presenter.h"
+
+class TextSink;
 
 class TextPage : public Presenter {
  public:
-  // Appends the text to *out.
-  explicit TextPage(std::string* out) : out_(out) {}
+  // Writes the text to `out`.
+  explicit TextPage(TextSink* out) : out_(out) {}
 
   void FileBegins(std::string_view) override {}
   void RowScrolled(const ScreenRow& row) override;
@@ -21,7 +21,7 @@ class TextPage : public Presenter {
  private:
   void WriteRow(const ScreenRow& row);
 
-  std::string* out_;
+  TextSink* out_;
   bool screen_open_ = false;  // a row of the current screen is written
   bool any_screen_ = false;
 };

@@ -90,6 +90,11 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
     EXPECT_EQ(r.status, 2) << name;
     EXPECT_EQ(r.err, std::string("korvaview: ") + name + ": the output would replace the file art.ans\n");
   }
+  // Nor over the file that standard input reads.
+  r = RunProgram("/bin/sh", {"-c", std::string(kView) + " --html -o art.ans - < art.ans"},
+                 dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "korvaview: art.ans: the output would replace the file read from standard input\n");
   EXPECT_EQ(dir.Read("art.ans"), ReadFileBytes(kFixtures + "art.ans"));
 
   for (const char* format : {"--text", "--html", "--terminal"}) {
@@ -106,6 +111,8 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
   TempDir dir;
   dir.Write("in.ans", "x");
   dir.Write("in.src", "[INCLUDE gone.inc]x" CRLF);
+  // Names from a file reach the terminal with nothing that could talk to it.
+  dir.Write("esc.src", "[INCLUDE gone\x1b" "c\x9b.inc]x" CRLF);
   const struct {
     std::vector<std::string> args;
     int status;
@@ -117,6 +124,8 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
       {{"--text", "in.ans"}, 0, "x\n", ""},
       {{"--text", "-s", "in.src"}, 0, "x\n",
        "korvaview: in.src: include file 'gone.inc' not found\n"},
+      {{"--text", "-s", "esc.src"}, 0, "x\n",
+       "korvaview: esc.src: include file 'gone^[c\\x9B.inc' not found\n"},
       {{"--text", "missing.ans", "in.ans"}, 2, "x\n",
        "korvaview: missing.ans: cannot read: not found, or no regular file\n"},
       {{"--text", "--set", "CLS=x", "in.ans"}, 2, "",
@@ -177,5 +186,96 @@ TEST(KorvaviewTerminal, WaitsForAKeyAtPauseAndStopsOnNoAtMore) {
     TerminalSession t(kView, {"-n", "-s", "in.src"}, dir.path());
     EXPECT_EQ(t.Wait(), 0);
     EXPECT_NE(t.screen().find("BeforeAfter"), std::string::npos) << Hex(t.screen());
+  }
+}
+
+namespace {
+
+// A file of `size` bytes made of `piece` again and again.
+void WriteRepeated(const TempDir& dir, const std::string& name, const std::string& piece,
+                   size_t size) {
+  std::string bytes;
+  bytes.reserve(size + piece.size());
+  while (bytes.size() < size) bytes += piece;
+  dir.Write(name, bytes);
+}
+
+RunResult RunMeasured(const std::vector<std::string>& args, const TempDir& dir) {
+  RunLimits limits;
+  limits.seconds = 120;
+  limits.measure_peak_rss = true;
+  return RunProgram(kView, args, dir.path(), "", limits);
+}
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+}  // namespace
+
+// Memory does not grow with the file: each screen is written out when it
+// ends, a source is compiled as it is read, and a sequence keeps only the
+// parameters a terminal would.
+TEST(KorvaviewBounds, MemoryStaysFlatWhateverTheFile) {
+  TempDir dir;
+  const std::string art = ReadFileBytes(kFixtures + "art.ans");
+  std::string screens = "[CLS][RED]Screen[GOTOXY(5,10)][BLUEBK]text[PAUSE]" CRLF;
+  for (int i = 0; i < 20; ++i) screens += "A line of [USERNAME]'s screen" CRLF;
+  const struct {
+    const char* what;
+    std::string piece;
+    std::vector<std::string> args;  // before the file
+  } cases[] = {
+      {"art as a page", art, {"--html", "-o", "/dev/null"}},
+      {"art as text", art, {"--text"}},
+      {"a source as a page", screens, {"--html", "-o", "/dev/null", "--source"}},
+      {"one long screen", "scroll" CRLF, {"--html", "-o", "/dev/null"}},
+      {"a sequence of semicolons", ESC "[" + std::string(4096, ';'), {"--text"}},
+  };
+  for (const auto& c : cases) {
+    WriteRepeated(dir, "small", c.piece, kMiB);
+    WriteRepeated(dir, "large", c.piece, 8 * kMiB);
+    std::vector<std::string> small_args = c.args, large_args = c.args;
+    small_args.push_back("small");
+    large_args.push_back("large");
+    RunResult small = RunMeasured(small_args, dir);
+    RunResult large = RunMeasured(large_args, dir);
+    ASSERT_EQ(large.status, 0) << c.what << ": " << large.err;
+    ASSERT_GT(small.peak_rss_kib, 0) << c.what;
+    EXPECT_LE(large.peak_rss_kib, small.peak_rss_kib + 1024)
+        << c.what << ": " << small.peak_rss_kib << " KiB on 1 MiB, " << large.peak_rss_kib
+        << " KiB on 8 MiB";
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(large.peak_rss_kib, 16 * 1024) << c.what;
+#endif
+  }
+}
+
+// The largest screen: screens of one character each, written out one by
+// one, and clear after clear of a coloured screen, which shows nothing new
+// and costs nothing.
+TEST(KorvaviewBounds, TheLargestScreenInLittleMemory) {
+  TempDir dir;
+  std::string screens;
+  for (int i = 0; i < 50; ++i) screens += "X\x0c";
+  dir.Write("screens.ans", screens);
+  std::string clears;
+  for (int i = 0; i < 2000; ++i) clears += ESC "[41m\x0c" ESC "[J";
+  dir.Write("clears.ans", clears);
+  const struct {
+    const char* file;
+    size_t screens;
+  } cases[] = {{"screens.ans", 50}, {"clears.ans", 1}};
+  for (const auto& c : cases) {
+    RunResult r = RunMeasured(
+        {"--html", "--columns", "1000", "--rows", "1000", "-o", "page.html", c.file}, dir);
+    ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(r.peak_rss_kib, 16 * 1024) << c.file;
+#endif
+    std::string page = dir.Read("page.html");
+    size_t screens = 0;
+    for (size_t at = page.find("<figure>"); at != std::string::npos;
+         at = page.find("<figure>", at + 1))
+      ++screens;
+    EXPECT_EQ(screens, c.screens) << c.file;
   }
 }
