@@ -52,7 +52,10 @@ void PngPage::ShowRow(const ScreenRow& row) {
       const Cell& cell = static_cast<size_t>(column) < row.size() ? row[column] : blank;
       uint32_t bits = font_->Row(cell.byte, y);
       for (int x = 0; x < width; ++x) {
-        pixel = std::fill_n(pixel, scale_, (bits >> x) & 1 ? cell.foreground : cell.background);
+        uint8_t colour = (bits >> x) & 1 ? cell.foreground : cell.background;
+        // A loop rather than fill_n: a call for a run of a pixel or two
+        // costs more than the run, and took a third of the drawing's time.
+        for (int copy = 0; copy < scale_; ++copy) *pixel++ = colour;
       }
     }
     for (int copy = 0; copy < scale_; ++copy)
