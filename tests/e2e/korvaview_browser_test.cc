@@ -7,16 +7,15 @@
 // KORVA_REQUIRE_BROWSER is set (as CI sets it): then it fails.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/run_program.h"
+#include "image_helpers.h"
 #include "test_helpers.h"
 #include "vocab/colours.h"
 
@@ -35,40 +34,14 @@ std::string FindChromium() {
   return "";
 }
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  Rgb At(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-bool ReadPng(const std::string& path, Image* image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image->width = static_cast<int>(png.width);
-  image->height = static_cast<int>(png.height);
-  image->rgb.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
-}
-
 bool Near(Rgb a, Rgb b) {
   auto close = [](int x, int y) { return x - y <= 8 && y - x <= 8; };
   return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }
 
-std::string Text(Rgb c) {
-  char text[8];
-  snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
-  return text;
-}
-
 // The page at `page` in headless Chromium, as a screenshot.
 void Screenshot(const std::string& chromium, const TempDir& dir, const std::string& page,
-                Image* image) {
+                DecodedImage* image) {
   std::vector<std::string> args = {"--headless",
                                    "--disable-gpu",
                                    "--disable-quic",
@@ -87,7 +60,8 @@ void Screenshot(const std::string& chromium, const TempDir& dir, const std::stri
   if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
   RunResult shot = RunProgram(chromium, args, dir.path(), "", {.seconds = 90});
   ASSERT_EQ(shot.status, 0) << shot.err;
-  ASSERT_TRUE(ReadPng(dir / "shot.png", image)) << shot.err;
+  std::string error;
+  ASSERT_TRUE(DecodePng(dir.Read("shot.png"), image, &error)) << error << "\n" << shot.err;
 }
 
 struct Box {
@@ -96,7 +70,7 @@ struct Box {
 
 // The screen is the box of pure black: its 8-pixel padding is black
 // whatever the cells hold, and the page around it is not.
-Box BlackBox(const Image& image) {
+Box BlackBox(const DecodedImage& image) {
   Box box{image.width, -1, image.height, -1};
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
@@ -149,7 +123,7 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
   RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
 
-  Image image;
+  DecodedImage image;
   Screenshot(chromium, dir, "cells.html", &image);
   if (HasFatalFailure()) return;
   Box box = BlackBox(image);
@@ -164,8 +138,8 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
     int y = static_cast<int>(box.top + kPadding + (c.row - 0.5) * cell_height);
     Rgb seen = image.At(x, y);
     EXPECT_TRUE(Near(seen, kPalette[c.colour]))
-        << "row " << c.row << ", column " << c.column << ": " << Text(seen) << " instead of "
-        << Text(kPalette[c.colour]);
+        << "row " << c.row << ", column " << c.column << ": " << ColourText(seen) << " instead of "
+        << ColourText(kPalette[c.colour]);
   }
   // And black where nothing was drawn.
   EXPECT_TRUE(Near(image.At(static_cast<int>(box.left + kPadding + 30.5 * cell_width),
