@@ -27,11 +27,13 @@ TEST(CallerProfile, ValuesTypedInUtf8AreKeptInCodePage437) {
     std::string typed, kept;
   } cases[] = {
       {"Jane Doe", "Jane Doe"},
-      {"Jos\xC3\xA9", "Jos\x82"},              // é
+      {"Jos\xC3\xA9", "Jos\x82"},                // é
       {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},  // ╔═
-      {"\xE2\x82\xAC", "?"},                   // the euro sign came after the PC
-      {"\xC3", "?"},                           // cut short
-      {"a\xFF" "b", "a?b"},
+      {"\xE2\x82\xAC", "?"},                     // the euro sign came after the PC
+      {"\xC3", "?"},                             // cut short
+      {"a\xFF"
+       "b",
+       "a?b"},
   };
   CallerProfile profile;
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <cstdint>
+
 #include "base/printable.h"
 #include "base/text_sink.h"
 #include "viewer/cp437.h"
@@ -56,21 +58,55 @@ void AppendCharacter(unsigned char byte, std::string* out) {
   }
 }
 
-std::string Style() {
-  std::string css =
+std::string Base64(std::string_view bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kDigits[n >> 18];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The rules of the cells. With the PC's font the cells are its cells, whole
+// CSS pixels, so that backgrounds meet without a seam and a glyph stays in
+// its row; without it, rows are one character high and cells one wide.
+std::string CellStyle(const PageFont* font, int scale) {
+  if (!font)
+    return std::string("font-size:16px;line-height:1;font-family:") + kFonts +
+           "}"
+           ".screen>div{height:1em;white-space:pre}"
+           ".screen span{display:inline-block;height:1em;vertical-align:top}";
+  std::string height = std::to_string(font->cell_height * scale) + "px";
+  std::string css = "font-size:" + std::to_string(font->pixel_size * scale) +
+                    "px;line-height:" + height + ";font-family:PC";
+  if (font->spacing) css += ";letter-spacing:" + std::to_string(font->spacing * scale) + "px";
+  css += "}.screen>div{height:" + height + ";white-space:pre}" +
+         ".screen span{display:inline-block;height:" + height + ";vertical-align:top}";
+  return css;
+}
+
+std::string Style(const PageFont* font, int scale) {
+  std::string css;
+  if (font)
+    css += "@font-face{font-family:PC;src:url(data:font/ttf;base64," + Base64(font->file) +
+           ") format(\"truetype\")}";
+  css +=
       "body{margin:24px;background:#1e1e1e;color:#ddd;font-family:sans-serif}"
       "h1{font-size:18px;font-weight:normal;margin:24px 0 8px}"
+      ".sauce{font-size:14px;margin:0 0 8px;color:#bbb}"
+      "footer{font-size:12px;color:#999}"
       "figure{margin:0 0 24px}"
       "figcaption{font-size:14px;margin-top:6px;color:#bbb}"
-      // Rows one cell high, cells one character wide: the background of each
-      // run fills its cells with no gap between rows.
-      ".screen{display:inline-block;margin:0;padding:8px;background:#000;"
-      "font-size:16px;line-height:1;font-family:";
-  css += kFonts;
+      ".screen{display:inline-block;margin:0;padding:8px;background:#000;";
+  css += CellStyle(font, scale);
   css +=
-      "}"
-      ".screen>div{height:1em;white-space:pre}"
-      ".screen span{display:inline-block;height:1em;vertical-align:top}"
       ".k{animation:blink 1s steps(1) infinite}"
       "@keyframes blink{50%{color:transparent}}"
       ".m{position:relative;outline:2px solid #ff0;outline-offset:-2px}"
@@ -88,13 +124,15 @@ std::string Style() {
 
 }  // namespace
 
-HtmlPage::HtmlPage(TextSink* out, std::string_view title) : out_(out) {
+HtmlPage::HtmlPage(TextSink* out, std::string_view title, const PageFont* font, int scale)
+    : out_(out) {
+  if (font) credit_ = font->credit;
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"generator\" content=\"korvaview\">\n<title>";
   AppendEscaped(Printable(title), &head);
   head += "</title>\n<style>\n";
-  head += Style();
+  head += Style(font, scale);
   head += "\n</style>\n</head>\n<body>\n";
   out_->Write(head);
 }
@@ -105,6 +143,15 @@ void HtmlPage::FileBegins(std::string_view name) {
   heading += "</h1>\n";
   out_->Write(heading);
   screens_ = 0;
+}
+
+void HtmlPage::FileInfo(const SauceRecord& record) {
+  std::string byline = SauceByline(record);
+  if (byline.empty()) return;
+  std::string html = "<p class=\"sauce\">";
+  AppendEscaped(byline, &html);
+  html += "</p>\n";
+  out_->Write(html);
 }
 
 void HtmlPage::OpenScreen() {
@@ -190,4 +237,13 @@ void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
 
 void HtmlPage::FileEnds() { out_->Write("</section>\n"); }
 
-void HtmlPage::Finish() { out_->Write("</body>\n</html>\n"); }
+void HtmlPage::Finish() {
+  std::string end;
+  if (!credit_.empty()) {
+    end += "<footer>";
+    AppendEscaped(credit_, &end);
+    end += "</footer>\n";
+  }
+  end += "</body>\n</html>\n";
+  out_->Write(end);
+}

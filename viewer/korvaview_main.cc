@@ -25,15 +25,26 @@ void Usage(FILE* out) {
           "                        compiles them\n"
           "  -a, --ansi            compile sources with ANSI codes on, as KORVA's /a (default)\n"
           "      --no-ansi         compile sources with ANSI codes off\n"
-          "      --html            write one web page\n"
+          "      --html            write one web page, in the PC's font\n"
+          "      --png             write one PNG image, in the PC's font (give -o FILE)\n"
           "      --text            write plain UTF-8 text\n"
           "      --terminal        write for a terminal, in colour (default on a terminal;\n"
           "                        plain text otherwise)\n"
           "  -o, --output=FILE     write to FILE instead of standard output\n"
           "      --set NAME=VALUE  show VALUE for the keyword NAME, as in\n"
           "                        --set USERNAME=\"Jane Doe\"\n"
-          "      --columns=N       columns of the caller's screen (default 80)\n"
-          "      --rows=N          rows of the caller's screen (default 25)\n"
+          "      --columns=N       columns of the caller's screen (default: the SAUCE\n"
+          "                        record's, else 80)\n"
+          "      --rows=N          rows of the caller's screen (default: as the SAUCE\n"
+          "                        record's font has them, else 25)\n"
+          "      --font=FILE       draw in this font file instead of the PC's from fonts-pc\n"
+          "      --font-width=N    cells 8 or 9 pixels wide (default: the SAUCE record's\n"
+          "                        letter spacing, else 8)\n"
+          "      --scale=N         draw each pixel N by N, 1 to 8 (default 1)\n"
+          "      --ice             iCE colours: blink is a bright background (default: the\n"
+          "                        SAUCE record's flag)\n"
+          "      --no-sauce        ignore SAUCE records\n"
+          "      --info            list the files' SAUCE records and show nothing\n"
           "  -n, --no-wait         do not wait for a key at the PAUSE and MORE prompts\n"
           "  -h, --help            show this help and exit\n"
           "  -V, --version         show the version and exit\n"
@@ -43,28 +54,55 @@ void Usage(FILE* out) {
           "wrong.\n");
 }
 
-bool ReadNumber(const char* text, int low, int high, int* value) {
+// The number of option `name`, from optarg; false, after a message, when it
+// is none or out of range.
+bool TakeNumber(const char* name, int low, int high, int* value) {
   char* end;
   errno = 0;
-  long n = strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || n < low || n > high) return false;
-  *value = static_cast<int>(n);
-  return true;
+  long n = strtol(optarg, &end, 10);
+  if (errno == 0 && end != optarg && *end == '\0' && n >= low && n <= high) {
+    *value = static_cast<int>(n);
+    return true;
+  }
+  fprintf(stderr, "korvaview: %s wants a number from %d to %d\n", name, low, high);
+  return false;
 }
 
-enum { kNoAnsi = 256, kHtml, kText, kTerminal, kSet, kColumns, kRows };
+enum {
+  kNoAnsi = 256,
+  kHtml,
+  kPng,
+  kText,
+  kTerminal,
+  kSet,
+  kColumns,
+  kRows,
+  kFont,
+  kFontWidth,
+  kScale,
+  kIce,
+  kNoSauce,
+  kInfo,
+};
 
 const option kOptions[] = {
     {"source", no_argument, nullptr, 's'},
     {"ansi", no_argument, nullptr, 'a'},
     {"no-ansi", no_argument, nullptr, kNoAnsi},
     {"html", no_argument, nullptr, kHtml},
+    {"png", no_argument, nullptr, kPng},
     {"text", no_argument, nullptr, kText},
     {"terminal", no_argument, nullptr, kTerminal},
     {"output", required_argument, nullptr, 'o'},
     {"set", required_argument, nullptr, kSet},
     {"columns", required_argument, nullptr, kColumns},
     {"rows", required_argument, nullptr, kRows},
+    {"font", required_argument, nullptr, kFont},
+    {"font-width", required_argument, nullptr, kFontWidth},
+    {"scale", required_argument, nullptr, kScale},
+    {"ice", no_argument, nullptr, kIce},
+    {"no-sauce", no_argument, nullptr, kNoSauce},
+    {"info", no_argument, nullptr, kInfo},
     {"no-wait", no_argument, nullptr, 'n'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -80,6 +118,7 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
     case 'a': options->ansi = true; return true;
     case kNoAnsi: options->ansi = false; return true;
     case kHtml: options->format = PreviewFormat::kHtml; return true;
+    case kPng: options->format = PreviewFormat::kPng; return true;
     case kText: options->format = PreviewFormat::kText; return true;
     case kTerminal: options->format = PreviewFormat::kTerminal; return true;
     case 'o': options->output = optarg; return true;
@@ -94,14 +133,20 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
               optarg);
       return false;
     }
-    case kColumns:
-      if (ReadNumber(optarg, 1, 1000, &options->columns)) return true;
-      fprintf(stderr, "korvaview: --columns wants a number from 1 to 1000\n");
+    case kColumns: return TakeNumber("--columns", 1, 1000, &options->setup.columns);
+    case kRows: return TakeNumber("--rows", 2, 1000, &options->setup.rows);
+    case kScale: return TakeNumber("--scale", 1, 8, &options->scale);
+    case kFontWidth:
+      if (strcmp(optarg, "8") == 0 || strcmp(optarg, "9") == 0) {
+        options->setup.font_width = optarg[0] - '0';
+        return true;
+      }
+      fprintf(stderr, "korvaview: --font-width wants 8 or 9\n");
       return false;
-    case kRows:
-      if (ReadNumber(optarg, 2, 1000, &options->rows)) return true;
-      fprintf(stderr, "korvaview: --rows wants a number from 2 to 1000\n");
-      return false;
+    case kFont: options->font_file = optarg; return true;
+    case kIce: options->setup.ice = 1; return true;
+    case kNoSauce: options->sauce = false; return true;
+    case kInfo: options->info = true; return true;
     case 'h':
       Usage(stdout);
       *status = 0;

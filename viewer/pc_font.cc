@@ -233,7 +233,8 @@ bool PcFont::Load(const std::string& path, bool nine_columns, std::string* error
   // The VGA draws the ninth column of a cell from the eighth for the line
   // characters C0 to DF, so that lines and blocks join across cells, and
   // leaves it blank for all others.
-  if (nine_columns && grid.width == 8) {
+  bool widened = nine_columns && grid.width == 8;
+  if (widened) {
     grid.width = 9;
     for (int byte = 0xC0; byte <= 0xDF; ++byte)
       for (int y = 0; y < grid.height; ++y) {
@@ -244,6 +245,9 @@ bool PcFont::Load(const std::string& path, bool nine_columns, std::string* error
   width_ = grid.width;
   height_ = grid.height;
   ascent_ = grid.ascent;
+  pixel_size_ = static_cast<int>(face->units_per_EM / grid.step);
+  path_ = path;
+  widened_ = widened;
   rows_ = std::move(rows);
   credit_ = Credit(face, path);
   return true;

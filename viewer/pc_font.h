@@ -30,6 +30,12 @@ class PcFont {
   int height() const { return height_; }
   // Pixel rows from the top of the cell down to the baseline.
   int ascent() const { return ascent_; }
+  // The size in pixels at which the file draws one pixel a pixel, which a
+  // browser is given as the font's size.
+  int pixel_size() const { return pixel_size_; }
+  // The font file, and whether its cells were widened to nine columns.
+  const std::string& path() const { return path_; }
+  bool widened() const { return widened_; }
 
   // Row `y` of the glyph for `byte`: bit x is on where column x (from the
   // left, from 0) has a pixel.
@@ -40,7 +46,9 @@ class PcFont {
   const std::string& credit() const { return credit_; }
 
  private:
-  int width_ = 0, height_ = 0, ascent_ = 0;
+  int width_ = 0, height_ = 0, ascent_ = 0, pixel_size_ = 0;
+  std::string path_;
+  bool widened_ = false;
   std::vector<uint32_t> rows_;  // height_ rows for each of the 256 bytes
   std::string credit_;
 };

@@ -18,8 +18,8 @@ bool IsBbsByte(char byte) {
 
 }  // namespace
 
-Player::Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter)
-    : profile_(profile), screen_(columns, rows), presenter_(presenter) {
+Player::Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter, bool ice)
+    : profile_(profile), screen_(columns, rows, ice), presenter_(presenter) {
   // A caller who answered Yes to MORE in their settings gets the prompt.
   std::string_view more = profile->Value(FindKeyword("MORE"));
   more_ = !more.empty() && UpperCaseByte(more[0]) == 'Y';

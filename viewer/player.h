@@ -16,7 +16,9 @@ extern const char kMorePrompt[];
 
 class Player : private ScreenListener {
  public:
-  Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter);
+  // With `ice`, the screen shows iCE colours: blink is a bright background.
+  Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter,
+         bool ice = false);
 
   // Shows display bytes; a code may be split between two calls. False once
   // the rest of the file is not to be shown: a Ctrl-Z ended it, or the
@@ -36,11 +38,11 @@ class Player : private ScreenListener {
   const CallerProfile* profile_;
   Screen screen_;
   Presenter* presenter_;
-  int64_t scrolled_ = 0;       // rows of this screen that scrolled off its top
-  bool any_shown_ = false;     // a screen of this file has been shown
-  int lines_ = 0;              // line feeds since the last prompt or clear
-  bool more_;                  // a MORE prompt comes after each screenful
-  bool more_due_ = false;      // before the next byte
-  char code_ = 0;              // Ctrl-F or Ctrl-K, waiting for its letter
+  int64_t scrolled_ = 0;    // rows of this screen that scrolled off its top
+  bool any_shown_ = false;  // a screen of this file has been shown
+  int lines_ = 0;           // line feeds since the last prompt or clear
+  bool more_;               // a MORE prompt comes after each screenful
+  bool more_due_ = false;   // before the next byte
+  char code_ = 0;           // Ctrl-F or Ctrl-K, waiting for its letter
   bool stopped_ = false;
 };

@@ -63,14 +63,28 @@ TEST(Player, LetterCodesAreFilledInFromTheProfile) {
   const struct {
     std::string bytes, log;
   } cases[] = {
-      {"Hi \x06" "A!", "end: Hi Jane Doe!"},
-      {"Hi \x06" "a!", "end: Hi Jane Doe!"},
-      {"\x0b" "I \x0b" "J", "end: 21:47 12-20-26"},
-      {"\x06" "1", "end: Yes"},                // FSEDIT
-      {"[\x0b" "W][\x06" "9][\x06\x1b]", "end: [][][]"},  // no keyword: the pair shows nothing
-      {"\x02\x03x", "end: x"},                 // ABORTOFF, ABORTON
-      {"a\x1a" "b", "end: a"},                 // Ctrl-Z ends the file
-      {"", "end: "},                           // an empty file is one empty screen
+      {"Hi \x06"
+       "A!",
+       "end: Hi Jane Doe!"},
+      {"Hi \x06"
+       "a!",
+       "end: Hi Jane Doe!"},
+      {"\x0b"
+       "I \x0b"
+       "J",
+       "end: 21:47 12-20-26"},
+      {"\x06"
+       "1",
+       "end: Yes"},  // FSEDIT
+      {"[\x0b"
+       "W][\x06"
+       "9][\x06\x1b]",
+       "end: [][][]"},          // no keyword: the pair shows nothing
+      {"\x02\x03x", "end: x"},  // ABORTOFF, ABORTON
+      {"a\x1a"
+       "b",
+       "end: a"},     // Ctrl-Z ends the file
+      {"", "end: "},  // an empty file is one empty screen
   };
   for (const auto& c : cases) EXPECT_EQ(Play({c.bytes}), c.log) << Hex(c.bytes);
 
@@ -89,7 +103,8 @@ TEST(Player, ClearScreenEndsAScreenAndAnEmptyOneIsNotShown) {
       {"a\r\nb\x0c", "clear: a|b"},
       // A clear in a colour shows nothing new until something is drawn;
       // the red rows of the one screen drawn on show, though blank.
-      {ESC "[41m\x0c" ESC "[2J\x0c" "x\x0c" ESC "[44m" ESC "[2J\x0c",
+      {ESC "[41m\x0c" ESC "[2J\x0c"
+           "x\x0c" ESC "[44m" ESC "[2J\x0c",
        "clear: x" + std::string(24, '|')},
       {ESC "[41m\x0c", "end: " + std::string(24, '|')},  // a file that draws nothing
   };
@@ -97,7 +112,8 @@ TEST(Player, ClearScreenEndsAScreenAndAnEmptyOneIsNotShown) {
 }
 
 TEST(Player, PauseShowsThePromptWaitsAndTakesItAway) {
-  EXPECT_EQ(Play({"Hello\r\n\x01" "Bye"}),
+  EXPECT_EQ(Play({"Hello\r\n\x01"
+                  "Bye"}),
             "mark pause 1,0\n"
             "pause: Hello|Press any key to continue...\n"
             "end: Hello|Bye");
@@ -108,8 +124,7 @@ TEST(Player, PauseShowsThePromptWaitsAndTakesItAway) {
 
 TEST(Player, MoreComesAfterEachScreenfulWhileItIsOn) {
   std::string lines = "1\r\n2\r\n3\r\n4\r\n5\r\n";
-  EXPECT_EQ(Play({lines}, 4),
-            "mark more 3,0\nmore: 1|2|3|More (Y/n)?\nend: 1|2|3|4|5");
+  EXPECT_EQ(Play({lines}, 4), "mark more 3,0\nmore: 1|2|3|More (Y/n)?\nend: 1|2|3|4|5");
   // After the prompt, the next screenful.
   EXPECT_NE(Play({lines + lines}, 4).find("\nmark more 6,0\nmore: 4|5|1|More (Y/n)?\n"),
             std::string::npos);
@@ -121,11 +136,19 @@ TEST(Player, MoreComesAfterEachScreenfulWhileItIsOn) {
   EXPECT_EQ(Play({lines}, 4, no_more), "end: 1|2|3|4|5");
   EXPECT_EQ(Play({"\x04" + lines}, 4, no_more).substr(0, 13), "mark more 3,0");  // MOREON
   // A clear screen starts the count again.
-  EXPECT_EQ(Play({"1\r\n2\r\n\x0c" "3\r\n4\r\n5"}, 4), "clear: 1|2\nend: 3|4|5");
+  EXPECT_EQ(Play({"1\r\n2\r\n\x0c"
+                  "3\r\n4\r\n5"},
+                 4),
+            "clear: 1|2\nend: 3|4|5");
 }
 
 TEST(Player, BellIsMarkedWhereItRings) {
-  EXPECT_EQ(Play({"ab\r\ncd\x07" "e"}), "mark bell 1,2\nend: ab|cde");
+  EXPECT_EQ(Play({"ab\r\ncd\x07"
+                  "e"}),
+            "mark bell 1,2\nend: ab|cde");
   // Rows count from the top of the screen, the scrolled ones too.
-  EXPECT_EQ(Play({"\x05" "1\r\n2\r\n3\r\n4\x07"}, 2), "mark bell 3,1\nend: 1|2|3|4");
+  EXPECT_EQ(Play({"\x05"
+                  "1\r\n2\r\n3\r\n4\x07"},
+                 2),
+            "mark bell 3,1\nend: 1|2|3|4");
 }

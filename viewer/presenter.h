@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "viewer/sauce.h"
 #include "viewer/screen.h"
 
 enum class StopKind { kPause, kMore };
@@ -30,6 +31,8 @@ class Presenter {
   virtual ~Presenter() = default;
 
   virtual void FileBegins(std::string_view name) = 0;
+  // The file's SAUCE record, when it has one: who made it and when.
+  virtual void FileInfo(const SauceRecord& /*record*/) {}
   // A row scrolled off the top of the screen; it will not change again.
   virtual void RowScrolled(const ScreenRow& row) = 0;
   virtual void Marked(const Mark& mark) = 0;

@@ -6,21 +6,26 @@
 #include <vector>
 
 #include "viewer/caller_profile.h"
+#include "viewer/screen_setup.h"
 
-enum class PreviewFormat { kDefault, kTerminal, kHtml, kText };
+enum class PreviewFormat { kDefault, kTerminal, kHtml, kText, kPng };
 
 struct PreviewOptions {
   bool source = false;  // the files are sources, compiled as KORVA compiles them
   bool ansi = true;     // compiled with /a
   bool wait = true;     // stops wait for a key on a terminal
+  bool sauce = true;    // a display file's SAUCE record sets what the options leave open
+  bool info = false;    // list the SAUCE records, and show nothing
   PreviewFormat format = PreviewFormat::kDefault;
-  const char* output = nullptr;  // the output file; standard output without
-  int columns = 80;
-  int rows = 25;
+  const char* output = nullptr;     // the output file; standard output without
+  const char* font_file = nullptr;  // the PC font to draw in, instead of the installed one
+  int scale = 1;                    // CSS or image pixels to a pixel of the font
+  SetupChoices setup;               // the caller's screen, as far as the options set it
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input
 };
 
 // Shows the files and gives the exit status: 0 when all were shown, 2 when
-// a file could not be read or the output would replace one of them.
+// a file could not be read, the output would replace one of them or cannot
+// be written, or the font cannot be used.
 int Preview(const PreviewOptions& asked);

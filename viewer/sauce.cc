@@ -1,5 +1,7 @@
 #include "viewer/sauce.h"
 
+#include <stdio.h>
+
 #include <iterator>
 
 #include "base/ascii.h"
@@ -290,4 +292,23 @@ std::string SauceInfo(const SauceRecord& record, SauceTextFilter filter) {
   if (!record.font.empty()) AddLine("font", filter(record.font), &out);
   for (const std::string& comment : record.comments) AddLine("comment", filter(comment), &out);
   return out;
+}
+
+std::string SauceByline(const SauceRecord& record) {
+  std::string line;
+  auto add = [&](std::string_view prefix, const std::string& text) {
+    if (text.empty()) return;
+    if (!line.empty()) line += ", ";
+    line += prefix;
+    line += text;
+  };
+  add("", Cp437ToEscapedUtf8(record.title));
+  add("by ", Cp437ToEscapedUtf8(record.author));
+  add("", Cp437ToEscapedUtf8(record.group));
+  if (record.year != 0) {
+    char date[16];
+    snprintf(date, sizeof date, "%04d-%02d-%02d", record.year, record.month, record.day);
+    add("", date);
+  }
+  return line;
 }

@@ -108,6 +108,11 @@ FontInfo FontOf(std::string_view font_name, LetterSpacing spacing);
 // 31 and 127) shown as \xNN so that a title cannot move the cursor.
 std::string Cp437ToEscapedUtf8(std::string_view cp437);
 
+// Who made the art and when, as one line in UTF-8 for a heading: "Title,
+// by Author, Group, 1999-05-08", with what the record leaves empty left
+// out; empty when it names nothing.
+std::string SauceByline(const SauceRecord& record);
+
 // Turns a text field's code page 437 bytes into the text to show.
 using SauceTextFilter = std::string (*)(std::string_view cp437);
 

@@ -40,15 +40,17 @@ int Xterm256(int n) {
 
 }  // namespace
 
-Screen::Screen(int columns, int rows)
+Screen::Screen(int columns, int rows, bool ice)
     : columns_(std::max(columns, 1)),
       rows_(std::max(rows, 1)),
+      ice_(ice),
       grid_(rows_, ScreenRow(columns_)),
       clear_(rows_, 0) {}
 
 Cell Screen::Blank() const {
   Cell cell;
   int background = attributes_.reverse ? attributes_.foreground : attributes_.background;
+  if (ice_ && attributes_.blink) background |= 8;
   cell.background = static_cast<uint8_t>(background);
   return cell;
 }
@@ -177,8 +179,9 @@ void Screen::Put(unsigned char byte) {
   if (attributes_.reverse) std::swap(foreground, background);
   if (attributes_.bold && foreground < 8) foreground += 8;
   cell.foreground = static_cast<uint8_t>(foreground);
+  if (ice_ && attributes_.blink) background |= 8;
   cell.background = static_cast<uint8_t>(background);
-  cell.blink = attributes_.blink;
+  cell.blink = attributes_.blink && !ice_;
   size_t p = Physical(row_);
   grid_[p][column_] = cell;
   clear_[p] = -1;

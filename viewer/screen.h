@@ -44,7 +44,9 @@ class ScreenListener {
 
 class Screen {
  public:
-  explicit Screen(int columns = 80, int rows = 25);
+  // With `ice` (iCE colours), blink selects a bright background instead, as
+  // on a PC whose blink is switched off.
+  explicit Screen(int columns = 80, int rows = 25, bool ice = false);
 
   // Writes display bytes. A sequence may be split between two calls.
   void Write(std::string_view bytes);
@@ -101,6 +103,7 @@ class Screen {
 
   ScreenListener* listener_ = nullptr;
   int columns_, rows_;
+  bool ice_;
   std::vector<ScreenRow> grid_;
   int top_ = 0;  // the physical row of screen row 0
   // By physical row: the background of a row that is all blanks on it, or

@@ -36,9 +36,9 @@ class TerminalView : public Presenter {
   KeySource* keys_;
   bool redraw_;
   std::set<std::pair<int64_t, int>> bells_;  // cells of the screen, by row and column
-  int64_t scrolled_ = 0;                    // rows of the current screen printed as scrolled
-  int drawn_ = 0;                        // lines of the last drawing, which may be drawn over
-  int cursor_line_ = -1;                 // the line of it the cursor is on; -1: below it
-  bool started_ = false;                 // a row of the current screen is printed
+  int64_t scrolled_ = 0;                     // rows of the current screen printed as scrolled
+  int drawn_ = 0;                            // lines of the last drawing, which may be drawn over
+  int cursor_line_ = -1;                     // the line of it the cursor is on; -1: below it
+  bool started_ = false;                     // a row of the current screen is printed
   bool any_screen_ = false;
 };

@@ -28,6 +28,17 @@ void CopyFixtures(const TempDir& dir) {
     dir.Write(name, ReadFileBytes(kFixtures + name));
 }
 
+// A page with the font it carries left out, so that a stored page does not
+// hold a copy of the font file and does not change with its version.
+std::string WithoutFont(std::string page) {
+  const std::string kData = "base64,";
+  size_t at = page.find(kData);
+  if (at == std::string::npos) return page;
+  size_t end = page.find(')', at);
+  page.replace(at + kData.size(), end - at - kData.size(), "...");
+  return page;
+}
+
 }  // namespace
 
 TEST(Korvaview, OutputsMatchTheStoredPages) {
@@ -49,8 +60,9 @@ TEST(Korvaview, OutputsMatchTheStoredPages) {
     RunResult r = RunProgram(kView, c.args, dir.path());
     EXPECT_EQ(r.status, 0) << c.expected << "\n" << r.err;
     EXPECT_EQ(r.err, "") << c.expected;
-    if (update) std::ofstream(kFixtures + c.expected, std::ios::binary) << r.out;
-    EXPECT_EQ(r.out, ReadFileBytes(kFixtures + c.expected)) << c.expected;
+    std::string out = WithoutFont(r.out);
+    if (update) std::ofstream(kFixtures + c.expected, std::ios::binary) << out;
+    EXPECT_EQ(out, ReadFileBytes(kFixtures + c.expected)) << c.expected;
   }
 }
 
@@ -79,7 +91,7 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   RunResult r = RunProgram(kView, {"--html", "-o", "page.html", "-s", "screens.src"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(dir.Read("page.html"), ReadFileBytes(kFixtures + "screens.html"));
+  EXPECT_EQ(WithoutFont(dir.Read("page.html")), ReadFileBytes(kFixtures + "screens.html"));
   EXPECT_EQ(dir.List(),
             (std::vector<std::string>{"art.ans", "menu.inc", "page.html", "screens.src"}));
 
@@ -272,10 +284,10 @@ TEST(KorvaviewBounds, TheLargestScreenInLittleMemory) {
     EXPECT_LT(r.peak_rss_kib, 16 * 1024) << c.file;
 #endif
     std::string page = dir.Read("page.html");
-    size_t screens = 0;
+    size_t figures = 0;
     for (size_t at = page.find("<figure>"); at != std::string::npos;
          at = page.find("<figure>", at + 1))
-      ++screens;
-    EXPECT_EQ(screens, c.screens) << c.file;
+      ++figures;
+    EXPECT_EQ(figures, c.screens) << c.file;
   }
 }
