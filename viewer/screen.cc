@@ -209,7 +209,9 @@ void Screen::LineFeed() {
 }
 
 void Screen::Sequence(char final_byte) {
-  wrap_pending_ = false;
+  // A colour changes nothing of where the next character goes: art that
+  // ends a full row with a colour for the next still wraps there.
+  if (final_byte != 'm') wrap_pending_ = false;
   switch (final_byte) {
     case 'A': row_ = std::max(0, row_ - Parameter(0, 1)); return;
     case 'B': row_ = std::min(rows_ - 1, row_ + Parameter(0, 1)); return;

@@ -1,0 +1,191 @@
+// korvaview --png end to end: the image the program writes, decoded with
+// libpng, checked pixel by pixel against the cells of the caller's screen,
+// the palette and the installed font's own glyphs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "image_helpers.h"
+#include "test_helpers.h"
+#include "viewer/screen.h"
+#include "vocab/colours.h"
+
+namespace {
+
+const std::string kView = KORVAVIEW_PATH;
+
+// Every pixel of `image` from its top, for the rows of `screen` down to
+// `rows`: the cell's foreground where the glyph has a pixel, its background
+// elsewhere, each pixel `scale` by `scale`. The first difference, or empty.
+std::string Difference(const DecodedImage& image, const Screen& screen, int rows,
+                       const PcFont& font, int scale) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < screen.columns(); ++c) {
+      const Cell& cell = screen.At(r, c);
+      for (int y = 0; y < font.height() * scale; ++y)
+        for (int x = 0; x < font.width() * scale; ++x) {
+          bool on = font.On(cell.byte, x / scale, y / scale);
+          Rgb want = kPalette[on ? cell.foreground : cell.background];
+          Rgb seen = image.At(c * font.width() * scale + x, r * font.height() * scale + y);
+          if (!(seen == want))
+            return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                   ", pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                   ColourText(seen) + " instead of " + ColourText(want);
+        }
+    }
+  return {};
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> options;
+  PcFontKind font;
+  bool nine_columns;
+  bool ice;
+  int scale;
+  int rows;  // of text in the image
+};
+
+}  // namespace
+
+TEST(KorvaviewPng, TheImageIsTheCallersScreenInThePcsFont) {
+  const Case cases[] = {
+      {"colours in both corners",
+       ESC "[41;33mA" ESC "[25;80H" ESC "[44;1;37mZ" ESC "[1;1H",
+       {},
+       PcFontKind::kVga8x16,
+       false,
+       false,
+       1,
+       25},
+      {"bright backgrounds with iCE colours",
+       ESC "[5;44;31mice" ESC "[0;5;40m!" ESC "[0m",
+       {"--ice"},
+       PcFontKind::kVga8x16,
+       false,
+       true,
+       1,
+       1},
+      {"blink without iCE shows its visible phase", ESC "[5;32mblink", {}, PcFontKind::kVga8x16,
+       false, false, 1, 1},
+      {"box drawing in 9-pixel cells",
+       "\xda\xc4\xc4\xc2\xc4\xbf\r\n\xb3 a \xb3\xb3\r\n\xc0\xc4\xc4\xc1\xc4\xd9\xdb\xdb",
+       {"--font-width", "9"},
+       PcFontKind::kVga9x16,
+       true,
+       false,
+       1,
+       3},
+      {"an underscore above a coloured row",
+       "under_score\r\n" ESC "[44m" + std::string(20, ' ') + ESC "[0m",
+       {"--scale", "2"},
+       PcFontKind::kVga8x16,
+       false,
+       false,
+       2,
+       2},
+  };
+  for (const Case& c : cases) {
+    PcFont font;
+    LOAD_INSTALLED_FONT_OR_SKIP(c.font, c.nine_columns, &font);
+    TempDir dir;
+    dir.Write("in.ans", c.bytes);
+    std::vector<std::string> args = {"--png", "-o", "out.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("in.ans");
+    RunResult r = RunProgram(kView, args, dir.path());
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(DecodePng(dir.Read("out.png"), &image, &error)) << c.what << ": " << error;
+    EXPECT_EQ(image.width, 80 * font.width() * c.scale) << c.what;
+    EXPECT_EQ(image.height, c.rows * font.height() * c.scale) << c.what;
+    Screen screen(80, 25, c.ice);
+    screen.Write(c.bytes);
+    if (image.height == c.rows * font.height() * c.scale) {
+      EXPECT_EQ(Difference(image, screen, c.rows, font, c.scale), "") << c.what;
+    }
+  }
+}
+
+TEST(KorvaviewPng, TheCornersHoldThePalettesColours) {
+  PcFont font;
+  LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga8x16, false, &font);
+  TempDir dir;
+  // Full blocks, so that a whole cell is one colour.
+  dir.Write("in.ans", ESC "[31m\xdb" ESC "[25;80H" ESC "[1;34m\xdb" ESC "[H");
+  RunResult r = RunProgram(kView, {"--png", "-o", "out.png", "in.ans"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  DecodedImage image;
+  std::string error;
+  ASSERT_TRUE(DecodePng(dir.Read("out.png"), &image, &error)) << error;
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 400);
+  EXPECT_EQ(ColourText(image.At(0, 0)), ColourText(kPalette[kRed]));
+  EXPECT_EQ(ColourText(image.At(639, 399)), ColourText(kPalette[kLightBlue]));
+  EXPECT_EQ(ColourText(image.At(320, 200)), ColourText(kPalette[kBlack]));
+}
+
+TEST(KorvaviewPng, SauceSetsTheWidthTheFontAndIceColours) {
+  PcFont font;
+  LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga9x16, true, &font);
+  // A record: 132 columns, iCE colours, 9-pixel letter spacing, IBM VGA.
+  std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "20261220";
+  record += std::string(4, '\0');
+  record += '\x01';                          // Character
+  record += '\x01';                          // ANSi
+  record += std::string("\x84\x00\x01\x00", 4);  // 132 wide, 1 line
+  record += std::string(4, '\0');
+  record += '\0';                            // no comments
+  record += '\x05';                          // iCE, 9 pixels
+  record += "IBM VGA" + std::string(15, '\0');
+  ASSERT_EQ(record.size(), 128u);
+  TempDir dir;
+  dir.Write("in.ans", std::string(132, 'x') + ESC "[5;41m!" "\x1a" + record);
+  RunResult r = RunProgram(kView, {"--png", "-o", "out.png", "in.ans"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  DecodedImage image;
+  std::string error;
+  ASSERT_TRUE(DecodePng(dir.Read("out.png"), &image, &error)) << error;
+  EXPECT_EQ(image.width, 132 * 9);
+  EXPECT_EQ(image.height, 2 * 16);  // no wrap of the 132 x's, then the "!"
+  EXPECT_EQ(ColourText(image.At(1, 16 + 1)), ColourText(kPalette[kLightRed]));  // iCE
+  // --no-sauce: 80 columns, 8 pixels, blink.
+  r = RunProgram(kView, {"--png", "--no-sauce", "-o", "out.png", "in.ans"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(DecodePng(dir.Read("out.png"), &image, &error)) << error;
+  EXPECT_EQ(image.width, 640);
+}
+
+TEST(KorvaviewPng, BadFontsScalesAndOutputsEndWithAMessage) {
+  TempDir dir;
+  dir.Write("in.ans", "x");
+  dir.Write("text.ttf", "not a font at all");
+  const struct {
+    std::vector<std::string> args;
+    std::string err_start;
+  } cases[] = {
+      {{"--png", "--font", "missing.ttf", "-o", "out.png", "in.ans"}, "korvaview: missing.ttf: "},
+      {{"--png", "--font", "text.ttf", "-o", "out.png", "in.ans"}, "korvaview: text.ttf: "},
+      {{"--png", "--scale", "9", "-o", "out.png", "in.ans"},
+       "korvaview: --scale wants a number from 1 to 8\n"},
+      {{"--png", "--scale", "0", "-o", "out.png", "in.ans"},
+       "korvaview: --scale wants a number from 1 to 8\n"},
+      {{"--png", "--font-width", "10", "-o", "out.png", "in.ans"},
+       "korvaview: --font-width wants 8 or 9\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunProgram(kView, c.args, dir.path());
+    EXPECT_EQ(r.status, 2) << c.args[2];
+    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start) << r.err;
+    EXPECT_FALSE(dir.Exists("out.png")) << c.args[2];
+  }
+  // An image is no text for a terminal.
+  TerminalSession t(kView, {"--png", "in.ans"}, dir.path());
+  EXPECT_EQ(t.Wait(), 2);
+  EXPECT_NE(t.screen().find("give -o FILE"), std::string::npos) << t.screen();
+}
