@@ -17,6 +17,7 @@
 #include "e2e/run_program.h"
 #include "image_helpers.h"
 #include "test_helpers.h"
+#include "viewer/screen.h"
 #include "vocab/colours.h"
 
 namespace {
@@ -145,4 +146,50 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
   EXPECT_TRUE(Near(image.At(static_cast<int>(box.left + kPadding + 30.5 * cell_width),
                             static_cast<int>(box.top + kPadding + 17.5 * cell_height)),
                    kPalette[0]));
+}
+
+// With the PC's font in the page, each cell is 8 by 16 CSS pixels and each
+// pixel of it as the font draws it: an underscore stays visible above a
+// coloured row, and full blocks side by side meet without a seam.
+TEST(KorvaviewBrowser, EachCellIsTheFontsCellPixelForPixel) {
+  std::string chromium = FindChromium();
+  if (chromium.empty()) {
+    if (getenv("KORVA_REQUIRE_BROWSER")) FAIL() << "no chromium found";
+    GTEST_SKIP() << "no chromium found; set KORVA_CHROMIUM";
+  }
+  PcFont font;
+  LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga8x16, false, &font);
+  const std::string display = "under_score [ok]\r\n" ESC "[44m" + std::string(16, ' ') +
+                              ESC "[0m\r\n\r\n" ESC "[31m" + std::string(10, '\xdb') +
+                              ESC "[0m \xc4\xc4\xc5\xc4 \xb0\xb1\xb2" ESC "[1;33mAbgjy" ESC "[0m";
+  TempDir dir;
+  dir.Write("cells.ans", display);
+  RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  DecodedImage image;
+  Screenshot(chromium, dir, "cells.html", &image);
+  if (HasFatalFailure()) return;
+  Box box = BlackBox(image);
+  const int kPadding = 8;
+  ASSERT_EQ(box.right + 1 - box.left, 80 * 8 + 2 * kPadding);
+  ASSERT_EQ(box.bottom + 1 - box.top, 25 * 16 + 2 * kPadding);
+  Screen screen;
+  screen.Write(display);
+  int wrong = 0;
+  std::string first;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 40; ++column) {
+      const Cell& cell = screen.At(row, column);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+          Rgb want = kPalette[font.On(cell.byte, x, y) ? cell.foreground : cell.background];
+          Rgb seen = image.At(box.left + kPadding + column * 8 + x, box.top + kPadding + row * 16 + y);
+          if (Near(seen, want)) continue;
+          if (wrong++ == 0)
+            first = "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+                    ", pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                    ColourText(seen) + " instead of " + ColourText(want);
+        }
+    }
+  EXPECT_EQ(wrong, 0) << first;
 }
