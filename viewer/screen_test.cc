@@ -105,7 +105,9 @@ TEST(Screen, TheLastColumnWrapsOnTheNextCharacter) {
   EXPECT_EQ(RowText(screen.Row(1)), "y" + std::string(78, 'z') + "a");
   EXPECT_EQ(RowText(screen.Row(2)), "b");
   // A colour for the next row does not cancel the wrap; a cursor move does.
-  screen.Write("\r" + std::string(80, 'c') + ESC "[31md");
+  screen.Write("\r");
+  screen.Write(std::string(80, 'c'));
+  screen.Write(ESC "[31md");
   EXPECT_EQ(RowText(screen.Row(2)), std::string(80, 'c'));
   EXPECT_EQ(RowText(screen.Row(3)), "d");
   screen.Write(std::string(79, 'e') + ESC "[1Af");
