@@ -1,7 +1,9 @@
 // libFuzzer target: any display file played on the previewer's screen and
-// shown in all three outputs. The first two bytes give the columns and rows;
-// the third, where the rest is cut in two pieces, which must show the same
-// as the whole.
+// shown in all four outputs, the image in the PC's font among them. The
+// first two bytes give the columns and rows; the third's top bit iCE
+// colours, and the rest of it where the file is cut in two pieces, which
+// must show the same as the whole. A SAUCE record at the file's end sets
+// the screen, as in the program.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -13,7 +15,11 @@
 
 #include "base/text_sink.h"
 #include "viewer/html_page.h"
+#include "viewer/pc_font.h"
 #include "viewer/player.h"
+#include "viewer/png_page.h"
+#include "viewer/sauce.h"
+#include "viewer/screen_setup.h"
 #include "viewer/terminal_view.h"
 #include "viewer/text_page.h"
 
@@ -84,19 +90,68 @@ class Checking : public Presenter {
 };
 
 struct Shown {
-  std::string page, text, terminal;
+  std::string page, text, terminal, image;
 };
 
-Shown Show(std::string_view first, std::string_view second, int columns, int rows) {
+// The installed VGA font, loaded once; none when fonts-pc is missing, and
+// then the image is not drawn.
+const PcFont* Font() {
+  static PcFont font;
+  static bool loaded = [] {
+    std::string path, error;
+    return FindPcFont(PcFontKind::kVga8x16, PcFontFolders(), &path, &error) &&
+           font.Load(path, false, &error);
+  }();
+  return loaded ? &font : nullptr;
+}
+
+void Play(std::string_view first, std::string_view second, const ScreenSetup& setup,
+          Presenter* presenter) {
   CallerProfile profile;
-  Checking checking(columns, rows);
-  checking.FileBegins("in");
-  Player player(&profile, columns, rows, &checking);
+  presenter->FileBegins("in");
+  Player player(&profile, setup.columns, setup.rows, presenter, setup.ice);
   if (player.Play(first)) player.Play(second);
   player.Finish();
-  checking.FileEnds();
+  presenter->FileEnds();
+}
+
+// The image in the program's two passes: the rows counted are the rows drawn.
+std::string Image(std::string_view first, std::string_view second, const ScreenSetup& setup) {
+  std::string png;
+  if (!Font()) return png;
+  PngRowCounter counter;
+  Play(first, second, setup, &counter);
+  StringPngSink sink(&png);
+  PngPage page(Font(), 1, "fuzz", &sink);
+  std::string error;
+  Require(page.Begin(counter.columns(), counter.rows(), &error), "the image can begin");
+  Play(first, second, setup, &page);
+  Require(page.End(&error), "the image has the rows counted");
+  return png;
+}
+
+Shown Show(std::string_view first, std::string_view second, const ScreenSetup& setup) {
+  Checking checking(setup.columns, setup.rows);
+  Play(first, second, setup, &checking);
   checking.Finish();
-  return {checking.page, checking.text, checking.terminal};
+  return {checking.page, checking.text, checking.terminal, Image(first, second, setup)};
+}
+
+// The screen as the program sets it up: the record at the file's end, when
+// there is one, sets what the fuzzer's first bytes leave open.
+ScreenSetup SetupOf(std::string_view display, SetupChoices choices) {
+  size_t tail = display.size() < kSauceTailSize ? display.size() : kSauceTailSize;
+  SauceRecord record;
+  std::string reason;
+  if (ReadSauce(display.substr(display.size() - tail), display.size(), &record, &reason) !=
+      SauceStatus::kRecord)
+    return SetupFor(choices, nullptr);
+  Require(record.art_size <= display.size(), "the art ends inside the file");
+  choices.columns = 0;  // as the record says, if it says
+  ScreenSetup setup = SetupFor(choices, &record);
+  Require(setup.columns >= 1 && setup.columns <= 1000, "a record's width fits a screen");
+  Require(setup.rows >= 2 && setup.rows <= 1000, "a record's font has rows a screen can have");
+  return setup;
 }
 
 // Plain text is UTF-8 through and through.
@@ -117,15 +172,18 @@ bool IsUtf8(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  int columns = 1 + data[0] % 100;
-  int rows = 2 + data[1] % 40;
+  SetupChoices choices;
+  choices.columns = 1 + data[0] % 100;
+  choices.rows = 2 + data[1] % 40;
+  choices.ice = data[2] >> 7;
   std::string_view display(reinterpret_cast<const char*>(data + 3), size - 3);
-  size_t cut = display.empty() ? 0 : data[2] % (display.size() + 1);
-  Shown whole = Show(display, {}, columns, rows);
-  Shown pieces = Show(display.substr(0, cut), display.substr(cut), columns, rows);
-  Require(
-      whole.page == pieces.page && whole.text == pieces.text && whole.terminal == pieces.terminal,
-      "a file cut in two pieces shows as the whole");
+  ScreenSetup setup = SetupOf(display, choices);
+  size_t cut = display.empty() ? 0 : (data[2] & 0x7F) % (display.size() + 1);
+  Shown whole = Show(display, {}, setup);
+  Shown pieces = Show(display.substr(0, cut), display.substr(cut), setup);
+  Require(whole.page == pieces.page && whole.text == pieces.text &&
+              whole.terminal == pieces.terminal && whole.image == pieces.image,
+          "a file cut in two pieces shows as the whole");
   Require(IsUtf8(whole.text), "the text is UTF-8");
   return 0;
 }

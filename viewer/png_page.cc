@@ -63,7 +63,7 @@ void PngPage::ShowRow(const ScreenRow& row) {
   }
 }
 
-bool PngPage::Finish(std::string* error) {
+bool PngPage::End(std::string* error) {
   if (!error_.empty()) {
     *error = error_;
     return false;

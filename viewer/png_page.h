@@ -42,7 +42,7 @@ class PngPage : public RowPresenter {
 
   // Ends the image; false with the reason in *error, when a row could not be
   // written or the rows drawn were not those counted.
-  bool Finish(std::string* error);
+  bool End(std::string* error);
 
  private:
   void ShowRow(const ScreenRow& row) override;

@@ -40,7 +40,7 @@ Rendered Render(const std::string& bytes, const PcFont& font, int scale) {
   PngPage page(&font, scale, "korvaview test", &sink);
   if (page.Begin(counter.columns(), counter.rows(), &r.error)) {
     PlayFile(bytes, &page);
-    page.Finish(&r.error);
+    page.End(&r.error);
   }
   return r;
 }
@@ -152,7 +152,7 @@ TEST(PngPage, TheImageNamesTheSoftwareAndTheFont) {
   EXPECT_NE(r.png.find("tEXtComment" + std::string(1, '\0') + font.credit()), std::string::npos);
 }
 
-TEST(PngPage, BeginAndFinishRefuseWhatDoesNotFit) {
+TEST(PngPage, BeginAndEndRefuseWhatDoesNotFit) {
   PcFont font;
   LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga8x16, false, &font);
   const struct {
@@ -177,7 +177,7 @@ TEST(PngPage, BeginAndFinishRefuseWhatDoesNotFit) {
     PngPage page(&font, c.scale, "korvaview test", &sink);
     if (page.Begin(c.columns, c.counted, &error)) {
       PlayFile(c.bytes, &page);
-      EXPECT_FALSE(page.Finish(&error)) << c.name;
+      EXPECT_FALSE(page.End(&error)) << c.name;
     }
     EXPECT_EQ(error, c.error) << c.name;
   }

@@ -332,7 +332,7 @@ bool DrawImage(const PreviewOptions& options, Outputs* outputs, Pass* pass, bool
   std::string error;
   // What could not be read the first time has said so.
   bool drawn = image.Begin(counter.columns(), counter.rows(), &error) &&
-               (ShowFiles(options, pass, &image, false), image.Finish(&error));
+               (ShowFiles(options, pass, &image, false), image.End(&error));
   if (!drawn) fprintf(stderr, "korvaview: %s\n", error.c_str());
   return drawn;
 }

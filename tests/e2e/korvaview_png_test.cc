@@ -189,3 +189,41 @@ TEST(KorvaviewPng, BadFontsScalesAndOutputsEndWithAMessage) {
   EXPECT_EQ(t.Wait(), 2);
   EXPECT_NE(t.screen().find("give -o FILE"), std::string::npos) << t.screen();
 }
+
+TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
+  TempDir dir;
+  auto record = [](std::string_view title, std::string_view date, uint16_t width) {
+    std::string r = "SAUCE00";
+    r += std::string(title) + std::string(35 - title.size(), ' ');
+    r += "Jane" + std::string(16, ' ') + "Group" + std::string(15, ' ');
+    r += date;
+    r += std::string(4, '\0');
+    r += "\x01\x01";
+    r += static_cast<char>(width & 0xFF);
+    r += static_cast<char>(width >> 8);
+    r += std::string("\x01\x00", 2) + std::string(4, '\0') + '\0' + '\0';
+    r += std::string(22, '\0');
+    return r;
+  };
+  dir.Write("good.ans", "art\x1a" + record("A \x1b[2J title", "20261220", 80));
+  dir.Write("broken.ans", "art\x1a" + record("Broken", "20261340", 80));
+  dir.Write("none.ans", "art");
+  RunResult r = RunProgram(kView, {"--info", "good.ans", "broken.ans", "none.ans"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("file size")),
+            "file: good.ans\ntitle: A \\x1B[2J title\nauthor: Jane\ngroup: Group\n"
+            "date: 2026-12-20\n");
+  EXPECT_NE(r.out.find("\nfile: broken.ans\nsauce: broken: SAUCE record: date 20261340 is no date\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nfile: none.ans\nsauce: none\n"), std::string::npos) << r.out;
+  // Shown, a broken record is not used, and says so once.
+  r = RunProgram(kView, {"--text", "broken.ans"}, dir.path());
+  EXPECT_EQ(r.out, "art\n");
+  EXPECT_EQ(r.err, "korvaview: broken.ans: SAUCE record: date 20261340 is no date; the record is "
+                   "not used\n");
+  // The byline heads the file in the page, printable.
+  r = RunProgram(kView, {"--html", "good.ans"}, dir.path());
+  EXPECT_NE(r.out.find("<p class=\"sauce\">A \\x1B[2J title, by Jane, Group, 2026-12-20</p>"),
+            std::string::npos);
+}
