@@ -28,6 +28,9 @@ void Usage(FILE* out) {
           "      --html            write one web page, in the PC's font\n"
           "      --png             write one PNG image, in the PC's font (give -o FILE)\n"
           "      --text            write plain UTF-8 text\n"
+          "      --ans             write a display file that shows the same and comes back\n"
+          "                        through UNKORVA and KORVA /a byte for byte\n"
+          "      --src             write the source UNKORVA makes of that display file\n"
           "      --terminal        write for a terminal, in colour (default on a terminal;\n"
           "                        plain text otherwise)\n"
           "  -o, --output=FILE     write to FILE instead of standard output\n"
@@ -83,6 +86,8 @@ enum {
   kIce,
   kNoSauce,
   kInfo,
+  kAns,
+  kSrc,
 };
 
 const option kOptions[] = {
@@ -103,6 +108,8 @@ const option kOptions[] = {
     {"ice", no_argument, nullptr, kIce},
     {"no-sauce", no_argument, nullptr, kNoSauce},
     {"info", no_argument, nullptr, kInfo},
+    {"ans", no_argument, nullptr, kAns},
+    {"src", no_argument, nullptr, kSrc},
     {"no-wait", no_argument, nullptr, 'n'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -147,6 +154,8 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
     case kIce: options->setup.ice = 1; return true;
     case kNoSauce: options->sauce = false; return true;
     case kInfo: options->info = true; return true;
+    case kAns: options->format = PreviewFormat::kAns; return true;
+    case kSrc: options->format = PreviewFormat::kSrc; return true;
     case 'h':
       Usage(stdout);
       *status = 0;

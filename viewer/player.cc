@@ -75,7 +75,11 @@ bool Player::Play(std::string_view bytes) {
       // A letter the tables do not know stands for nothing the BBS fills in.
       int number = FindLetterCode(code_, bytes[i++]);
       code_ = 0;
-      if (number != 0) screen_.Write(profile_->Value(number));
+      if (number != 0) {
+        if (codes_) codes_->CodeBegins(number);
+        screen_.Write(profile_->Value(number));
+        if (codes_) codes_->CodeEnds();
+      }
       continue;
     }
     size_t run = i;
@@ -88,27 +92,34 @@ bool Player::Play(std::string_view bytes) {
       stopped_ = true;
     } else if (byte == kLF) {
       screen_.Write(std::string_view(&byte, 1));
-      if (more_ && ++lines_ >= screen_.rows() - 1) more_due_ = true;
+      if (more_ && more_prompts_ && ++lines_ >= screen_.rows() - 1) more_due_ = true;
     } else if (byte == kCtrlF || byte == kCtrlK) {
       code_ = byte;
     } else {
-      switch (FindSingleByteCode(byte)) {
-        case kPauseKeyword: stopped_ = !Prompt(StopKind::kPause); break;
-        case kMoreOnKeyword: more_ = true; break;
-        case kMoreOffKeyword:
-          more_ = false;
-          more_due_ = false;
-          break;
-        case kBellKeyword: MarkHere(MarkKind::kBell); break;
-        case kClsKeyword:
-          EndScreen(ScreenEnd::kClear);
-          screen_.Clear();
-          break;
-        default: break;  // ABORTON and ABORTOFF: what keys may stop the file
-      }
+      int number = FindSingleByteCode(byte);
+      if (codes_) codes_->CodeBegins(number);
+      DoCode(number);
+      if (codes_) codes_->CodeEnds();
     }
   }
   return !stopped_;
+}
+
+void Player::DoCode(int number) {
+  switch (number) {
+    case kPauseKeyword: stopped_ = !Prompt(StopKind::kPause); break;
+    case kMoreOnKeyword: more_ = true; break;
+    case kMoreOffKeyword:
+      more_ = false;
+      more_due_ = false;
+      break;
+    case kBellKeyword: MarkHere(MarkKind::kBell); break;
+    case kClsKeyword:
+      EndScreen(ScreenEnd::kClear);
+      screen_.Clear();
+      break;
+    default: break;  // ABORTON and ABORTOFF: what keys may stop the file
+  }
 }
 
 void Player::Finish() { EndScreen(ScreenEnd::kFileEnd); }

@@ -14,6 +14,18 @@
 extern const char kPausePrompt[];
 extern const char kMorePrompt[];
 
+// Hears each of the BBS's own codes as the player does it. What the BBS
+// writes on the screen for a code (a caller's value, a prompt) comes between
+// the two calls.
+class CodeObserver {
+ public:
+  virtual ~CodeObserver() = default;
+  // The code of keyword `number` (a single-byte code or a letter code with
+  // a keyword).
+  virtual void CodeBegins(int number) = 0;
+  virtual void CodeEnds() = 0;
+};
+
 class Player : private ScreenListener {
  public:
   // With `ice`, the screen shows iCE colours: blink is a bright background.
@@ -28,12 +40,22 @@ class Player : private ScreenListener {
   // The end of the file: the last screen is shown.
   void Finish();
 
+  void set_code_observer(CodeObserver* observer) { codes_ = observer; }
+  // The screen the file is played on, for what follows it more closely.
+  Screen* screen() { return &screen_; }
+  // Without MORE prompts, which come where the line feeds are counted, as
+  // for a display file whose lines were written anew.
+  void set_more_prompts(bool on) { more_prompts_ = on; }
+  // Whether the caller gets a MORE prompt after a screenful, as things stand.
+  bool more_on() const { return more_; }
+
  private:
   void RowScrolled(const ScreenRow& row) override;
   void Clearing() override;
   bool Prompt(StopKind kind);
   void MarkHere(MarkKind kind);
   void EndScreen(ScreenEnd end);
+  void DoCode(int number);
 
   const CallerProfile* profile_;
   Screen screen_;
@@ -45,4 +67,6 @@ class Player : private ScreenListener {
   bool more_due_ = false;   // before the next byte
   char code_ = 0;           // Ctrl-F or Ctrl-K, waiting for its letter
   bool stopped_ = false;
+  bool more_prompts_ = true;
+  CodeObserver* codes_ = nullptr;
 };

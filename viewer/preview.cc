@@ -9,41 +9,25 @@
 #include <string_view>
 
 #include "base/printable.h"
-#include "compiler/compile_lines.h"
-#include "compiler/compile_observer.h"
-#include "compiler/compile_state.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/output_file.h"
-#include "platform/text_file.h"
 #include "platform/tool_errors.h"
 #include "platform/whole_file.h"
+#include "viewer/bring_in.h"
 #include "viewer/html_page.h"
 #include "viewer/input_file.h"
 #include "viewer/page_output.h"
 #include "viewer/pc_font.h"
 #include "viewer/player.h"
 #include "viewer/png_page.h"
+#include "viewer/source_stream.h"
 #include "viewer/terminal_view.h"
 #include "viewer/text_page.h"
 
 namespace {
 
 const char kSoftware[] = "korvaview 1.00";
-
-// Tells of include files that KORVA would not find, as it would.
-class IncludeListener : public CompileObserver {
- public:
-  explicit IncludeListener(const std::string& path) : path_(path) {}
-  void IncludeBegins(std::string_view name, bool found) override {
-    if (!found)
-      fprintf(stderr, "korvaview: %s: include file '%s' not found\n", Printable(path_).c_str(),
-              Printable(name).c_str());
-  }
-
- private:
-  const std::string& path_;
-};
 
 // The display bytes that a compile writes, played as they come.
 class PlayingSink : public TextSink {
@@ -52,7 +36,7 @@ class PlayingSink : public TextSink {
   void Write(std::string_view bytes) override {
     if (playing_) playing_ = player_->Play(bytes);
   }
-  bool playing() const { return playing_; }
+  const bool* playing_flag() const { return &playing_; }
 
  private:
   Player* player_;
@@ -73,29 +57,11 @@ class OutputPngSink : public PngSink {
   PageOutput* output_;
 };
 
-// Compiles a source as KORVA compiles it, line by line, and plays the display
-// bytes as they are written, until the source ends or the player stops.
+// Compiles a source as KORVA compiles it and plays the display bytes as they
+// are written, until the source ends or the player stops.
 void PlaySource(int fd, const std::string& path, bool ansi, Player* player) {
-  TextReader input;
-  // The reader closes what it reads; the file stays open for a second pass.
-  input.OpenDescriptor(dup(fd), path);
   PlayingSink playing(player);
-  TextWriter output;
-  output.OpenSink(&playing);
-  StringSink no_console(nullptr);
-  IncludeListener listener(path);
-  DiskFileSystem files;
-  CompileState state;
-  state.ansi_enabled = ansi;
-  state.files = &files;
-  state.output = &output;
-  state.console = &no_console;
-  state.observer = &listener;
-  while (playing.playing() && !input.AtEnd()) {
-    CompileNextLine(&input, &state);
-    output.WriteLine(state.output_line);
-  }
-  output.Close();
+  CompileSource(fd, path, ansi, &playing, playing.playing_flag());
 }
 
 // Plays a display file as it is read.
@@ -342,6 +308,8 @@ bool DrawImage(const PreviewOptions& options, Outputs* outputs, Pass* pass, bool
 int Preview(const PreviewOptions& asked) {
   PreviewOptions options = asked;
   if (options.info) return ListRecords(options);
+  if (options.format == PreviewFormat::kAns || options.format == PreviewFormat::kSrc)
+    return BringIn(options);
   if (options.format == PreviewFormat::kDefault)
     options.format = !options.output && isatty(1) ? PreviewFormat::kTerminal : PreviewFormat::kText;
   if (options.format == PreviewFormat::kPng && !options.output && isatty(1)) {

@@ -8,7 +8,7 @@
 #include "viewer/caller_profile.h"
 #include "viewer/screen_setup.h"
 
-enum class PreviewFormat { kDefault, kTerminal, kHtml, kText, kPng };
+enum class PreviewFormat { kDefault, kTerminal, kHtml, kText, kPng, kAns, kSrc };
 
 struct PreviewOptions {
   bool source = false;  // the files are sources, compiled as KORVA compiles them

@@ -47,10 +47,24 @@ Screen::Screen(int columns, int rows, bool ice)
       grid_(rows_, ScreenRow(columns_)),
       clear_(rows_, 0) {}
 
-Cell Screen::Blank() const {
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
   Cell cell;
-  int background = attributes_.reverse ? attributes_.foreground : attributes_.background;
-  if (ice_ && attributes_.blink) background |= 8;
+  cell.byte = byte;
+  int foreground = attributes.foreground;
+  int background = attributes.background;
+  if (attributes.reverse) std::swap(foreground, background);
+  if (attributes.bold && foreground < 8) foreground += 8;
+  if (ice && attributes.blink) background |= 8;
+  cell.foreground = static_cast<uint8_t>(foreground);
+  cell.background = static_cast<uint8_t>(background);
+  cell.blink = attributes.blink && !ice;
+  return cell;
+}
+
+Cell ErasedCell(const TextAttributes& attributes, bool ice) {
+  Cell cell;
+  int background = attributes.reverse ? attributes.foreground : attributes.background;
+  if (ice && attributes.blink) background |= 8;
   cell.background = static_cast<uint8_t>(background);
   return cell;
 }
@@ -107,6 +121,8 @@ void Screen::Write(std::string_view bytes) {
         } else {
           // ESC 7 and ESC 8 save and restore the cursor; other escapes are
           // not used by display files and show nothing.
+          if (observer_ && (byte == '7' || byte == '8'))
+            observer_->WillEscape(static_cast<char>(byte));
           if (byte == '7') {
             saved_row_ = row_;
             saved_column_ = column_;
@@ -151,6 +167,13 @@ int Screen::Parameter(size_t i, int otherwise) const {
 }
 
 void Screen::Put(unsigned char byte) {
+  if (observer_) {
+    bool control = byte == kCR || byte == kLF || byte == kBackspace || byte == kTab;
+    if (control)
+      observer_->WillControl(byte);
+    else
+      observer_->WillPut(byte);
+  }
   switch (byte) {
     case kCR:
       column_ = 0;
@@ -172,16 +195,7 @@ void Screen::Put(unsigned char byte) {
     LineFeed();
     wrap_pending_ = false;
   }
-  Cell cell;
-  cell.byte = byte;
-  int foreground = attributes_.foreground;
-  int background = attributes_.background;
-  if (attributes_.reverse) std::swap(foreground, background);
-  if (attributes_.bold && foreground < 8) foreground += 8;
-  cell.foreground = static_cast<uint8_t>(foreground);
-  if (ice_ && attributes_.blink) background |= 8;
-  cell.background = static_cast<uint8_t>(background);
-  cell.blink = attributes_.blink && !ice_;
+  Cell cell = Drawn(byte);
   size_t p = Physical(row_);
   grid_[p][column_] = cell;
   clear_[p] = -1;
@@ -209,6 +223,7 @@ void Screen::LineFeed() {
 }
 
 void Screen::Sequence(char final_byte) {
+  if (observer_) observer_->WillSequence(final_byte, parameters_);
   // A colour changes nothing of where the next character goes: art that
   // ends a full row with a colour for the next still wraps there.
   if (final_byte != 'm') wrap_pending_ = false;
@@ -258,11 +273,11 @@ void Screen::EraseInDisplay(int mode) {
 
 void Screen::SelectGraphics() {
   if (parameters_.empty()) parameters_.push_back(0);
-  Attributes& a = attributes_;
+  TextAttributes& a = attributes_;
   for (size_t i = 0; i < parameters_.size(); ++i) {
     int p = parameters_[i];
     if (p == 0) {
-      a = Attributes();
+      a = TextAttributes();
     } else if (p == 1) {
       a.bold = true;
     } else if (p == 2 || p == 22) {

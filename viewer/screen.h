@@ -42,6 +42,43 @@ class ScreenListener {
   virtual void Clearing() = 0;
 };
 
+// Hears what the screen is about to do for each byte, before it does it, so
+// that what the screen still holds can be looked at: a writer that draws the
+// same with other bytes follows the screen this way.
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  // A character, at the cursor, after the wrap that a pending one makes.
+  virtual void WillPut(unsigned char byte) = 0;
+  // CR, LF, backspace or tab.
+  virtual void WillControl(unsigned char byte) = 0;
+  // A sequence ESC [ ... `final_byte` that is no private mode's.
+  virtual void WillSequence(char final_byte, const std::vector<int>& parameters) = 0;
+  // ESC 7 or ESC 8: save or restore the cursor.
+  virtual void WillEscape(char byte) = 0;
+};
+
+// The colours and modes that the next character is drawn in.
+struct TextAttributes {
+  int foreground = 7;  // 0..7, or 8..15 when given bright
+  int background = 0;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const TextAttributes&) const = default;
+};
+
+// The cell that a character drawn with `attributes` is, and the one an erase
+// leaves.
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte);
+Cell ErasedCell(const TextAttributes& attributes, bool ice);
+
+// Whether two cells look the same: a blank shows its background alone.
+inline bool LookAlike(const Cell& a, const Cell& b) {
+  if (IsBlankByte(a.byte) && IsBlankByte(b.byte)) return a.background == b.background;
+  return a == b;
+}
+
 class Screen {
  public:
   // With `ice` (iCE colours), blink selects a bright background instead, as
@@ -57,6 +94,7 @@ class Screen {
 
   // With a listener, rows that scroll off go to it, not to the scrollback.
   void set_listener(ScreenListener* listener) { listener_ = listener; }
+  void set_observer(ScreenObserver* observer) { observer_ = observer; }
 
   // The last row with a cell that is not blank, -1 for none.
   int LastRowShown() const;
@@ -69,6 +107,17 @@ class Screen {
   int rows() const { return rows_; }
   int cursor_row() const { return row_; }        // from 0
   int cursor_column() const { return column_; }  // from 0
+  // The last column was written and the next character goes to the next row.
+  bool wrap_pending() const { return wrap_pending_; }
+  int saved_row() const { return saved_row_; }
+  int saved_column() const { return saved_column_; }
+  const TextAttributes& attributes() const { return attributes_; }
+  bool ice() const { return ice_; }
+  // Inside an escape sequence, which the next bytes go on.
+  bool in_sequence() const { return state_ != State::kText; }
+  // The cell a character drawn now would be, and the one an erase leaves.
+  Cell Drawn(unsigned char byte) const { return DrawnCell(attributes_, ice_, byte); }
+  Cell Blank() const { return ErasedCell(attributes_, ice_); }
   const Cell& At(int row, int column) const { return Row(row)[column]; }
   const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 
@@ -76,14 +125,6 @@ class Screen {
   const std::vector<ScreenRow>& scrollback() const { return scrollback_; }
 
  private:
-  struct Attributes {
-    int foreground = 7;  // 0..7, or 8..15 when given bright
-    int background = 0;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-  };
-
   // The rows turn round in grid_, so that a scroll moves no row: screen row
   // r is grid_[Physical(r)].
   size_t Physical(int row) const { return static_cast<size_t>((top_ + row) % rows_); }
@@ -98,10 +139,10 @@ class Screen {
   // Blanks the cells [from, to) of screen row `row` with the current
   // background.
   void Erase(int row, int from, int to);
-  Cell Blank() const;
   int Parameter(size_t i, int otherwise) const;
 
   ScreenListener* listener_ = nullptr;
+  ScreenObserver* observer_ = nullptr;
   int columns_, rows_;
   bool ice_;
   std::vector<ScreenRow> grid_;
@@ -116,7 +157,7 @@ class Screen {
   int row_ = 0, column_ = 0;
   bool wrap_pending_ = false;
   int saved_row_ = 0, saved_column_ = 0;
-  Attributes attributes_;
+  TextAttributes attributes_;
 
   // The sequence being read: after ESC, after ESC [, its parameters. As a
   // terminal does, a few parameters are kept and the rest are read past.

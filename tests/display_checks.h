@@ -1,0 +1,116 @@
+// What a display file written by korvaview --ans must hold, whatever it was
+// written from: checks that the tests and the view fuzzer share. Each gives
+// the first problem it finds as text, empty when there is none.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_checks.h"
+#include "test_helpers.h"
+#include "viewer/caller_profile.h"
+#include "viewer/player.h"
+#include "viewer/screen_setup.h"
+#include "vocab/control_bytes.h"
+
+// The screens a file shows, each its rows (scrolled off and then as it
+// stood last), every cell as it looks: a blank by its background alone.
+struct ShownScreens : public Presenter {
+  std::vector<std::vector<ScreenRow>> screens;
+  std::vector<int> codes;  // the BBS's codes, in order
+  std::vector<ScreenRow> rows;
+
+  void FileBegins(std::string_view) override {}
+  void RowScrolled(const ScreenRow& row) override { rows.push_back(Looks(row)); }
+  void Marked(const Mark&) override {}
+  bool Stop(const Screen&, StopKind) override { return true; }
+  void ScreenEnds(const Screen& screen, ScreenEnd) override {
+    for (int r = 0; r < screen.rows(); ++r) rows.push_back(Looks(screen.Row(r)));
+    screens.push_back(std::move(rows));
+    rows.clear();
+  }
+  void FileEnds() override {}
+
+  static ScreenRow Looks(ScreenRow row) {
+    for (Cell& cell : row)
+      if (IsBlankByte(cell.byte)) cell = Cell{' ', 7, cell.background, false};
+    return row;
+  }
+};
+
+class CodeList : public CodeObserver {
+ public:
+  explicit CodeList(std::vector<int>* codes) : codes_(codes) {}
+  void CodeBegins(int number) override { codes_->push_back(number); }
+  void CodeEnds() override {}
+
+ private:
+  std::vector<int>* codes_;
+};
+
+// Plays `display` as korvaview does for the writer: the caller's screen of
+// `setup`, without MORE prompts, up to the first Ctrl-Z.
+inline ShownScreens Shown(std::string_view display, const ScreenSetup& setup,
+                          const CallerProfile& profile) {
+  ShownScreens shown;
+  CodeList codes(&shown.codes);
+  Player player(&profile, setup.columns, setup.rows, &shown, setup.ice);
+  player.set_more_prompts(false);
+  player.set_code_observer(&codes);
+  player.Play(display);
+  player.Finish();
+  return shown;
+}
+
+// The first screen, row and column at which two plays differ.
+inline std::string PictureDifference(const ShownScreens& a, const ShownScreens& b) {
+  if (a.screens.size() != b.screens.size())
+    return std::to_string(a.screens.size()) + " screens instead of " +
+           std::to_string(b.screens.size());
+  for (size_t s = 0; s < a.screens.size(); ++s) {
+    const auto& x = a.screens[s];
+    const auto& y = b.screens[s];
+    if (x.size() != y.size())
+      return "screen " + std::to_string(s + 1) + ": " + std::to_string(x.size()) +
+             " rows instead of " + std::to_string(y.size());
+    for (size_t r = 0; r < x.size(); ++r)
+      for (size_t c = 0; c < x[r].size(); ++c)
+        if (!(x[r][c] == y[r][c])) {
+          auto cell = [](const Cell& k) {
+            return "'" + std::string(1, static_cast<char>(k.byte)) + "' " +
+                   std::to_string(k.foreground) + "/" + std::to_string(k.background) +
+                   (k.blink ? " blinking" : "");
+          };
+          return "screen " + std::to_string(s + 1) + ", row " + std::to_string(r + 1) +
+                 ", column " + std::to_string(c + 1) + ": " + cell(x[r][c]) + " instead of " +
+                 cell(y[r][c]);
+        }
+  }
+  return {};
+}
+
+// Whether the written file comes back through UNKORVA and KORVA /a byte for
+// byte, with every line within the bounds that would break or cut it.
+inline std::string SurvivalProblem(const std::string& written) {
+  std::string problem;
+  std::vector<std::string_view> lines = WrittenLines(written, &problem);
+  if (!problem.empty()) return "written: " + problem;
+  DecompileResult source = DecompileInMemory(written);
+  std::vector<std::string_view> source_lines = WrittenLines(source.source, &problem);
+  if (!problem.empty()) return "source: " + problem;
+  if (source_lines.size() != lines.size())
+    return std::to_string(lines.size()) + " display lines give " +
+           std::to_string(source_lines.size()) + " source lines";
+  for (size_t i = 0; i < source_lines.size(); ++i)
+    if (source_lines[i].size() > kLongSourceLine)
+      return "source line " + std::to_string(i + 1) + " of " +
+             std::to_string(source_lines[i].size()) + " bytes";
+  CompileResult again = CompileInMemory(source.source, true);
+  if (again.display != written) {
+    size_t i = 0;
+    while (i < written.size() && i < again.display.size() && written[i] == again.display[i]) ++i;
+    return "compiled again, it differs at byte " + std::to_string(i);
+  }
+  return {};
+}

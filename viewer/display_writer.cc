@@ -1,0 +1,657 @@
+#include "viewer/display_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/text_sink.h"
+#include "compiler/compile_lines.h"
+#include "compiler/compile_state.h"
+#include "compiler/keyword_translation.h"
+#include "decompiler/decompile_lines.h"
+#include "vocab/control_bytes.h"
+#include "vocab/display_texts.h"
+#include "vocab/keyword_table.h"
+#include "vocab/source_syntax.h"
+
+// note [display writer]
+// The written file is read back by UNKORVA line by line and compiled again
+// by KORVA, which must give it back byte for byte. So every display line is
+// compiled here, by KORVA's own code, from a source line of at most 220
+// bytes (past which UNKORVA breaks a line) made of keywords whose display
+// codes read back as themselves, and of text that holds no bracketed keyword
+// of its own. Where the input's sequence has no keyword (a 256-colour SGR, an
+// erase of the start of a line), what it does to the screen is written with
+// the keywords there are.
+//
+// A source line that grows too long is broken where the cursor stood at a
+// known column: the display line ends there, and the next one moves back up
+// and across to it, so that nothing of the screen changes, also when the
+// cursor is on its last row (the move up comes before the line end then,
+// and the screen does not scroll). A column after a caller's value (a letter
+// code) depends on the value, so the line is broken before the code. A line
+// end counts as a line feed for the BBS's MORE prompt, so where a row takes
+// more lines than before, MORE stops may come elsewhere; the writer's own
+// screen does not prompt for MORE, and reports the move instead.
+
+namespace {
+
+constexpr size_t kMaxSourceLine = kLongSourceLine;  // UNKORVA breaks longer ones
+constexpr size_t kMaxCopiedLine = Line::kMax;
+constexpr int kMaxArgument = 999;  // three digits
+constexpr int kFsedit = 34;        // its code reads back as [FSED], which is no keyword
+// What a move up before a line end costs the line, kept free for it.
+constexpr size_t kBreakRoom = 7;  // "[UP(1)]"
+
+// The one character the writer cannot write: ESC, shown as the PC's arrow.
+// The triangle pointing left stands for it.
+constexpr unsigned char kEscapeStandIn = 0x11;
+
+class NoPresenter : public Presenter {
+ public:
+  void FileBegins(std::string_view) override {}
+  void RowScrolled(const ScreenRow&) override {}
+  void Marked(const Mark&) override {}
+  bool Stop(const Screen&, StopKind) override { return true; }
+  void ScreenEnds(const Screen&, ScreenEnd) override {}
+  void FileEnds() override {}
+};
+
+std::string Keyword(int number) { return "[" + std::string(KeywordSpelling(number)) + "]"; }
+
+std::string Move(const char* name, int count) {
+  count = std::clamp(count, 1, kMaxArgument);
+  return std::string("[") + name + "(" + std::to_string(count) + ")]";
+}
+
+// The keywords that take attributes `from` to `to` without a reset, or
+// false when one is needed: bold, blink and reverse are only ever turned on.
+bool DirectColours(const TextAttributes& from, const TextAttributes& to, std::string* out) {
+  if ((from.bold && !to.bold) || (from.blink && !to.blink) || (from.reverse && !to.reverse))
+    return false;
+  out->clear();
+  if (from.foreground != to.foreground) *out += ColourText(30 + to.foreground);
+  if (from.background != to.background) *out += ColourText(40 + to.background);
+  if (to.bold && !from.bold) *out += ColourText(1);
+  if (to.blink && !from.blink) *out += ColourText(5);
+  if (to.reverse && !from.reverse) *out += ColourText(7);
+  return true;
+}
+
+// The shortest keywords from `from` to `to`, whose colours are all of the
+// eight that SGR 30 to 47 give.
+std::string Colours(const TextAttributes& from, const TextAttributes& to) {
+  std::string direct, reset;
+  DirectColours(TextAttributes(), to, &reset);
+  reset = std::string(ColourText(0)) + reset;
+  if (DirectColours(from, to, &direct) && direct.size() <= reset.size()) return direct;
+  return reset;
+}
+
+// Whether a line of the input comes back through UNKORVA and KORVA /a as it
+// is, with a source line that a sysop may add to without its being broken,
+// so that it can be copied.
+bool ComesBack(const std::string& line) {
+  std::string display = line + "\r\n";
+  std::string source, again;
+  DecompileText(display, &source, nullptr);
+  if (source.size() > kMaxSourceLine + 2) return false;
+  CompileText(source, true, nullptr, nullptr, &again, nullptr);
+  return again == display;
+}
+
+}  // namespace
+
+std::vector<std::string> DisplayLosses::Texts() const {
+  std::vector<std::string> texts;
+  if (more_moved)
+    texts.push_back(
+        "rows too long for one line go on over two or more, so MORE stops may come at other "
+        "lines");
+  if (nearest_colours)
+    texts.push_back("colours beyond the 16 (256 and RGB) are written as the nearest of the 16");
+  if (bright_background)
+    texts.push_back(
+        "a bright background needs iCE colours, which are off: it is written as its dark "
+        "colour");
+  if (fsedit)
+    texts.push_back(
+        "FSEDIT's code comes back from UNKORVA as [FSED], which is no keyword: its sample "
+        "value is written as text");
+  if (code_in_sequence)
+    texts.push_back("a code of the BBS's inside an escape sequence: the sequence is dropped");
+  if (escape_cell)
+    texts.push_back(
+        "ESC shown as a character (inside a sequence) cannot be written: a left triangle "
+        "stands for it");
+  if (fixed_column)
+    texts.push_back(
+        "text after a letter code had to go on at a fixed column; with a caller's value of "
+        "another length it moves");
+  return texts;
+}
+
+DisplayWriter::DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out)
+    : setup_(setup),
+      out_(out),
+      presenter_(new NoPresenter),
+      player_(profile, setup.columns, setup.rows, presenter_, setup.ice),
+      screen_(player_.screen()) {
+  player_.set_more_prompts(false);
+  player_.set_code_observer(this);
+  screen_->set_observer(this);
+}
+
+DisplayWriter::~DisplayWriter() { delete presenter_; }
+
+// ---- The input, line by line, as the line reader splits it. ----
+
+void DisplayWriter::Write(std::string_view bytes) {
+  for (char c : bytes) {
+    if (ended_) return;
+    if (after_cr_) {
+      after_cr_ = false;
+      TakeLine(c == kLF ? LineEnd::kCrLf : LineEnd::kCr);
+      if (c == kLF) continue;
+    }
+    if (c == kCtrlZ) {
+      ended_ = true;
+      return;
+    }
+    if (c == kCR) {
+      after_cr_ = true;
+      continue;
+    }
+    line_ += c;
+    // No line this long comes back: it is written anew as it is read.
+    if (line_.size() > kMaxCopiedLine && (!line_long_ || line_.size() >= 4096)) {
+      if (!line_long_) StartLine(false);
+      line_long_ = true;
+      player_.Play(line_);
+      line_.clear();
+    }
+  }
+}
+
+void DisplayWriter::Finish() {
+  if (after_cr_) {
+    after_cr_ = false;
+    TakeLine(LineEnd::kCr);
+  } else if (!line_.empty() || line_long_) {
+    TakeLine(LineEnd::kNone);
+  }
+  EndPendingCr();
+  skipped_ = 0;
+  if (pieces_.empty() && !line_end_due_) return;
+  // The last line had no line end of its own; the one it gets must not
+  // scroll the screen.
+  if (!line_end_due_ && screen_->cursor_row() == setup_.rows - 1) Add("[UP(1)]");
+  EndLine();
+}
+
+void DisplayWriter::StartLine(bool copy) {
+  EndPendingCr();
+  if (copy) {
+    skipped_ = 0;
+    if (!pieces_.empty() || line_end_due_) {
+      SyncExactly();
+      EndLine();
+    }
+  }
+  active_ = !copy;
+}
+
+void DisplayWriter::TakeLine(LineEnd end) {
+  static const char kEnds[][3] = {"", "\r\n", "\r"};
+  const char* terminator = kEnds[static_cast<int>(end)];
+  if (!line_long_ && end == LineEnd::kCrLf && CanCopy()) {
+    StartLine(true);
+    out_->Write(line_ + "\r\n");
+    player_.Play(line_ + "\r\n");
+    written_ = screen_->attributes();
+    floating_ = saved_floating_ = false;
+    ++lines_copied_;
+  } else {
+    if (!line_long_) StartLine(false);
+    player_.Play(line_ + terminator);
+    ++lines_anew_;
+  }
+  line_.clear();
+  line_long_ = false;
+}
+
+// A line is copied when it comes back as it is and what is written so far
+// can be left in the state the input left the screen in.
+bool DisplayWriter::CanCopy() const {
+  const TextAttributes& a = screen_->attributes();
+  if (a.foreground > 7 || a.background > 7) return false;
+  return ComesBack(line_);
+}
+
+// ---- What the screen does, in the vocabulary's terms. ----
+
+void DisplayWriter::WillPut(unsigned char byte) {
+  if (!active_ || in_code_) return;
+  EndPendingCr();
+  int row = screen_->cursor_row(), column = screen_->cursor_column();
+  Cell target = screen_->Drawn(byte);
+  bool wraps = screen_->wrap_pending();
+  // A blank that the screen already shows is passed over, not written.
+  if (!wraps && IsBlankByte(byte) && LookAlike(screen_->At(row, column), target) &&
+      (skipped_ == 0 || (row == skipped_row_ && column == skipped_column_ + skipped_))) {
+    if (skipped_ == 0) {
+      skipped_row_ = row;
+      skipped_column_ = column;
+      skipped_plain_ = true;
+    }
+    skipped_plain_ = skipped_plain_ && LookAlike(ErasedCell(written_, setup_.ice), target);
+    skipped_last_ = target;
+    ++skipped_;
+    return;
+  }
+  FlushSkipped(false);
+  if (byte == kEsc) {
+    losses_.escape_cell = true;
+    byte = kEscapeStandIn;
+    target.byte = byte;
+  }
+  ForCell(target);
+  AddText(byte);
+  if (wraps) floating_ = false;
+}
+
+void DisplayWriter::WillControl(unsigned char byte) {
+  if (!active_ || in_code_) return;
+  if (byte == kCR) {
+    EndPendingCr();
+    skipped_ = 0;  // the cursor goes back to the row's start
+    cr_pending_ = true;
+    cr_row_ = screen_->cursor_row();
+    return;
+  }
+  // A line feed on the last row scrolls the screen, and the new row takes
+  // the background of now.
+  if (byte == kLF && screen_->cursor_row() == setup_.rows - 1)
+    ForCell(screen_->Blank(), /*in_this_line=*/cr_pending_);
+  if (byte == kLF && cr_pending_) {
+    cr_pending_ = false;
+    DueLineEnd();
+    return;
+  }
+  EndPendingCr();
+  if (byte == kLF && !floating_) {
+    // A line end moves down as a LF does, and the next line back to the
+    // column the LF left the cursor at: the same, without the bare LF that
+    // korvacheck takes for a staircase.
+    int column = screen_->cursor_column();
+    skipped_ = 0;
+    DueLineEnd();
+    if (column > 0) Add(Move("RIGHT", column), false);
+    return;
+  }
+  FlushSkipped(false);
+  AddText(byte);
+}
+
+void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parameters) {
+  if (!active_ || in_code_) return;
+  EndPendingCr();
+  auto parameter = [&](size_t i) {
+    return i < parameters.size() && parameters[i] != 0 ? parameters[i] : 1;
+  };
+  if (final_byte == 'm') {
+    for (int p : parameters)
+      losses_.nearest_colours = losses_.nearest_colours || p == 38 || p == 48;
+    return;  // colours are written where a character needs them
+  }
+  FlushSkipped(false);
+  int row = screen_->cursor_row(), column = screen_->cursor_column();
+  switch (final_byte) {
+    case 'A': Add(Move("UP", parameter(0))); return;
+    case 'B': Add(Move("DOWN", parameter(0))); return;
+    case 'C': Add(Move("RIGHT", parameter(0))); return;
+    case 'D':
+      Add(Move("LEFT", parameter(0)));
+      if (parameter(0) >= column) floating_ = false;  // at the row's start
+      return;
+    case 'H':
+    case 'f':
+      GoTo(std::clamp(parameter(0), 1, setup_.rows) - 1,
+           std::clamp(parameter(1), 1, setup_.columns) - 1);
+      return;
+    case 'J': {
+      int mode = parameters.empty() ? 0 : parameters[0];
+      if (mode == 2) {
+        ForCell(screen_->Blank());
+        Add("[CLRSCN]");
+        floating_ = false;
+        return;
+      }
+      // As the screen erases: from the cursor to the end (0), from the top
+      // to the cursor (1), or (any other) the rows above and all of this one.
+      bool changed = false;
+      if (mode == 0) {
+        changed |= Erase(row, column, setup_.columns);
+        for (int r = row + 1; r < setup_.rows; ++r) changed |= Erase(r, 0, setup_.columns);
+      } else {
+        for (int r = 0; r < row; ++r) changed |= Erase(r, 0, setup_.columns);
+        changed |= Erase(row, 0, mode == 1 ? column + 1 : setup_.columns);
+      }
+      EndErase(changed, row, column);
+      return;
+    }
+    case 'K': {
+      int mode = parameters.empty() ? 0 : parameters[0];
+      int from = mode == 0 ? column : 0;
+      int to = mode == 1 ? column + 1 : setup_.columns;
+      EndErase(Erase(row, from, to), row, column);
+      return;
+    }
+    case 's':
+      Add("[SAVECSR]");
+      saved_floating_ = floating_;
+      return;
+    case 'u':
+      Add("[RESTCSR]");
+      floating_ = saved_floating_;
+      return;
+    default:
+      // A sequence the screen does not know still ends a pending wrap.
+      if (screen_->wrap_pending()) Add(Move("RIGHT", 1));
+      return;
+  }
+}
+
+void DisplayWriter::WillEscape(char byte) { WillSequence(byte == '7' ? 's' : 'u', {}); }
+
+void DisplayWriter::CodeBegins(int number) {
+  if (!active_) return;
+  EndPendingCr();
+  FlushSkipped(false);
+  if (screen_->in_sequence()) losses_.code_in_sequence = true;
+  if (number == kFsedit) {
+    // Its value goes through as text, the sample caller's.
+    losses_.fsedit = true;
+    return;
+  }
+  in_code_ = true;
+  if (number == kClsKeyword) {
+    ForCell(screen_->Blank());
+    floating_ = false;
+  } else if (number == kPauseKeyword || IsLetterCodeKeyword(number)) {
+    // The prompt, or the caller's value, is drawn in the colours of now.
+    ForCell(screen_->Drawn('x'));
+  }
+  Add(Keyword(number));
+  if (IsLetterCodeKeyword(number)) floating_ = true;
+}
+
+void DisplayWriter::CodeEnds() { in_code_ = false; }
+
+// ---- What is written. ----
+
+void DisplayWriter::ForCell(const Cell& target, bool in_this_line) {
+  const bool ice = setup_.ice;
+  const bool blank = IsBlankByte(target.byte);
+  auto gives = [&](const TextAttributes& a) {
+    Cell cell = blank ? ErasedCell(a, ice) : DrawnCell(a, ice, target.byte);
+    cell.byte = target.byte;
+    return LookAlike(cell, target);
+  };
+  if (gives(written_)) return;
+  int background = target.background;
+  if (background > 7 && !ice) {
+    losses_.bright_background = true;
+    background &= 7;
+  }
+  // Both ways of drawing it, plain and reversed. For a blank only its
+  // background counts, and the rest stays as it is.
+  TextAttributes plain = blank ? written_ : TextAttributes();
+  plain.reverse = false;
+  TextAttributes reversed = plain;
+  reversed.reverse = true;
+  plain.background = background & 7;
+  reversed.foreground = background & 7;
+  if (!blank) {
+    plain.foreground = reversed.background = target.foreground & 7;
+    plain.bold = reversed.bold = target.foreground > 7;
+  }
+  bool blink = ice ? background > 7 : (blank ? written_.blink : target.blink);
+  plain.blink = reversed.blink = blink;
+  std::string a = Colours(written_, plain), b = Colours(written_, reversed);
+  bool take_plain = a.size() <= b.size();
+  Add(take_plain ? a : b, true, in_this_line);
+  written_ = take_plain ? plain : reversed;
+}
+
+// Leaves what is written in the attributes the input left, so that a line
+// copied next draws in the same colours.
+void DisplayWriter::SyncExactly() {
+  const TextAttributes& target = screen_->attributes();
+  if (written_ == target) return;
+  Add(Colours(written_, target), true, /*in_this_line=*/true);
+  written_ = target;
+}
+
+void DisplayWriter::AddText(unsigned char byte) {
+  if (byte == kCloseBracket && text_bracket_ >= 0) {
+    // Text that would be a bracketed keyword would be compiled as one: a
+    // colour that changes nothing, just before the "]", keeps it text.
+    std::string inner;
+    for (size_t i = static_cast<size_t>(text_bracket_) + 1; i < pieces_.size(); ++i)
+      inner += pieces_[i].source;
+    CompileState state;
+    state.ansi_enabled = true;
+    ShortText code;
+    if (TranslateToken(inner, &state, &code))
+      Add(std::string(ColourText(30 + written_.foreground)));
+  }
+  Add(std::string(1, static_cast<char>(byte)), true, false, /*text=*/true);
+}
+
+void DisplayWriter::Add(std::string source, bool breakable, bool in_this_line, bool text) {
+  if (source.empty()) return;
+  if (line_end_due_ && !in_this_line) EndLine();
+  const size_t room = kMaxSourceLine - kBreakRoom;
+  for (int tries = 0; length_ + source.size() > room && tries < 4; ++tries) Break(text);
+  Piece piece;
+  piece.source = std::move(source);
+  piece.row = screen_->cursor_row();
+  piece.column = screen_->cursor_column();
+  piece.wrap = screen_->wrap_pending();
+  piece.floating = floating_;
+  piece.breakable = breakable && !emulating_;
+  piece.text = text;
+  length_ += piece.source.size();
+  pieces_.push_back(std::move(piece));
+  RecountBracketFrom(pieces_.size() - 1);
+}
+
+void DisplayWriter::RecountBracketFrom(size_t first) {
+  for (size_t i = first; i < pieces_.size(); ++i) {
+    const Piece& p = pieces_[i];
+    if (!p.text || p.source[0] == kCloseBracket)
+      text_bracket_ = -1;
+    else if (p.source[0] == kOpenBracket)
+      text_bracket_ = static_cast<int>(i);
+  }
+}
+
+bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
+  if (!piece.breakable) return false;
+  // With the last column written, a line end is the wrap itself, as long as
+  // a character comes next.
+  return piece.wrap ? piece.text : !piece.floating;
+}
+
+// Ends the display line at the latest place where the cursor's column is
+// known, and begins the next with the move back there; what came after
+// goes on in the next line.
+void DisplayWriter::Break(bool coming_text) {
+  Piece now;
+  now.row = screen_->cursor_row();
+  now.column = screen_->cursor_column();
+  now.wrap = screen_->wrap_pending();
+  now.floating = floating_;
+  now.breakable = !emulating_;
+  now.text = coming_text;
+  // The first piece of a line is its move back, which no line may end
+  // before again.
+  size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
+  size_t at = pieces_.size();
+  if (!CanBreakBefore(now)) {
+    while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
+    --at;
+    if (at <= first || !CanBreakBefore(pieces_[at])) {
+      // Every place in the line follows a caller's value: the line ends
+      // here, and goes on at the column the sample caller's value leaves.
+      losses_.fixed_column = true;
+      at = pieces_.size();
+    }
+  }
+  const Piece& place = at == pieces_.size() ? now : pieces_[at];
+  int row = place.row, column = place.column;
+  bool wrap = at == pieces_.size() ? now.wrap && coming_text : place.wrap;
+  std::vector<Piece> rest(pieces_.begin() + static_cast<long>(at), pieces_.end());
+  pieces_.resize(at);
+  if (player_.more_on()) losses_.more_moved = true;
+  // Moved up first, the cursor comes to the start of this row; from the
+  // top row it comes to the row below and moves up after.
+  if (!wrap && row > 0) pieces_.push_back(Piece{"[UP(1)]"});
+  EndLine();
+  std::string back;
+  if (!wrap && row == 0) back += "[UP(1)]";
+  if (!wrap && column > 0) back += Move("RIGHT", column);
+  if (!back.empty()) {
+    Piece p;
+    p.source = back;
+    p.breakable = false;
+    length_ = back.size();
+    pieces_.push_back(std::move(p));
+  }
+  for (Piece& p : rest) {
+    length_ += p.source.size();
+    pieces_.push_back(std::move(p));
+  }
+  RecountBracketFrom(0);
+}
+
+// The line ends before the next piece; one that was due already ends now,
+// an empty line of its own.
+void DisplayWriter::DueLineEnd() {
+  if (line_end_due_) EndLine();
+  line_end_due_ = true;
+}
+
+void DisplayWriter::EndLine() {
+  std::string source;
+  for (const Piece& p : pieces_) source += p.source;
+  WriteLine(source);
+  pieces_.clear();
+  length_ = 0;
+  line_end_due_ = false;
+  text_bracket_ = -1;
+}
+
+void DisplayWriter::WriteLine(const std::string& source) {
+  std::string display;
+  CompileText(source, true, nullptr, nullptr, &display, nullptr);
+  if (display.empty()) display = "\r\n";
+  out_->Write(display);
+}
+
+void DisplayWriter::EndPendingCr() {
+  if (!cr_pending_) return;
+  cr_pending_ = false;
+  // A line that has ended is at the start of a row already.
+  if (line_end_due_) return;
+  if (player_.more_on()) losses_.more_moved = true;
+  // The CR returns without moving down; a line end moves down too, which a
+  // move up undoes, before it on any row but the top (where the screen
+  // would not scroll), after it on the top row.
+  if (cr_row_ > 0) {
+    Add("[UP(1)]", false, /*in_this_line=*/true);
+    DueLineEnd();
+  } else {
+    DueLineEnd();
+    Add("[UP(1)]", false);
+  }
+}
+
+void DisplayWriter::FlushSkipped(bool before_line_end) {
+  if (skipped_ == 0) return;
+  int count = skipped_;
+  skipped_ = 0;
+  if (before_line_end) return;
+  // Written after the cursor has passed them: no place to end a line.
+  bool was_emulating = emulating_;
+  emulating_ = true;
+  // The last column takes a blank written, so that the next character wraps.
+  bool to_end = skipped_column_ + count == setup_.columns;
+  int moves = to_end ? count - 1 : count;
+  if (skipped_plain_ && moves <= 4) {
+    for (int i = 0; i < moves; ++i) AddText(' ');
+  } else if (moves > 0) {
+    Add(Move("RIGHT", moves));
+  }
+  if (to_end) {
+    ForCell(skipped_last_);
+    AddText(' ');
+  }
+  emulating_ = was_emulating;
+}
+
+void DisplayWriter::GoTo(int row, int column) {
+  floating_ = false;
+  if (row == 0 && column == 0) {
+    Add("[HOME]");
+    return;
+  }
+  int r = std::min(row + 1, kMaxArgument), c = std::min(column + 1, kMaxArgument);
+  Add("[GOTOXY(" + std::to_string(r) + "," + std::to_string(c) + ")]");
+  if (row + 1 > r) Add(Move("DOWN", row + 1 - r));
+  if (column + 1 > c) Add(Move("RIGHT", column + 1 - c));
+}
+
+// Erases the cells [from, to) of `row` that do not look as the screen's
+// erase leaves them, moving there from where the cursor got to; false when
+// none had to be.
+bool DisplayWriter::Erase(int row, int from, int to) {
+  Cell blank = screen_->Blank();
+  int first = from, last = to - 1;
+  while (first < to && LookAlike(screen_->At(row, first), blank)) ++first;
+  while (last >= first && LookAlike(screen_->At(row, last), blank)) --last;
+  if (first > last) return false;
+  if (!emulating_) {
+    emulating_ = true;
+    at_row_ = screen_->cursor_row();
+    at_column_ = screen_->cursor_column();
+  }
+  MoveTo(row, first);
+  ForCell(blank);
+  if (to == setup_.columns) {
+    Add("[CLREOL]");
+  } else {
+    for (int c = first; c <= last; ++c) AddText(' ');
+    at_column_ = last + 1;
+  }
+  return true;
+}
+
+void DisplayWriter::EndErase(bool changed, int row, int column) {
+  if (changed) {
+    MoveTo(row, column);
+    emulating_ = false;
+  } else if (screen_->wrap_pending()) {
+    Add(Move("RIGHT", 1));  // the sequence ends a pending wrap
+  }
+}
+
+void DisplayWriter::MoveTo(int row, int column) {
+  if (row < at_row_) Add(Move("UP", at_row_ - row));
+  if (row > at_row_) Add(Move("DOWN", row - at_row_));
+  if (column != at_column_ && floating_) losses_.fixed_column = true;
+  if (column < at_column_) Add(Move("LEFT", at_column_ - column));
+  if (column > at_column_) Add(Move("RIGHT", column - at_column_));
+  at_row_ = row;
+  at_column_ = column;
+}
