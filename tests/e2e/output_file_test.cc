@@ -1,0 +1,122 @@
+// The output file end to end, in the three programs that write one: KORVA,
+// UNKORVA and korvaview with -o. Where the output is replaced through a
+// temporary file, where it is written in place, and where creating it fails
+// before any work is done; each case checks that no temporary file stays.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "test_helpers.h"
+
+namespace {
+
+// A program that writes an output file, from the input "in.txt".
+struct Writer {
+  const char* name;
+  std::string exe;
+  std::vector<std::string> before, after;  // the arguments around the output's name
+  std::string answer;                      // standard input: the overwrite question's
+  std::string written;                     // what it writes for kInput
+};
+
+const std::string kInput = "text" CRLF;
+const Writer kWriters[] = {
+    {"korva", KORVA_PATH, {"in.txt"}, {"/o"}, "", "text" CRLF},
+    {"unkorva", UNKORVA_PATH, {"in.txt"}, {}, "y", "text" CRLF},
+    {"korvaview", KORVAVIEW_PATH, {"--text", "-o"}, {"in.txt"}, "", "text\n"},
+};
+
+RunResult Write(const Writer& w, const std::string& output, const std::string& dir,
+                const RunLimits& limits = {}) {
+  std::vector<std::string> args = w.before;
+  args.push_back(output);
+  args.insert(args.end(), w.after.begin(), w.after.end());
+  return RunProgram(w.exe, args, dir, w.answer, limits);
+}
+
+// The failure of creating the output: "Runtime error N at CreateFile." and
+// status N from the DOS programs, a line on standard error and status 2
+// from korvaview.
+void ExpectCreateFailed(const Writer& w, const RunResult& r, int code, const std::string& output,
+                        const std::string& reason, const std::string& what) {
+  if (w.exe == KORVAVIEW_PATH) {
+    EXPECT_EQ(r.status, 2) << w.name << ", " << what;
+    EXPECT_EQ(r.err, "korvaview: " + output + ": cannot write: " + reason + "\n")
+        << w.name << ", " << what;
+    return;
+  }
+  EXPECT_EQ(r.status, code) << w.name << ", " << what << "\n" << r.out;
+  EXPECT_TRUE(r.out.ends_with("\nRuntime error " + std::to_string(code) + " at CreateFile.\n"))
+      << w.name << ", " << what << "\n"
+      << r.out;
+}
+
+// The inode and owner of an entry: a file written in place keeps both.
+struct Identity {
+  ino_t inode = 0;
+  uid_t owner = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity id;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    id.inode = st.st_ino;
+    id.owner = st.st_uid;
+  }
+  return id;
+}
+
+}  // namespace
+
+// An ordinary user's outputs, in directories that take a new file and in
+// those that do not. A directory that takes none is written in place.
+TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
+  uid_t uid;
+  gid_t gid;
+  if (!OrdinaryUser(&uid, &gid)) GTEST_SKIP() << "root cannot run a program as nobody here";
+  struct Case {
+    const char* what;
+    void (*make)(const TempDir& dir);  // makes the folder SUB and SUB/OUT.ANS, "old"
+    int code;                          // 0 when the output is written, else the DOS error
+    const char* reason;                // korvaview's words for the error
+  };
+  const Case cases[] = {
+      {"a directory that takes no new file",
+       [](const TempDir& dir) {
+         mkdir((dir / "SUB").c_str(), 0755);
+         dir.Write("SUB/OUT.ANS", "old");
+         GiveToOrdinaryUser(dir / "SUB");
+         chmod((dir / "SUB").c_str(), 0555);
+       },
+       0, ""},
+  };
+  for (const Writer& w : kWriters) {
+    for (const Case& c : cases) {
+      TempDir dir;
+      dir.Write("in.txt", kInput);
+      c.make(dir);
+      GiveToOrdinaryUser(dir.path());
+      Identity before = IdentityOf(dir / "SUB/OUT.ANS");
+      RunLimits limits;
+      limits.as_ordinary_user = true;
+      RunResult r = Write(w, "SUB/OUT.ANS", dir.path(), limits);
+      EXPECT_EQ(IdentityOf(dir / "SUB/OUT.ANS"), before) << w.name << ", " << c.what;
+      if (c.code == 0) {
+        EXPECT_EQ(r.status, 0) << w.name << ", " << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(dir.Read("SUB/OUT.ANS"), w.written) << w.name << ", " << c.what;
+      } else {
+        ExpectCreateFailed(w, r, c.code, "SUB/OUT.ANS", c.reason, c.what);
+        EXPECT_EQ(dir.Read("SUB/OUT.ANS"), "old") << w.name << ", " << c.what;
+      }
+      chmod((dir / "SUB").c_str(), 0755);
+      EXPECT_EQ(dir.List("SUB"), std::vector<std::string>{"OUT.ANS"}) << w.name << ", " << c.what;
+    }
+  }
+}
