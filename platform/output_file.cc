@@ -25,8 +25,10 @@ volatile sig_atomic_t g_pending = 0;
 // file system takes.
 constexpr size_t kMaxTempBase = 200;
 
-bool OpenDirectly(const char* path, int* fd, int* error) {
-  int f = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// An existing file is opened without O_CREAT: in a sticky directory that
+// flag would refuse another user's file that this user may write.
+bool OpenDirectly(const char* path, bool exists, int* fd, int* error) {
+  int f = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | (exists ? 0 : O_CREAT), 0666);
   if (f < 0) {
     *error = errno;
     return false;
@@ -44,10 +46,30 @@ bool FindTarget(const char* path, bool exists) {
   return true;
 }
 
+// The length of the target's directory, with its last "/"; 0 for the
+// current directory.
+size_t TargetDirLength() {
+  const char* slash = strrchr(g_target_path, '/');
+  return slash ? static_cast<size_t>(slash - g_target_path) + 1 : 0;
+}
+
+// Whether this user may rename a file over the existing target `st`: in a
+// sticky directory, such as /tmp, only the file's owner, the directory's
+// owner and root may.
+bool MayRenameOver(const struct stat& st) {
+  char dir[PATH_MAX];
+  size_t dir_len = TargetDirLength();
+  memcpy(dir, dir_len > 0 ? g_target_path : ".", dir_len > 0 ? dir_len : 1);
+  dir[dir_len > 0 ? dir_len : 1] = '\0';
+  struct stat d;
+  if (stat(dir, &d) != 0) return false;
+  uid_t me = geteuid();
+  return !(d.st_mode & S_ISVTX) || me == 0 || me == st.st_uid || me == d.st_uid;
+}
+
 // ".NAME.XXXXXX" in the target's directory.
 bool MakeTempTemplate() {
-  const char* slash = strrchr(g_target_path, '/');
-  size_t dir_len = slash ? static_cast<size_t>(slash - g_target_path) + 1 : 0;
+  size_t dir_len = TargetDirLength();
   const char* base = g_target_path + dir_len;
   size_t base_len = strlen(base);
   if (base_len > kMaxTempBase) base_len = kMaxTempBase;
@@ -74,13 +96,23 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
   struct stat st;
   bool exists = found == Lookup::kFound;
   if (exists && (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1))
-    return OpenDirectly(path, fd, error);
-  if (!FindTarget(path, exists) || !MakeTempTemplate()) return OpenDirectly(path, fd, error);
+    return OpenDirectly(path, exists, fd, error);
+  if (!FindTarget(path, exists) || !MakeTempTemplate())
+    return OpenDirectly(path, exists, fd, error);
+  if (exists) {
+    // A rename asks the directory, not the file: a file this user may not
+    // write is refused here, as opening it for writing would refuse it.
+    if (faccessat(AT_FDCWD, g_target_path, W_OK, AT_EACCESS) != 0) {
+      *error = errno;
+      return false;
+    }
+    if (!MayRenameOver(st)) return OpenDirectly(path, exists, fd, error);
+  }
   AddCleanupHook(DiscardOutputFile);
   int f = mkostemp(g_temp_path, O_CLOEXEC);
   // A directory that takes no new file may still hold a file that can be
   // written: that is written in place, as it always was.
-  if (f < 0) return OpenDirectly(path, fd, error);
+  if (f < 0) return OpenDirectly(path, exists, fd, error);
   g_pending = 1;
   if (exists) {
     // Keeping the owner works only for the owner or root; the mode always.

@@ -63,6 +63,10 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
+void PrintTo(const Identity& id, std::ostream* os) {
+  *os << "inode " << id.inode << ", owner " << id.owner;
+}
+
 Identity IdentityOf(const std::string& path) {
   Identity id;
   struct stat st;
@@ -75,8 +79,11 @@ Identity IdentityOf(const std::string& path) {
 
 }  // namespace
 
-// An ordinary user's outputs, in directories that take a new file and in
-// those that do not. A directory that takes none is written in place.
+// An ordinary user's outputs: one that the user may not write is refused as
+// opening it for writing would refuse it, before any work; one that cannot
+// be renamed over (another user's file in a sticky directory such as /tmp)
+// and one in a directory that takes no new file are written in place. Each
+// existing output keeps its inode and owner.
 TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
   uid_t uid;
   gid_t gid;
@@ -84,10 +91,27 @@ TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
   struct Case {
     const char* what;
     void (*make)(const TempDir& dir);  // makes the folder SUB and SUB/OUT.ANS, "old"
+    bool others;                       // SUB/OUT.ANS is another user's: made by root only
     int code;                          // 0 when the output is written, else the DOS error
     const char* reason;                // korvaview's words for the error
   };
   const Case cases[] = {
+      {"a file the user may not write",
+       [](const TempDir& dir) {
+         mkdir((dir / "SUB").c_str(), 0755);
+         dir.Write("SUB/OUT.ANS", "old");
+         chmod((dir / "SUB/OUT.ANS").c_str(), 0444);
+         GiveToOrdinaryUser(dir / "SUB");
+       },
+       false, 5, "Permission denied"},
+      {"another user's file in a sticky directory",
+       [](const TempDir& dir) {
+         mkdir((dir / "SUB").c_str(), 0755);
+         chmod((dir / "SUB").c_str(), 01777);
+         dir.Write("SUB/OUT.ANS", "old");
+         chmod((dir / "SUB/OUT.ANS").c_str(), 0666);
+       },
+       true, 0, ""},
       {"a directory that takes no new file",
        [](const TempDir& dir) {
          mkdir((dir / "SUB").c_str(), 0755);
@@ -95,14 +119,15 @@ TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
          GiveToOrdinaryUser(dir / "SUB");
          chmod((dir / "SUB").c_str(), 0555);
        },
-       0, ""},
+       false, 0, ""},
   };
   for (const Writer& w : kWriters) {
     for (const Case& c : cases) {
+      if (c.others && geteuid() != 0) continue;  // no other user's file to be had
       TempDir dir;
       dir.Write("in.txt", kInput);
-      c.make(dir);
       GiveToOrdinaryUser(dir.path());
+      c.make(dir);
       Identity before = IdentityOf(dir / "SUB/OUT.ANS");
       RunLimits limits;
       limits.as_ordinary_user = true;
