@@ -26,11 +26,15 @@ volatile sig_atomic_t g_pending = 0;
 constexpr size_t kMaxTempBase = 200;
 
 // An existing file is opened without O_CREAT: in a sticky directory that
-// flag would refuse another user's file that this user may write.
+// flag would refuse another user's file that this user may write. Opening
+// does not block, so that a FIFO without a reader fails (ENXIO) instead of
+// waiting for ever; writing then waits as it should.
 bool OpenDirectly(const char* path, bool exists, int* fd, int* error) {
-  int f = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | (exists ? 0 : O_CREAT), 0666);
-  if (f < 0) {
+  int f = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | (exists ? 0 : O_CREAT), 0666);
+  int flags = f < 0 ? -1 : fcntl(f, F_GETFL);
+  if (flags < 0 || fcntl(f, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     *error = errno;
+    if (f >= 0) close(f);
     return false;
   }
   *fd = f;

@@ -3,11 +3,14 @@
 // temporary file, where it is written in place, and where creating it fails
 // before any work is done; each case checks that no temporary file stays.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/run_program.h"
@@ -143,5 +146,45 @@ TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
       chmod((dir / "SUB").c_str(), 0755);
       EXPECT_EQ(dir.List("SUB"), std::vector<std::string>{"OUT.ANS"}) << w.name << ", " << c.what;
     }
+  }
+}
+
+// A FIFO is written directly. Opened without a reader, it would block for
+// ever: the run ends at CreateFile instead. With a reader that takes the
+// bytes as they come, the output is written whole, also when it is larger
+// than the FIFO holds.
+TEST(OutputFile, AFifoIsWrittenWhenReadAndRefusedWithoutAReader) {
+  std::string input;
+  while (input.size() < size_t{200} * 1024) input += kInput;
+  for (const Writer& w : kWriters) {
+    TempDir dir;
+    dir.Write("in.txt", input);
+    ASSERT_EQ(mkfifo((dir / "FIFO").c_str(), 0644), 0);
+    RunLimits limits;
+    limits.seconds = 5;
+    RunResult r = Write(w, "FIFO", dir.path(), limits);
+    ExpectCreateFailed(w, r, 152, "FIFO", "No such device or address", "no reader");
+
+    ASSERT_EQ(Write(w, "REF.OUT", dir.path()).status, 0) << w.name;
+    const std::string expected = dir.Read("REF.OUT");
+    // Open for reading and writing, the FIFO has a reader and never ends.
+    int fifo = open((dir / "FIFO").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    std::string got;
+    std::thread reader([&] {
+      char buf[4096];
+      struct pollfd p = {fifo, POLLIN, 0};
+      while (got.size() < expected.size() && poll(&p, 1, 5000) > 0) {
+        ssize_t n = read(fifo, buf, sizeof buf);
+        if (n > 0) got.append(buf, static_cast<size_t>(n));
+      }
+    });
+    r = Write(w, "FIFO", dir.path(), limits);
+    reader.join();
+    close(fifo);
+    EXPECT_EQ(r.status, 0) << w.name << "\n" << r.out << r.err;
+    EXPECT_TRUE(got == expected) << w.name << ": " << got.size() << " of " << expected.size()
+                                 << " bytes";
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"FIFO", "REF.OUT", "in.txt"})) << w.name;
   }
 }
