@@ -41,20 +41,38 @@ bool OpenDirectly(const char* path, bool exists, int* fd, int* error) {
   return true;
 }
 
-// The path to rename over: a symbolic link stays a link to the new file.
-bool FindTarget(const char* path, bool exists) {
-  if (exists) return realpath(path, g_target_path) != nullptr;
-  size_t n = strlen(path);
-  if (n >= sizeof g_target_path) return false;
-  memcpy(g_target_path, path, n + 1);
-  return true;
-}
-
 // The length of the target's directory, with its last "/"; 0 for the
 // current directory.
 size_t TargetDirLength() {
   const char* slash = strrchr(g_target_path, '/');
   return slash ? static_cast<size_t>(slash - g_target_path) + 1 : 0;
+}
+
+// As many links in a row as the system follows.
+constexpr int kMaxLinks = 40;
+
+// The path to rename over: a symbolic link stays a link to the new file. A
+// link to a file that does not exist yet leads, through any further links,
+// to the name under which that file is made.
+bool FindTarget(const char* path, bool exists) {
+  if (exists) return realpath(path, g_target_path) != nullptr;
+  size_t n = strlen(path);
+  if (n >= sizeof g_target_path) return false;
+  memcpy(g_target_path, path, n + 1);
+  for (int links = 0; links < kMaxLinks; ++links) {
+    struct stat st;
+    if (lstat(g_target_path, &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return false;
+    char to[PATH_MAX];
+    ssize_t len = readlink(g_target_path, to, sizeof to);
+    if (len <= 0 || static_cast<size_t>(len) == sizeof to) return false;
+    // A relative link is read from the link's own directory.
+    size_t dir_len = to[0] == '/' ? 0 : TargetDirLength();
+    if (dir_len + static_cast<size_t>(len) >= sizeof g_target_path) return false;
+    memcpy(g_target_path + dir_len, to, static_cast<size_t>(len));
+    g_target_path[dir_len + static_cast<size_t>(len)] = '\0';
+  }
+  return false;
 }
 
 // Whether this user may rename a file over the existing target `st`: in a
@@ -97,9 +115,10 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
     *error = ENOENT;
     return false;
   }
+  // A name found that leads nowhere is a link to a file still to be made.
   struct stat st;
-  bool exists = found == Lookup::kFound;
-  if (exists && (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1))
+  bool exists = found == Lookup::kFound && stat(path, &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1))
     return OpenDirectly(path, exists, fd, error);
   if (!FindTarget(path, exists) || !MakeTempTemplate())
     return OpenDirectly(path, exists, fd, error);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,14 @@ const Writer kWriters[] = {
     {"unkorva", UNKORVA_PATH, {"in.txt"}, {}, "y", "text" CRLF},
     {"korvaview", KORVAVIEW_PATH, {"--text", "-o"}, {"in.txt"}, "", "text\n"},
 };
+
+// Lines of kInput, more than a FIFO holds and more than a file-size limit
+// of 100000 bytes lets a program write.
+std::string LongInput() {
+  std::string input;
+  while (input.size() < size_t{400} * 1024) input += kInput;
+  return input;
+}
 
 RunResult Write(const Writer& w, const std::string& output, const std::string& dir,
                 const RunLimits& limits = {}) {
@@ -154,8 +163,7 @@ TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
 // bytes as they come, the output is written whole, also when it is larger
 // than the FIFO holds.
 TEST(OutputFile, AFifoIsWrittenWhenReadAndRefusedWithoutAReader) {
-  std::string input;
-  while (input.size() < size_t{200} * 1024) input += kInput;
+  const std::string input = LongInput();
   for (const Writer& w : kWriters) {
     TempDir dir;
     dir.Write("in.txt", input);
@@ -186,5 +194,32 @@ TEST(OutputFile, AFifoIsWrittenWhenReadAndRefusedWithoutAReader) {
     EXPECT_TRUE(got == expected) << w.name << ": " << got.size() << " of " << expected.size()
                                  << " bytes";
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"FIFO", "REF.OUT", "in.txt"})) << w.name;
+  }
+}
+
+// A symbolic link to a file that does not exist yet: the file is made
+// through a temporary file in its own directory, so that a failed run leaves
+// nothing there, and the link stays a link to it.
+TEST(OutputFile, ADanglingLinkGetsItsFileThroughATemporaryFile) {
+  const std::string input = LongInput();
+  for (const Writer& w : kWriters) {
+    TempDir dir;
+    dir.Write("in.txt", input);
+    ASSERT_EQ(mkdir((dir / "REAL").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("REAL/NEW.ANS", (dir / "LINK.ANS").c_str()), 0);
+    // A disk that fills after the first 64 KiB buffer is written.
+    RunLimits limits;
+    limits.file_size = 100000;
+    RunResult r = Write(w, "LINK.ANS", dir.path(), limits);
+    EXPECT_EQ(r.status, w.exe == KORVAVIEW_PATH ? 2 : 101) << w.name << "\n" << r.out << r.err;
+    EXPECT_EQ(dir.List("REAL"), std::vector<std::string>{}) << w.name;
+
+    ASSERT_EQ(Write(w, "REF.OUT", dir.path()).status, 0) << w.name;
+    r = Write(w, "LINK.ANS", dir.path());
+    EXPECT_EQ(r.status, 0) << w.name << "\n" << r.out << r.err;
+    EXPECT_EQ(dir.List("REAL"), std::vector<std::string>{"NEW.ANS"}) << w.name;
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "LINK.ANS", error), "REAL/NEW.ANS") << w.name;
+    EXPECT_TRUE(dir.Read("REAL/NEW.ANS") == dir.Read("REF.OUT")) << w.name;
   }
 }
