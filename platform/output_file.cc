@@ -75,18 +75,30 @@ bool FindTarget(const char* path, bool exists) {
   return false;
 }
 
-// Whether this user may rename a file over the existing target `st`: in a
-// sticky directory, such as /tmp, only the file's owner, the directory's
-// owner and root may.
-bool MayRenameOver(const struct stat& st) {
-  char dir[PATH_MAX];
+// The status of the target's directory, where the temporary file is made;
+// false, with the errno value, when there is no such directory.
+bool StatTargetDirectory(struct stat* dir, int* error) {
+  char path[PATH_MAX];
   size_t dir_len = TargetDirLength();
-  memcpy(dir, dir_len > 0 ? g_target_path : ".", dir_len > 0 ? dir_len : 1);
-  dir[dir_len > 0 ? dir_len : 1] = '\0';
-  struct stat d;
-  if (stat(dir, &d) != 0) return false;
+  memcpy(path, dir_len > 0 ? g_target_path : ".", dir_len > 0 ? dir_len : 1);
+  path[dir_len > 0 ? dir_len : 1] = '\0';
+  if (stat(path, dir) != 0) {
+    *error = errno;
+    return false;
+  }
+  if (!S_ISDIR(dir->st_mode)) {
+    *error = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+// Whether this user may rename a file over the existing target `st` in
+// `dir`: in a sticky directory, such as /tmp, only the file's owner, the
+// directory's owner and root may.
+bool MayRenameOver(const struct stat& st, const struct stat& dir) {
   uid_t me = geteuid();
-  return !(d.st_mode & S_ISVTX) || me == 0 || me == st.st_uid || me == d.st_uid;
+  return !(dir.st_mode & S_ISVTX) || me == 0 || me == st.st_uid || me == dir.st_uid;
 }
 
 // ".NAME.XXXXXX" in the target's directory.
@@ -109,6 +121,15 @@ mode_t NewFileMode() {
 }  // namespace
 
 bool CreateOutputFile(std::string_view name, int* fd, int* error) {
+  // A name that no file can have ends the run here, before any work.
+  if (name.empty() || name.find('\0') != std::string_view::npos) {
+    *error = ENOENT;
+    return false;
+  }
+  if (name.size() >= kMaxPath) {
+    *error = ENAMETOOLONG;
+    return false;
+  }
   char path[kMaxPath];
   Lookup found = FindDosPath(name, path);
   if (found == Lookup::kPathNotFound) {
@@ -122,6 +143,8 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
     return OpenDirectly(path, exists, fd, error);
   if (!FindTarget(path, exists) || !MakeTempTemplate())
     return OpenDirectly(path, exists, fd, error);
+  struct stat dir;
+  if (!StatTargetDirectory(&dir, error)) return false;
   if (exists) {
     // A rename asks the directory, not the file: a file this user may not
     // write is refused here, as opening it for writing would refuse it.
@@ -129,7 +152,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
       *error = errno;
       return false;
     }
-    if (!MayRenameOver(st)) return OpenDirectly(path, exists, fd, error);
+    if (!MayRenameOver(st, dir)) return OpenDirectly(path, exists, fd, error);
   }
   AddCleanupHook(DiscardOutputFile);
   int f = mkostemp(g_temp_path, O_CLOEXEC);

@@ -63,7 +63,7 @@ void ExpectCreateFailed(const Writer& w, const RunResult& r, int code, const std
     return;
   }
   EXPECT_EQ(r.status, code) << w.name << ", " << what << "\n" << r.out;
-  EXPECT_TRUE(r.out.ends_with("\nRuntime error " + std::to_string(code) + " at CreateFile.\n"))
+  EXPECT_TRUE(r.out.ends_with("Runtime error " + std::to_string(code) + " at CreateFile.\n"))
       << w.name << ", " << what << "\n"
       << r.out;
 }
@@ -221,5 +221,45 @@ TEST(OutputFile, ADanglingLinkGetsItsFileThroughATemporaryFile) {
     std::error_code error;
     EXPECT_EQ(std::filesystem::read_symlink(dir / "LINK.ANS", error), "REAL/NEW.ANS") << w.name;
     EXPECT_TRUE(dir.Read("REAL/NEW.ANS") == dir.Read("REF.OUT")) << w.name;
+  }
+}
+
+// A name under which no file can be made ends the run when the output is
+// created, before any work, and leaves no temporary file anywhere: one too
+// long for a path, an empty one, and one that holds a NUL byte, which only
+// the dialogue of the DOS programs can take.
+TEST(OutputFile, ANameThatCannotBeMadeFailsBeforeAnyWork) {
+  struct Case {
+    const char* what;
+    const Writer* writer;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    std::string output, reason;
+  };
+  const std::string deep = "deep/" + std::string(251, 'n');
+  const std::string long_name(300, 'n');
+  const std::string nul("a\0b", 3);
+  const Writer& korva = kWriters[0];
+  const Writer& unkorva = kWriters[1];
+  const Writer& view = kWriters[2];
+  const Case cases[] = {
+      {"too long for a path", &view, {"-o", deep, "in.txt"}, "", deep, "File name too long"},
+      {"a part too long", &view, {"-o", long_name, "in.txt"}, "", long_name, "File name too long"},
+      {"empty", &view, {"-o", "", "in.txt"}, "", "", "No such file or directory"},
+      {"empty", &korva, {"in.txt", ""}, "", "", ""},
+      {"empty", &unkorva, {"in.txt", ""}, "", "", ""},
+      {"a NUL", &korva, {}, "in.txt\n" + nul + "\ny", "", ""},
+      {"a NUL", &unkorva, {}, "in.txt\n" + nul + "\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("in.txt", kInput);
+    ASSERT_EQ(mkdir((dir / "deep").c_str(), 0755), 0);
+    RunResult r = RunProgram(c.writer->exe, c.args, dir.path(), c.input);
+    ExpectCreateFailed(*c.writer, r, 3, c.output, c.reason, c.what);
+    EXPECT_EQ(r.out.find("Parsing"), std::string::npos) << c.writer->name << ", " << c.what;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"deep", "in.txt"}))
+        << c.writer->name << ", " << c.what;
+    EXPECT_EQ(dir.List("deep"), std::vector<std::string>{}) << c.writer->name << ", " << c.what;
   }
 }
