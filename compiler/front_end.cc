@@ -63,9 +63,12 @@ bool CheckAndOpenFiles(KorvaRun* run) {
   if (RegularFileExists(run->output_name) && !run->overwrite_without_asking) {
     if (!OverwriteAllowed(console, "  Output file exists, overwrite it (y/n)? ")) return false;
   }
-  CreateOutput(run->output_name, &run->output);
-  // An include never reads the display file that the run replaces.
+  FileId written = CreateOutput(run->output_name, &run->output);
+  // An include never reads the display file, neither the one that the run
+  // replaces nor the one that it writes (a temporary file until the end),
+  // by whatever path, /proc/self/fd/N included: it would grow as it is read.
   run->files.Exclude(FindFileId(run->output_name));
+  run->files.Exclude(written);
   return true;
 }
 

@@ -36,6 +36,14 @@ bool MatchIgnoringCase(const char* dir, char* part, size_t n) {
   return found;
 }
 
+FileId IdOf(const struct stat& st) {
+  FileId id;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.valid = true;
+  return id;
+}
+
 bool IsLastPart(const char* path, size_t end, size_t len) {
   for (size_t i = end; i < len; ++i)
     if (path[i] != '/') return false;
@@ -88,15 +96,15 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]) {
 }
 
 FileId FindFileId(std::string_view name) {
-  FileId id;
   char path[kMaxPath];
   struct stat st;
-  if (FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0) {
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.valid = true;
-  }
-  return id;
+  if (FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0) return IdOf(st);
+  return FileId();
+}
+
+FileId DescriptorFileId(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 ? IdOf(st) : FileId();
 }
 
 bool NamesLeadToOneFile(std::string_view a, std::string_view b) {
@@ -125,12 +133,12 @@ bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
     return false;
   }
   *fd = f;
-  if (id) {
-    id->dev = st.st_dev;
-    id->ino = st.st_ino;
-    id->valid = true;
-  }
+  if (id) *id = IdOf(st);
   return true;
+}
+
+void DiskFileSystem::Exclude(FileId id) {
+  if (id.valid && excluded_count_ < kMaxExcluded) excluded_[excluded_count_++] = id;
 }
 
 bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
@@ -143,9 +151,11 @@ bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
   int fd;
   FileId id;
   if (!OpenRegularFile(name, &fd, &id)) return false;
-  if (id == excluded_) {
-    close(fd);
-    return false;
+  for (int i = 0; i < excluded_count_; ++i) {
+    if (id == excluded_[i]) {
+      close(fd);
+      return false;
+    }
   }
   Kept* kept;
   if (Keep(name, fd, &kept)) {

@@ -35,6 +35,9 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]);
 // The id of the entry that `name` leads to; not valid when there is none.
 FileId FindFileId(std::string_view name);
 
+// The id of the file open as `fd`; not valid when it cannot be told.
+FileId DescriptorFileId(int fd);
+
 // Whether two names are one, or lead to one entry on disk by another path or
 // a link: writing the one would destroy the other.
 bool NamesLeadToOneFile(std::string_view a, std::string_view b);
@@ -64,8 +67,9 @@ class DiskFileSystem : public FileSystem {
  public:
   bool OpenForReading(std::string_view name, TextReader* reader) override;
 
-  // A file that must never be read, such as the output being written.
-  void Exclude(FileId id) { excluded_ = id; }
+  // A file that must never be read, such as the output being written: the
+  // old one that it replaces and the new one, by any name. Up to two.
+  void Exclude(FileId id);
 
  private:
   struct Kept {
@@ -79,7 +83,9 @@ class DiskFileSystem : public FileSystem {
   // opened, when it is larger than a slot.
   bool Keep(std::string_view name, int fd, Kept** kept);
 
-  FileId excluded_;
+  static constexpr int kMaxExcluded = 2;
+  FileId excluded_[kMaxExcluded];
+  int excluded_count_ = 0;
   Kept kept_[kKeptFiles];
   int next_ = 0;
 };

@@ -253,6 +253,33 @@ TEST(Korva, AnIncludeThatIsNoRegularFileIsNotFound) {
   }
 }
 
+// An include that leads to the file being written, the old output or the
+// temporary file that replaces it, by any path, is not found: read, it would
+// grow as it is read, until the disk is full.
+TEST(Korva, AnIncludeOfTheFileBeingWrittenIsNotFound) {
+  // More than the output's 64 KiB buffer: the file being written holds bytes
+  // when the include comes.
+  std::string lines;
+  while (lines.size() < size_t{70} * 1024) lines += std::string(60, 'x') + CRLF;
+  // Descriptors 0 to 2 are the console's, 3 is the input's and 4 the output's.
+  for (const std::string name : {"/proc/self/fd/4", "/dev/fd/4", "LOOP.ANS"}) {
+    for (bool existing : {false, true}) {
+      TempDir dir;
+      dir.Write("loop.src", lines + "[INCLUDE " + name + "]" CRLF);
+      if (existing) dir.Write("LOOP.ANS", "old" CRLF);
+      RunLimits limits;
+      limits.seconds = 10;
+      limits.file_size = 1 << 20;
+      RunResult r = RunProgram(kKorva, {"loop.src", "loop.ans", "/o"}, dir.path(), "", limits);
+      std::string what = name + (existing ? " over an old output" : "");
+      EXPECT_EQ(r.status, 0) << what << "\n" << r.out;
+      EXPECT_TRUE(r.out.ends_with("  Include file not found.\nDone!\n\n")) << what << "\n" << r.out;
+      EXPECT_TRUE(dir.Read("LOOP.ANS") == lines + CRLF) << what;
+      EXPECT_EQ(dir.List(), (std::vector<std::string>{"LOOP.ANS", "loop.src"})) << what;
+    }
+  }
+}
+
 TEST(HugeInput, ALineOfAGibibyteInTheMemoryOfAMebibyte) {
   for (const Program& p : kBoth) {
     TempDir dir;

@@ -64,6 +64,12 @@ const Ordinary& OrdinaryUserOfTheTests() {
   return user;
 }
 
+// Closes every descriptor from `first` on: a program starts with only those
+// it is given, whatever the test runner has left open.
+void CloseFrom(int first) {
+  for (int fd = first; fd < 1024; ++fd) close(fd);
+}
+
 [[noreturn]] void Exec(const std::string& exe, const std::vector<std::string>& args,
                        const std::string& dir) {
   // The signals that dump core must not leave a core file in the test's
@@ -96,7 +102,7 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
     int report = fcntl(rss[1], F_DUPFD, 10);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], rss[0], rss[1]}) close(fd);
     if (limits.measure_peak_rss) dup2(report, 3);
-    close(report);
+    CloseFrom(limits.measure_peak_rss ? 4 : 3);
     if (limits.file_size >= 0) {
       SetLimit(RLIMIT_FSIZE, limits.file_size);
       // What the program does on a file too large is its own choice, not one
@@ -167,6 +173,7 @@ TerminalSession::TerminalSession(const std::string& exe, const std::vector<std::
   if (pid == 0) {
     setenv("TERM", "xterm", 1);
     unsetenv("NO_COLOR");
+    CloseFrom(3);
     Exec(exe, args, dir);
   }
   pid_ = pid;
