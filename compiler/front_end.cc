@@ -19,8 +19,10 @@ bool NamesFromCommandLine(int count, char** args, KorvaRun* run) {
   run->state.ansi_enabled = false;
   run->overwrite_without_asking = false;
   if (count < 2 || count > 4) return false;
-  run->input_name.Assign(args[0]);
-  run->output_name.Assign(args[1]);
+  if (!run->input_name.AssignWhole(args[0]) || !run->output_name.AssignWhole(args[1])) {
+    RefuseLongName(run->console);
+    return false;
+  }
   for (int i = 2; i < count; ++i) {
     std::string_view arg = args[i];
     if (arg == "/a" || arg == "/A") run->state.ansi_enabled = true;

@@ -211,19 +211,27 @@ void Console::MarkColoured() {
   if (process_) g_coloured = 1;
 }
 
-void Console::ReadLine(FileName* line) {
+bool Console::ReadLine(FileName* line) {
   Flush();
   line->Clear();
+  size_t length = 0;  // of the whole typed line
   char c;
   bool cr = false;
   while (NextInputByte(&c) && c != '\n') {
     // A CR counts only when the LF follows; the line before it is kept.
-    if (cr) line->Append('\r');
+    if (cr) {
+      line->Append('\r');
+      ++length;
+    }
     cr = c == '\r';
-    if (!cr) line->Append(c);
+    if (!cr) {
+      line->Append(c);
+      ++length;
+    }
   }
   // Typed text reaches the terminal by its own echo, not through our buffer.
   at_line_start_ = true;
+  return length <= FileName::kMax;
 }
 
 void Console::Finish() {
