@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -278,6 +279,52 @@ TEST(Korva, AnIncludeOfTheFileBeingWrittenIsNotFound) {
       EXPECT_EQ(dir.List(), (std::vector<std::string>{"LOOP.ANS", "loop.src"})) << what;
     }
   }
+}
+
+namespace {
+
+// KORVA on a source of `misses` includes of files that are missing, in a
+// directory of `files` other files; the least CPU time of two runs.
+RunResult CompileMisses(int files, int misses) {
+  TempDir dir;
+  for (int i = 0; i < files; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "screen%05d.ans", i);
+    close(open((dir / name).c_str(), O_WRONLY | O_CREAT, 0644));
+  }
+  std::string source;
+  for (int i = 0; i < misses; ++i) source += "[INCLUDE news" + std::to_string(i) + ".src]" CRLF;
+  dir.Write("in.src", source);
+  RunLimits limits;
+  limits.measure_peak_rss = true;
+  RunResult best;
+  for (int run = 0; run < 2; ++run) {
+    RunResult r = RunProgram(kKorva, {"in.src", "out.ans", "/o"}, dir.path(), "", limits);
+    EXPECT_EQ(r.status, 0) << files << " files, " << misses << " misses";
+    if (run == 0 || r.cpu_seconds < best.cpu_seconds) best = r;
+  }
+  return best;
+}
+
+}  // namespace
+
+// An include that is not found as written is looked for in any letter case
+// in its directory, which is read once for the run: the time grows with the
+// directory and with the misses, not with their product.
+TEST(Korva, MissingIncludesReadTheirDirectoryOnce) {
+  RunResult small = CompileMisses(5000, 500);
+  RunResult large = CompileMisses(20000, 2000);
+  testing::Test::RecordProperty("CPU seconds, 5000 files and 500 misses",
+                                std::to_string(small.cpu_seconds));
+  testing::Test::RecordProperty("CPU seconds, 20000 files and 2000 misses",
+                                std::to_string(large.cpu_seconds));
+  // Four times the files and four times the misses: four times the time, not
+  // sixteen. The start of the program, the same in both, keeps it lower.
+  EXPECT_LT(large.cpu_seconds, 5 * small.cpu_seconds)
+      << small.cpu_seconds << " s, then " << large.cpu_seconds << " s";
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(large.peak_rss_kib, 4096);
+#endif
 }
 
 TEST(HugeInput, ALineOfAGibibyteInTheMemoryOfAMebibyte) {
