@@ -31,7 +31,7 @@ class DirectoryListings {
   static constexpr size_t kMaxDir = 256;
   static constexpr int kListings = 64;
   static constexpr size_t kEntries = 32768;
-  static constexpr size_t kNameBytes = 384 * 1024;
+  static constexpr size_t kNameBytes = size_t{384} * 1024;
 
  private:
   struct Listing {
