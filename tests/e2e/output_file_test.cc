@@ -97,9 +97,7 @@ Identity IdentityOf(const std::string& path) {
 // and one in a directory that takes no new file are written in place. Each
 // existing output keeps its inode and owner.
 TEST(OrdinaryUser, OutputsWrittenInPlaceOrRefused) {
-  uid_t uid;
-  gid_t gid;
-  if (!OrdinaryUser(&uid, &gid)) GTEST_SKIP() << "root cannot run a program as nobody here";
+  if (!OrdinaryUserAvailable()) GTEST_SKIP() << "root cannot run the programs as nobody here";
   struct Case {
     const char* what;
     void (*make)(const TempDir& dir);  // makes the folder SUB and SUB/OUT.ANS, "old"

@@ -53,9 +53,11 @@ const Ordinary& OrdinaryUserOfTheTests() {
     const struct passwd* nobody = getpwnam("nobody");
     u.uid = nobody ? nobody->pw_uid : 65534;
     u.gid = nobody ? nobody->pw_gid : 65534;
-    // Root in a container may lack the right to change its ids.
+    // Root in a container may lack the right to change its ids, and a build
+    // in root's home is out of nobody's reach; the programs are built beside
+    // peak_rss.
     pid_t pid = fork();
-    if (pid == 0) _exit(BecomeOrdinary(u) ? 0 : 1);
+    if (pid == 0) _exit(BecomeOrdinary(u) && access(PEAK_RSS_PATH, X_OK) == 0 ? 0 : 1);
     int raw = 0;
     u.available =
         pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
@@ -278,12 +280,7 @@ int TerminalSession::Wait() {
   return StatusOf(raw);
 }
 
-bool OrdinaryUser(uid_t* uid, gid_t* gid) {
-  const Ordinary& user = OrdinaryUserOfTheTests();
-  *uid = user.uid;
-  *gid = user.gid;
-  return user.available;
-}
+bool OrdinaryUserAvailable() { return OrdinaryUserOfTheTests().available; }
 
 void GiveToOrdinaryUser(const std::string& path) {
   const Ordinary& user = OrdinaryUserOfTheTests();

@@ -2,8 +2,6 @@
 // pseudo-terminal, for the end-to-end tests.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
@@ -22,13 +20,14 @@ struct RunLimits {
   long long file_size = -1;       // RLIMIT_FSIZE in bytes, when not negative
   long long address_space = -1;   // RLIMIT_AS in bytes, when not negative
   bool measure_peak_rss = false;  // see note [peak RSS] in peak_rss.cc
-  bool as_ordinary_user = false;  // run as OrdinaryUser()
+  bool as_ordinary_user = false;  // see OrdinaryUserAvailable()
 };
 
-// The user whose permissions the tests of an ordinary user's files mean: the
-// tests' own, or nobody when they run as root. False when root cannot
-// become nobody, and such a test is to be skipped.
-bool OrdinaryUser(uid_t* uid, gid_t* gid);
+// Whether there is an ordinary user to run the programs as: the tests' own,
+// or nobody when they run as root. False when root cannot become nobody, or
+// nobody cannot run the programs, and a test that needs one is to be
+// skipped.
+bool OrdinaryUserAvailable();
 
 // Gives `path`, and all below it when it is a directory, to OrdinaryUser().
 void GiveToOrdinaryUser(const std::string& path);
