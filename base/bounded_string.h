@@ -70,6 +70,12 @@ class BoundedString {
     Append(s);
   }
 
+  // Assign, and whether all of s fits: false when it was cut.
+  [[nodiscard]] bool AssignWhole(std::string_view s) {
+    Assign(s);
+    return s.size() <= N;
+  }
+
   void Append(std::string_view s) {
     size_t room = N - len_;
     size_t n = s.size() < room ? s.size() : room;

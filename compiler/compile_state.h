@@ -21,6 +21,9 @@ struct CompileState {
   // set every bracketed token counts as recognised.
   bool include_pending = false;
   FileName include_name;
+  // The name was longer than a file name holds: cut, it would name another
+  // file, so none is looked for.
+  bool include_name_cut = false;
 
   // Where the piece being cut starts in the line being compiled, for the
   // observer.

@@ -19,8 +19,10 @@ bool NamesFromCommandLine(int count, char** args, KorvaRun* run) {
   run->state.ansi_enabled = false;
   run->overwrite_without_asking = false;
   if (count < 2 || count > 4) return false;
-  run->input_name.Assign(args[0]);
-  run->output_name.Assign(args[1]);
+  if (!run->input_name.AssignWhole(args[0]) || !run->output_name.AssignWhole(args[1])) {
+    RefuseLongName(run->console);
+    return false;
+  }
   for (int i = 2; i < count; ++i) {
     std::string_view arg = args[i];
     if (arg == "/a" || arg == "/A") run->state.ansi_enabled = true;
@@ -63,9 +65,12 @@ bool CheckAndOpenFiles(KorvaRun* run) {
   if (RegularFileExists(run->output_name) && !run->overwrite_without_asking) {
     if (!OverwriteAllowed(console, "  Output file exists, overwrite it (y/n)? ")) return false;
   }
-  CreateOutput(run->output_name, &run->output);
-  // An include never reads the display file that the run replaces.
+  FileId written = CreateOutput(run->output_name, &run->output);
+  // An include never reads the display file, neither the one that the run
+  // replaces nor the one that it writes (a temporary file until the end),
+  // by whatever path, /proc/self/fd/N included: it would grow as it is read.
   run->files.Exclude(FindFileId(run->output_name));
+  run->files.Exclude(written);
   return true;
 }
 

@@ -23,7 +23,7 @@ void CompileIncludedLine(Line* line, CompileState* state) {
 }  // namespace
 
 bool OpenIncludeFile(CompileState* state, TextReader* reader) {
-  if (!state->include_name.empty() && state->files &&
+  if (!state->include_name.empty() && !state->include_name_cut && state->files &&
       state->files->OpenForReading(state->include_name, reader))
     return true;
   state->console->WriteLine("  Include file not found.");

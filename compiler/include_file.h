@@ -7,8 +7,8 @@
 class TextReader;
 
 // Opens the file named by state->include_name. False, after writing
-// "  Include file not found." to the console, when it cannot be opened or
-// there are no files to open.
+// "  Include file not found." to the console, when it cannot be opened, its
+// name was cut, or there are no files to open.
 bool OpenIncludeFile(CompileState* state, TextReader* reader);
 
 // Compiles every line of the include file into the output. With nothing left

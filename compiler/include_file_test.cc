@@ -33,12 +33,18 @@ TEST(IncludeFile, JoinedSplitAndMissing) {
                          "\x1a"
                          "b" CRLF);
   files.Add("long.txt", std::string(300, 'z'));
+  const std::string eighty(80, 'e');
+  files.Add(eighty, "80");
   const Case cases[] = {
       {"split", "A[INCLUDE parts.txt]", "Aone" CRLF "two" CRLF "three" CRLF, "..."},
       {"joined", "A[INCLUDE parts.txt]B", "AonetwothreeB" CRLF, "..."},
       {"joined by a blank", "A[INCLUDE parts.txt] ", "Aonetwothree " CRLF, "..."},
       {"missing", "A[INCLUDE missing.txt]B", "AB" CRLF, "  Include file not found.\n"},
       {"empty name", "A[INCLUDE   ]B", "AB" CRLF, "  Include file not found.\n"},
+      {"a name of 80 bytes", "A[INCLUDE " + eighty + "]B", "A80B" CRLF, "."},
+      // Cut at 80 bytes, it would name another file.
+      {"a name longer than 80 bytes", "A[INCLUDE " + eighty + "e]B", "AB" CRLF,
+       "  Include file not found.\n"},
       {"empty file", "A[INCLUDE empty.txt]B", "AB" CRLF, ""},
       {"one line", "A[INCLUDE single.txt]", "Aonly" CRLF, "."},
       {"inside an include, non-keywords vanish and INCLUDE does nothing", "[INCLUDE brackets.txt]",

@@ -7,14 +7,15 @@
 namespace {
 
 // The file name of an INCLUDE token: the word after the first run of spaces,
-// or the keyword itself when the token holds no space.
-void TakeIncludeName(std::string_view token, FileName* name) {
+// or the keyword itself when the token holds no space. False when it is
+// longer than a file name holds.
+bool TakeIncludeName(std::string_view token, FileName* name) {
   size_t p = FindByte(token, ' ');
   p = p == Line::npos ? 0 : p + 1;
   while (p < token.size() && token[p] == ' ') ++p;
   size_t end = FindByte(token, ' ', p);
   if (end == Line::npos) end = token.size();
-  name->Assign(token.substr(p, end - p));
+  return name->AssignWhole(token.substr(p, end - p));
 }
 
 // The upper-cased part of a token without arguments that is looked up: all
@@ -85,7 +86,7 @@ bool TranslateToken(std::string_view token, CompileState* state, ShortText* code
     code->Append(seq[3]);
   } else if (number == kInclude) {
     state->include_pending = true;
-    TakeIncludeName(rest, &state->include_name);
+    state->include_name_cut = !TakeIncludeName(rest, &state->include_name);
   } else if (IsAnsiKeyword(number)) {
     code->Assign(AnsiCode(number));
   }

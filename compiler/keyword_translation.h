@@ -14,5 +14,6 @@ void SplitToken(Line* token, Line* name, Argument* first, Argument* second);
 
 // Translates one token. True when it is recognised, with its translation in
 // *code (possibly empty); false when it is no keyword and is to be copied as
-// written. An INCLUDE keyword sets state->include_pending and include_name.
+// written. An INCLUDE keyword sets state->include_pending, include_name and
+// include_name_cut.
 bool TranslateToken(std::string_view token, CompileState* state, ShortText* code);

@@ -17,9 +17,12 @@
 
 namespace {
 
-// What the clean-up needs to leave the terminal as it was found.
+// What the clean-up needs to leave the terminal as it was found, and what a
+// question needs to have its single keys again after a stop.
 struct termios g_saved_termios;
-volatile sig_atomic_t g_raw_mode = 0;
+struct termios g_raw_termios;
+volatile sig_atomic_t g_raw_mode = 0;     // the terminal may be raw: the clean-up restores it
+volatile sig_atomic_t g_keys_wanted = 0;  // a question waits for a key
 volatile sig_atomic_t g_coloured = 0;
 
 const char kColourReset[] = "\x1b[0m";
@@ -44,6 +47,12 @@ void RestoreTerminal() {
   }
 }
 
+// Runs when the program goes on after a stop: the shell that stopped it has
+// put the terminal back into line mode with echo, and keeps it so.
+void ResumeKeyMode() {
+  if (g_keys_wanted) tcsetattr(0, TCSANOW, &g_raw_termios);
+}
+
 }  // namespace
 
 bool ColoursWanted(int fd) {
@@ -64,6 +73,7 @@ Console* Console::Process() {
     static Console process(1, 0);
     process.process_ = true;
     AddCleanupHook(RestoreTerminal);
+    SetResumeHook(ResumeKeyMode);
     return &process;
   }();
   return console;
@@ -151,18 +161,22 @@ bool Console::NextInputByte(char* byte) {
 }
 
 // Raw mode for single keys. It is on before the question shows, so that no
-// key typed after it is echoed, and the clean-up can undo it.
+// key typed after it is echoed, and the clean-up can undo it. The flags
+// change in this order so that a signal between two steps finds the
+// terminal as they say.
 void Console::SetKeyMode(bool on) {
   if (!key_terminal_) return;
   if (on) {
     if (tcgetattr(in_fd_, &g_saved_termios) != 0) return;
-    struct termios raw = g_saved_termios;
-    raw.c_lflag &= ~(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    g_raw_termios = g_saved_termios;
+    g_raw_termios.c_lflag &= ~(ICANON | ECHO);
+    g_raw_termios.c_cc[VMIN] = 1;
+    g_raw_termios.c_cc[VTIME] = 0;
     g_raw_mode = 1;
-    tcsetattr(in_fd_, TCSANOW, &raw);
+    g_keys_wanted = 1;
+    tcsetattr(in_fd_, TCSANOW, &g_raw_termios);
   } else if (g_raw_mode) {
+    g_keys_wanted = 0;
     tcsetattr(in_fd_, TCSANOW, &g_saved_termios);
     g_raw_mode = 0;
   }
@@ -211,19 +225,27 @@ void Console::MarkColoured() {
   if (process_) g_coloured = 1;
 }
 
-void Console::ReadLine(FileName* line) {
+bool Console::ReadLine(FileName* line) {
   Flush();
   line->Clear();
+  size_t length = 0;  // of the whole typed line
   char c;
   bool cr = false;
   while (NextInputByte(&c) && c != '\n') {
     // A CR counts only when the LF follows; the line before it is kept.
-    if (cr) line->Append('\r');
+    if (cr) {
+      line->Append('\r');
+      ++length;
+    }
     cr = c == '\r';
-    if (!cr) line->Append(c);
+    if (!cr) {
+      line->Append(c);
+      ++length;
+    }
   }
   // Typed text reaches the terminal by its own echo, not through our buffer.
   at_line_start_ = true;
+  return length <= FileName::kMax;
 }
 
 void Console::Finish() {

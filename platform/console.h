@@ -64,8 +64,9 @@ class Console : public TextSink, public KeySource {
   void WriteColoured(std::string_view text);
 
   // Reads one typed line, which ends at LF or CR LF; only its first 80 bytes
-  // are kept. Empty at the end of input.
-  void ReadLine(FileName* line);
+  // are kept, and false tells that there were more. Empty at the end of
+  // input.
+  bool ReadLine(FileName* line);
 
   // Writes out the buffer and leaves the terminal's colours reset.
   void Finish();

@@ -2,13 +2,27 @@
 
 #include "platform/console.h"
 
+namespace {
+
+// Reads a typed name; false when it is empty, or too long and refused at
+// once.
+bool ReadName(Console* console, FileName* name) {
+  if (console->ReadLine(name)) return !name->empty();
+  RefuseLongName(console);
+  return false;
+}
+
+}  // namespace
+
 bool AskForFileNames(Console* console, FileName* input, FileName* output) {
   console->Write("  Enter the name of the input file: ");
-  console->ReadLine(input);
-  if (input->empty()) return false;
+  if (!ReadName(console, input)) return false;
   console->Write("  Enter the name of the output file: ");
-  console->ReadLine(output);
-  return !output->empty();
+  return ReadName(console, output);
+}
+
+void RefuseLongName(Console* console) {
+  console->WriteLine("  File name longer than 80 characters.");
 }
 
 bool OverwriteAllowed(Console* console, std::string_view question) {

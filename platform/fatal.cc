@@ -3,18 +3,60 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <initializer_list>
-
 namespace {
 
 constexpr int kMaxHooks = 4;
 CleanupHook g_hooks[kMaxHooks];
 volatile sig_atomic_t g_hook_count = 0;
+CleanupHook g_resume_hook = nullptr;
 
-void OnInterrupt(int sig) {
+// The signals whose default action ends the process, leaving out SIGPIPE and
+// SIGXFSZ, which are ignored, and the real-time signals, numbered apart.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS, SIGPOLL,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Ends the process as `sig` ends it by default, after the clean-up, so that
+// a shell sees the signal in the status.
+void EndBySignal(int sig) {
   RunCleanupHooks();
   signal(sig, SIG_DFL);
   raise(sig);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // Not reached unless the signal could not end the process.
+  _exit(128 + sig);
+}
+
+void OnContinue(int) {
+  if (CleanupHook hook = g_resume_hook) hook();
+}
+
+void Handle(int sig, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  // The clean-up runs once, not interrupted by a second signal; a read
+  // that SIGCONT interrupts goes on.
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
+// A signal that the program was started with ignored (nohup, a background
+// job of a shell) stays ignored: the caller asked for that.
+void HandleUnlessIgnored(int sig) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  Handle(sig, EndBySignal);
 }
 
 void HandleSignals() {
@@ -23,7 +65,8 @@ void HandleSignals() {
   // removes the unfinished output.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, OnInterrupt);
+  for (int sig : kEndingSignals) HandleUnlessIgnored(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleUnlessIgnored(sig);
 }
 
 }  // namespace
@@ -35,6 +78,11 @@ void AddCleanupHook(CleanupHook hook) {
   if (g_hook_count == kMaxHooks) return;
   g_hooks[g_hook_count] = hook;
   g_hook_count = g_hook_count + 1;
+}
+
+void SetResumeHook(CleanupHook hook) {
+  g_resume_hook = hook;
+  Handle(SIGCONT, OnContinue);
 }
 
 void RunCleanupHooks() {

@@ -2,6 +2,13 @@
 // then (the terminal back out of raw mode, an unfinished output file
 // removed) registers itself here, and the signal handlers and EndRun run it.
 // Depends on nothing, so that the deepest reader can stop the program.
+//
+// Every signal whose default action ends the process runs the clean-up and
+// then ends it as that signal would, so that the caller sees the signal; an
+// abort (an exception nothing catches, such as std::bad_alloc) is one of
+// them. SIGPIPE and SIGXFSZ are ignored instead, so that a write fails with
+// an error that the run ends by. A signal ignored when the program starts
+// stays ignored.
 #pragma once
 
 // Must be safe in a signal handler, and safe to run more than once.
@@ -10,6 +17,10 @@ using CleanupHook = void (*)();
 // Registers `hook` (at most a few, each once) and, on the first call,
 // installs the handlers of the signals that end the program.
 void AddCleanupHook(CleanupHook hook);
+
+// Runs `hook` whenever the process goes on after a stop (SIGCONT): the
+// shell may have changed the terminal meanwhile.
+void SetResumeHook(CleanupHook hook);
 
 // Runs the clean-up hooks, newest first.
 void RunCleanupHooks();

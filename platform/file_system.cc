@@ -1,39 +1,24 @@
 #include "platform/file_system.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/ascii.h"
+#include <new>
+
+#include "platform/directory_listings.h"
 #include "platform/io_failure.h"
 
 namespace {
 
-bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
-  return true;
-}
-
-// Looks in directory `dir` for an entry named like path[start, end) in any
-// letter case and writes its name over that part. Several matches: the
-// smallest name wins, so that the choice does not depend on directory order.
-bool MatchIgnoringCase(const char* dir, char* part, size_t n) {
-  DIR* d = opendir(dir);
-  if (!d) return false;
-  char best[kMaxPath];
-  bool found = false;
-  while (struct dirent* entry = readdir(d)) {
-    if (strlen(entry->d_name) != n || !EqualIgnoringCase(entry->d_name, part, n)) continue;
-    if (!found || memcmp(entry->d_name, best, n) < 0) memcpy(best, entry->d_name, n);
-    found = true;
-  }
-  closedir(d);
-  if (found) memcpy(part, best, n);
-  return found;
+FileId IdOf(const struct stat& st) {
+  FileId id;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.valid = true;
+  return id;
 }
 
 bool IsLastPart(const char* path, size_t end, size_t len) {
@@ -44,7 +29,7 @@ bool IsLastPart(const char* path, size_t end, size_t len) {
 
 }  // namespace
 
-Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]) {
+Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath], DirectoryListings* listings) {
   path[0] = '\0';
   if (name.size() >= kMaxPath || name.find('\0') != std::string_view::npos)
     return Lookup::kNotFound;
@@ -81,33 +66,23 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]) {
       memcpy(dir, path, start);
       dir[start] = '\0';
     }
-    if (!MatchIgnoringCase(dir, path + start, n))
-      return last ? Lookup::kNotFound : Lookup::kPathNotFound;
+    bool matched =
+        listings ? listings->Match(dir, path + start, n) : MatchInDirectory(dir, path + start, n);
+    if (!matched) return last ? Lookup::kNotFound : Lookup::kPathNotFound;
   }
   return Lookup::kFound;
 }
 
 FileId FindFileId(std::string_view name) {
-  FileId id;
   char path[kMaxPath];
   struct stat st;
-  if (FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0) {
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.valid = true;
-  }
-  return id;
+  if (FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0) return IdOf(st);
+  return FileId();
 }
 
 FileId DescriptorFileId(int fd) {
-  FileId id;
   struct stat st;
-  if (fstat(fd, &st) == 0) {
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.valid = true;
-  }
-  return id;
+  return fstat(fd, &st) == 0 ? IdOf(st) : FileId();
 }
 
 bool NamesLeadToOneFile(std::string_view a, std::string_view b) {
@@ -120,14 +95,15 @@ bool RegularFileExists(std::string_view name) {
   return FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
+bool OpenRegularFile(std::string_view name, int* fd, FileId* id, DirectoryListings* listings) {
   char path[kMaxPath];
   struct stat st;
   // Looking first keeps open() away from devices and FIFOs; O_NONBLOCK and
   // the second look cover an entry that changes in between. The flag stays:
   // reading a regular file ignores it, and clearing it would cost two more
   // system calls for every include.
-  if (FindDosPath(name, path) != Lookup::kFound || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+  if (FindDosPath(name, path, listings) != Lookup::kFound || stat(path, &st) != 0 ||
+      !S_ISREG(st.st_mode))
     return false;
   int f = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (f < 0) return false;
@@ -136,12 +112,12 @@ bool OpenRegularFile(std::string_view name, int* fd, FileId* id) {
     return false;
   }
   *fd = f;
-  if (id) {
-    id->dev = st.st_dev;
-    id->ino = st.st_ino;
-    id->valid = true;
-  }
+  if (id) *id = IdOf(st);
   return true;
+}
+
+void DiskFileSystem::Exclude(FileId id) {
+  if (id.valid && excluded_count_ < kMaxExcluded) excluded_[excluded_count_++] = id;
 }
 
 bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
@@ -151,12 +127,18 @@ bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
       return true;
     }
   }
+  if (!listings_ && !listings_failed_) {
+    listings_.reset(new (std::nothrow) DirectoryListings);
+    listings_failed_ = !listings_;
+  }
   int fd;
   FileId id;
-  if (!OpenRegularFile(name, &fd, &id)) return false;
-  if (id == excluded_) {
-    close(fd);
-    return false;
+  if (!OpenRegularFile(name, &fd, &id, listings_.get())) return false;
+  for (int i = 0; i < excluded_count_; ++i) {
+    if (id == excluded_[i]) {
+      close(fd);
+      return false;
+    }
   }
   Kept* kept;
   if (Keep(name, fd, &kept)) {

@@ -9,8 +9,10 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string_view>
 
+#include "platform/directory_listings.h"
 #include "platform/text_file.h"
 
 // Identity of an entry on disk: two names that lead to one file have one id.
@@ -29,13 +31,16 @@ enum class Lookup { kFound, kNotFound, kPathNotFound };
 
 // Finds the entry that `name` leads to and gives its path on disk in `path`.
 // When only the last part of the name is not found, `path` holds the found
-// directories followed by that part as written (the path to create).
-Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath]);
+// directories followed by that part as written (the path to create). A part
+// not found as written is looked for in `listings` when they are given,
+// else by reading its directory.
+Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath],
+                   DirectoryListings* listings = nullptr);
 
 // The id of the entry that `name` leads to; not valid when there is none.
 FileId FindFileId(std::string_view name);
 
-// The id of what the open descriptor `fd` reads or writes.
+// The id of the file open as `fd`; not valid when it cannot be told.
 FileId DescriptorFileId(int fd);
 
 // Whether two names are one, or lead to one entry on disk by another path or
@@ -47,7 +52,8 @@ bool RegularFileExists(std::string_view name);
 
 // Opens the regular file that `name` leads to for reading; false when there is
 // none or it cannot be opened.
-bool OpenRegularFile(std::string_view name, int* fd, FileId* id);
+bool OpenRegularFile(std::string_view name, int* fd, FileId* id,
+                     DirectoryListings* listings = nullptr);
 
 // Where text files are opened for reading: the disk in the programs, memory
 // in tests and in-memory runs.
@@ -59,7 +65,8 @@ class FileSystem {
 
 // Small files are read once and kept for the rest of the run: a source may
 // include the same file on every screen, and opening it each time costs more
-// system calls than compiling its lines costs work.
+// system calls than compiling its lines costs work. Likewise the directories
+// in which names are looked for in any letter case.
 constexpr int kKeptFiles = 4;
 constexpr size_t kMaxKeptFile = 4096;
 
@@ -67,8 +74,12 @@ class DiskFileSystem : public FileSystem {
  public:
   bool OpenForReading(std::string_view name, TextReader* reader) override;
 
-  // A file that must never be read, such as the output being written.
-  void Exclude(FileId id) { excluded_ = id; }
+  // A file that must never be read, such as the output being written: the
+  // old one that it replaces and the new one, by any name. Up to two.
+  void Exclude(FileId id);
+
+  // How many times a directory has been read, for the tests.
+  size_t directory_reads() const { return listings_ ? listings_->reads() : 0; }
 
  private:
   struct Kept {
@@ -82,7 +93,13 @@ class DiskFileSystem : public FileSystem {
   // opened, when it is larger than a slot.
   bool Keep(std::string_view name, int fd, Kept** kept);
 
-  FileId excluded_;
+  static constexpr int kMaxExcluded = 2;
+  FileId excluded_[kMaxExcluded];
+  int excluded_count_ = 0;
+  // Made at the first include; without memory for them, directories are
+  // read for each name.
+  std::unique_ptr<DirectoryListings> listings_;
+  bool listings_failed_ = false;
   Kept kept_[kKeptFiles];
   int next_ = 0;
 };

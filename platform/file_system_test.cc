@@ -206,3 +206,82 @@ TEST_F(FileSystemTest, SmallIncludeFilesAreReadOnceAndLargeOnesEachTime) {
     EXPECT_EQ(ReadAll(&reader), name + "|");
   }
 }
+
+// Makes a directory "Big" of names of 200 bytes, more of them than the
+// listings' budget holds, and gives the first, "0bbb...", in upper case.
+std::string MakeTooLargeDirectory(const TempDir& dir) {
+  EXPECT_EQ(mkdir((dir / "Big").c_str(), 0755), 0);
+  size_t bytes = 0;
+  for (int i = 0; bytes <= DirectoryListings::kNameBytes; ++i) {
+    std::string name = std::to_string(i);
+    name.resize(200, 'b');
+    dir.Write("Big/" + name, "");
+    bytes += name.size() + 1;
+  }
+  std::string first(200, 'B');
+  first[0] = '0';
+  return first;
+}
+
+// An include that is not found as written is looked for in its directory in
+// any letter case. Each directory is read once for a run, however many
+// names are looked for in it, but one too large for the listings' budget,
+// which is read for each name.
+TEST_F(FileSystemTest, EachDirectoryIsReadOnceForARun) {
+  ASSERT_EQ(mkdir("Parts", 0755), 0);
+  dir_.Write("Parts/News.txt", "news" CRLF);
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    Touch(name.c_str());
+  }
+  DiskFileSystem files;
+  for (int i = 0; i < 50; ++i) {
+    std::string number = std::to_string(i);
+    TextReader reader;
+    EXPECT_FALSE(files.OpenForReading("missing" + number, &reader));
+    EXPECT_FALSE(files.OpenForReading("parts/missing" + number, &reader));
+    ASSERT_TRUE(files.OpenForReading("PARTS/NEWS.TXT", &reader));
+    EXPECT_EQ(ReadAll(&reader), "news|");
+    ASSERT_TRUE(files.OpenForReading("F" + number, &reader));
+  }
+  EXPECT_EQ(files.directory_reads(), 2u);  // "." and "Parts/"
+
+  std::string first = MakeTooLargeDirectory(dir_);
+  for (int i = 0; i < 3; ++i) {
+    TextReader reader;
+    EXPECT_FALSE(files.OpenForReading("Big/missing", &reader));
+    EXPECT_TRUE(files.OpenForReading("Big/" + first, &reader));
+  }
+  EXPECT_EQ(files.directory_reads(), 2u + 6u);
+  // What was kept before stays kept.
+  TextReader reader;
+  EXPECT_FALSE(files.OpenForReading("parts/missing", &reader));
+  EXPECT_EQ(files.directory_reads(), 2u + 6u);
+}
+
+// Listings of more directories than the budget keeps: the listings are
+// emptied and kept again from there, also when a directory too large for
+// them comes while they are full.
+TEST_F(FileSystemTest, ListingsOfMoreDirectoriesThanTheBudgetKeeps) {
+  DiskFileSystem files;
+  TextReader reader;
+  auto look_in = [&](const std::string& dir) {
+    EXPECT_FALSE(files.OpenForReading(dir + "/missing", &reader)) << dir;
+    EXPECT_TRUE(files.OpenForReading(dir + "/NAME", &reader)) << dir;
+  };
+  for (int i = 0; i < DirectoryListings::kListings; ++i) {
+    std::string dir = "d";
+    dir += std::to_string(i);
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    dir_.Write(dir + "/name", "");
+    look_in(dir);
+  }
+  EXPECT_EQ(files.directory_reads(), size_t{DirectoryListings::kListings});
+  std::string first = MakeTooLargeDirectory(dir_);
+  EXPECT_TRUE(files.OpenForReading("Big/" + first, &reader));
+  EXPECT_TRUE(files.OpenForReading("Big/" + first, &reader));
+  look_in("d0");
+  look_in("d1");
+  EXPECT_EQ(files.directory_reads(), DirectoryListings::kListings + 2u + 2u);
+}

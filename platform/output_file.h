@@ -6,7 +6,8 @@
 // removes the temporary file and the old one stays as it was. What exists
 // under the name and is no regular file (a device such as /dev/null) is
 // written directly, and so is a file with more than one name, so that every
-// name keeps leading to the new contents.
+// name keeps leading to the new contents, and a file that may be written but
+// not renamed over. A file that this user may not write is refused.
 #pragma once
 
 #include <string_view>

@@ -19,13 +19,14 @@ bool OpenInputFile(Console* console, std::string_view name, TextReader* input) {
   return true;
 }
 
-void CreateOutput(std::string_view name, TextWriter* output) {
+FileId CreateOutput(std::string_view name, TextWriter* output) {
   int fd, error;
   // Creating, a missing entry can only be a directory of the path.
   if (!CreateOutputFile(name, &fd, &error))
     IoFailedWithCode(error == ENOENT ? kPathNotFound : DosErrorCode(error, IoDirection::kWrite),
                      error, IoDirection::kWrite, "CreateFile", name);
   output->OpenDescriptor(fd, name);
+  return DescriptorFileId(fd);
 }
 
 void CloseRunFiles(TextReader* input, TextWriter* output) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/file_system.h"
+
 class Console;
 class TextReader;
 class TextWriter;
@@ -13,9 +15,9 @@ class TextWriter;
 // file that can be read.
 bool OpenInputFile(Console* console, std::string_view name, TextReader* input);
 
-// Creates the output file `name` for *output; a failure is an I/O failure of
-// "CreateFile".
-void CreateOutput(std::string_view name, TextWriter* output);
+// Creates the output file `name` for *output and gives the id of the file
+// being written; a failure is an I/O failure of "CreateFile".
+FileId CreateOutput(std::string_view name, TextWriter* output);
 
 // Closes the input, then the output, and puts the finished output in place.
 void CloseRunFiles(TextReader* input, TextWriter* output);

@@ -97,10 +97,10 @@ class TempDir {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(*this / name, ignored));
   }
-  // The names in the directory, sorted.
-  std::vector<std::string> List() const {
+  // The names in the directory, or in its folder `sub`, sorted.
+  std::vector<std::string> List(const std::string& sub = "") const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(sub.empty() ? path_ : *this / sub))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -251,6 +252,79 @@ TEST(Korva, AnIncludeThatIsNoRegularFileIsNotFound) {
     EXPECT_EQ(dir.Read("OUT.ANS"), "AB" CRLF) << name;
     EXPECT_EQ(dir.Read("in.src"), source) << name;
   }
+}
+
+// An include that leads to the file being written, the old output or the
+// temporary file that replaces it, by any path, is not found: read, it would
+// grow as it is read, until the disk is full.
+TEST(Korva, AnIncludeOfTheFileBeingWrittenIsNotFound) {
+  // More than the output's 64 KiB buffer: the file being written holds bytes
+  // when the include comes.
+  std::string lines;
+  while (lines.size() < size_t{70} * 1024) lines += std::string(60, 'x') + CRLF;
+  // Descriptors 0 to 2 are the console's, 3 is the input's and 4 the output's.
+  for (const std::string name : {"/proc/self/fd/4", "/dev/fd/4", "LOOP.ANS"}) {
+    for (bool existing : {false, true}) {
+      TempDir dir;
+      dir.Write("loop.src", lines + "[INCLUDE " + name + "]" CRLF);
+      if (existing) dir.Write("LOOP.ANS", "old" CRLF);
+      RunLimits limits;
+      limits.seconds = 10;
+      limits.file_size = 1 << 20;
+      RunResult r = RunProgram(kKorva, {"loop.src", "loop.ans", "/o"}, dir.path(), "", limits);
+      std::string what = name + (existing ? " over an old output" : "");
+      EXPECT_EQ(r.status, 0) << what << "\n" << r.out;
+      EXPECT_TRUE(r.out.ends_with("  Include file not found.\nDone!\n\n")) << what << "\n" << r.out;
+      EXPECT_TRUE(dir.Read("LOOP.ANS") == lines + CRLF) << what;
+      EXPECT_EQ(dir.List(), (std::vector<std::string>{"LOOP.ANS", "loop.src"})) << what;
+    }
+  }
+}
+
+namespace {
+
+// KORVA on a source of `misses` includes of files that are missing, in a
+// directory of `files` other files; the least CPU time of two runs.
+RunResult CompileMisses(int files, int misses) {
+  TempDir dir;
+  for (int i = 0; i < files; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "screen%05d.ans", i);
+    close(open((dir / name).c_str(), O_WRONLY | O_CREAT, 0644));
+  }
+  std::string source;
+  for (int i = 0; i < misses; ++i) source += "[INCLUDE news" + std::to_string(i) + ".src]" CRLF;
+  dir.Write("in.src", source);
+  RunLimits limits;
+  limits.measure_peak_rss = true;
+  RunResult best;
+  for (int run = 0; run < 2; ++run) {
+    RunResult r = RunProgram(kKorva, {"in.src", "out.ans", "/o"}, dir.path(), "", limits);
+    EXPECT_EQ(r.status, 0) << files << " files, " << misses << " misses";
+    if (run == 0 || r.cpu_seconds < best.cpu_seconds) best = r;
+  }
+  return best;
+}
+
+}  // namespace
+
+// An include that is not found as written is looked for in any letter case
+// in its directory, which is read once for the run: the time grows with the
+// directory and with the misses, not with their product.
+TEST(Korva, MissingIncludesReadTheirDirectoryOnce) {
+  RunResult small = CompileMisses(5000, 500);
+  RunResult large = CompileMisses(20000, 2000);
+  testing::Test::RecordProperty("CPU seconds, 5000 files and 500 misses",
+                                std::to_string(small.cpu_seconds));
+  testing::Test::RecordProperty("CPU seconds, 20000 files and 2000 misses",
+                                std::to_string(large.cpu_seconds));
+  // Four times the files and four times the misses: four times the time, not
+  // sixteen. The start of the program, the same in both, keeps it lower.
+  EXPECT_LT(large.cpu_seconds, 5 * small.cpu_seconds)
+      << small.cpu_seconds << " s, then " << large.cpu_seconds << " s";
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(large.peak_rss_kib, 4096);
+#endif
 }
 
 TEST(HugeInput, ALineOfAGibibyteInTheMemoryOfAMebibyte) {

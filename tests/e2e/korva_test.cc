@@ -139,13 +139,16 @@ TEST(Korva, NamesAreFoundWhateverTheirCase) {
   EXPECT_FALSE(dir.Exists("Screens/MENU.ANS"));
 }
 
-TEST(Korva, NamesAreCutAt80Bytes) {
+TEST(Korva, NamesOfUpTo80BytesAreTakenWhole) {
   TempDir dir;
   std::string name(80, 'a');
   dir.Write(std::string(80, 'A'), "x");
-  RunResult r = RunProgram(kKorva, {name + "ignored", "out"}, dir.path());
+  RunResult r = RunProgram(kKorva, {name, "out"}, dir.path());
   EXPECT_EQ(r.out, kBanner + Compiling(std::string(80, 'A'), "OUT", false) +
                        "  Parsing the input fileDone!\n\n");
+  // Typed, with CR LF line ends, which are no part of the name.
+  r = RunProgram(kKorva, {}, dir.path(), name + "\r\nout2\r\nn");
+  EXPECT_NE(r.out.find(Compiling(std::string(80, 'A'), "OUT2", false)), std::string::npos) << r.out;
 }
 
 TEST(Korva, Refusals) {
@@ -159,6 +162,11 @@ TEST(Korva, Refusals) {
   const std::string not_found = "\n  Input file not found or incorrectly specified.\n";
   const std::string question = "  Output file exists, overwrite it (y/n)? ";
   const std::string change = "  Change the output file name.\n";
+  const std::string too_long = "  File name longer than 80 characters.\n";
+  const std::string long_name(81, 'a');
+  // Its first 80 bytes lead to old.ans.
+  std::string old_ans_and_more = "///old.ans.new";
+  while (old_ans_and_more.size() < 84) old_ans_and_more = "./" + old_ans_and_more;
   const Case cases[] = {
       {"one argument", {"in.src"}, "", ""},
       {"five arguments", {"in.src", "new.ans", "/a", "/o", "/a"}, "", ""},
@@ -175,6 +183,14 @@ TEST(Korva, Refusals) {
        "\rN",
        question + "N\n" + change},
       {"end of input at the question", {"in.src", "old.ans"}, "", question + "N\n" + change},
+      // A name cut at 80 bytes would lead to another file; this check comes
+      // before all others.
+      {"an input name longer than 80 bytes", {long_name, "new.ans"}, "", too_long},
+      {"an output name whose first 80 bytes lead to another file",
+       {"in.src", old_ans_and_more, "/o"},
+       "",
+       too_long},
+      {"equal names longer than 80 bytes", {long_name, long_name}, "", too_long},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -235,6 +251,8 @@ TEST(Korva, Dialogue) {
   const std::string run_plain =
       Compiling("IN.SRC", "NEW.ANS", false) + "  Parsing the input fileDone!\n\n";
   const std::string overwrite_q = "  Output file exists, overwrite it (y/n)? ";
+  const std::string too_long = "  File name longer than 80 characters.\n";
+  const std::string long_name(81, 'n');
   const Case cases[] = {
       {"answer y", "in.src\nnew.ans\nxy", in_prompt + out_prompt + ansi_q + "Y\n" + run_ansi, true,
        true},
@@ -251,6 +269,11 @@ TEST(Korva, Dialogue) {
       {"missing input", "none.src\nnew.ans\ny",
        in_prompt + out_prompt + "\n  Input file not found or incorrectly specified.\n", false,
        false},
+      // Refused as soon as it is typed.
+      {"a first name longer than 80 bytes", long_name + "\nnew.ans\ny", in_prompt + too_long, false,
+       false},
+      {"a second name longer than 80 bytes", "in.src\r\n" + long_name + "\r\ny",
+       in_prompt + out_prompt + too_long, false, false},
   };
   for (const Case& c : cases) {
     TempDir dir;

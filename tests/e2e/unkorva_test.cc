@@ -62,11 +62,11 @@ TEST(Unkorva, EmptyInput) {
   EXPECT_EQ(dir.Read("OUT.SRC"), "");
 }
 
-TEST(Unkorva, NamesAreFoundWhateverTheirCaseAndCutAt80Bytes) {
+TEST(Unkorva, NamesAreFoundWhateverTheirCaseAndTakenWholeUpTo80Bytes) {
   TempDir dir;
   mkdir((dir / "Screens").c_str(), 0755);
   dir.Write("Screens/Menu.Ans", "\x0c");
-  RunResult r = RunProgram(kUnkorva, {"screens\\menu.ans", std::string(90, 'o')}, dir.path());
+  RunResult r = RunProgram(kUnkorva, {"screens\\menu.ans", std::string(80, 'o')}, dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner + Decompiling("screens\\menu.ans", std::string(80, 'o')) +
                        "  Parsing the input file.Done!\n\n");
@@ -84,6 +84,11 @@ TEST(Unkorva, Refusals) {
   const std::string not_found = "\n  Input file not found or incorrectly specified.\n";
   const std::string question = " Output file exists, overwrite it (y/n)? ";
   const std::string change = "  Change the output file name.\n";
+  const std::string too_long = "  File name longer than 80 characters.\n";
+  const std::string long_name(81, 'a');
+  // 80 bytes that lead to old.src.
+  std::string old_src = "///old.src";
+  while (old_src.size() < 80) old_src = "./" + old_src;
   const Case cases[] = {
       {"equal names", {"in.ans", "IN.ANS"}, "", Decompiling("in.ans", "IN.ANS") + different},
       {"one file by another path",
@@ -116,6 +121,16 @@ TEST(Unkorva, Refusals) {
        {"in.ans", "old.src"},
        "",
        Decompiling("in.ans", "old.src") + question + "N\n" + change},
+      // A name cut at 80 bytes would lead to another file: refused after the
+      // announcement, which shows it cut, and before the other checks.
+      {"an output name whose first 80 bytes lead to another file",
+       {"in.ans", old_src + ".new"},
+       "y",
+       Decompiling("in.ans", old_src) + too_long},
+      {"equal names longer than 80 bytes",
+       {long_name, long_name},
+       "",
+       Decompiling(long_name.substr(0, 80), long_name.substr(0, 80)) + too_long},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -163,6 +178,8 @@ TEST(Unkorva, Dialogue) {
   const std::string in_prompt = "  Enter the name of the input file: ";
   const std::string out_prompt = "  Enter the name of the output file: ";
   const std::string run = Decompiling("in.ans", "new.src") + kParsed;
+  const std::string too_long = "  File name longer than 80 characters.\n";
+  const std::string long_name(81, 'n');
   const Case cases[] = {
       {"no arguments", {}, "in.ans\nnew.src\n", in_prompt + out_prompt + run, true},
       {"one argument", {"other.ans"}, "in.ans\r\nnew.src\r\n", in_prompt + out_prompt + run, true},
@@ -182,6 +199,17 @@ TEST(Unkorva, Dialogue) {
        "none.ans\nnew.src\n",
        in_prompt + out_prompt + Decompiling("none.ans", "new.src") +
            "\n  Input file not found or incorrectly specified.\n",
+       false},
+      // Refused as soon as it is typed, before the announcement.
+      {"a first name longer than 80 bytes",
+       {},
+       long_name + "\nnew.src\n",
+       in_prompt + too_long,
+       false},
+      {"a second name longer than 80 bytes",
+       {},
+       "in.ans\r\n" + long_name + "\r\n",
+       in_prompt + out_prompt + too_long,
        false},
   };
   for (const Case& c : cases) {

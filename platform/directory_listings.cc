@@ -1,0 +1,158 @@
+#include "platform/directory_listings.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "base/ascii.h"
+
+// note [listing budget]: the listings of a run share 64 directories, 32768
+// names and 384 KiB of name bytes, about half a MiB with the index, so that
+// KORVA's memory stays bounded whatever it reads. A directory that does not
+// fit beside those kept empties the listings, and is kept the next time it
+// is read; one too large for the whole budget is read again for each name,
+// as it would be without listings, and leaves the others kept.
+
+namespace {
+
+bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
+  return true;
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The order of a listing: by the upper-cased name, and among names that are
+// equal so, by the name's own bytes, so that the first match is the smallest.
+int CompareUpperCase(const char* a, size_t a_len, const char* b, size_t b_len) {
+  size_t n = std::min(a_len, b_len);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(UpperCaseByte(a[i]));
+    unsigned char y = static_cast<unsigned char>(UpperCaseByte(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a_len < b_len ? -1 : a_len > b_len ? 1 : 0;
+}
+
+// The smallest of the entries that match part[0, n), as they come.
+class BestMatch {
+ public:
+  BestMatch(const char* part, size_t n) : part_(part), n_(n) {}
+  void Offer(const char* name, size_t len) {
+    if (len != n_ || !EqualIgnoringCase(name, part_, n_)) return;
+    if (!found_ || memcmp(name, best_, n_) < 0) memcpy(best_, name, n_);
+    found_ = true;
+  }
+  // Writes the match over the part; false when there is none.
+  bool WriteOver(char* part) const {
+    if (found_) memcpy(part, best_, n_);
+    return found_;
+  }
+
+ private:
+  const char* part_;
+  size_t n_;
+  char best_[NAME_MAX + 1];
+  bool found_ = false;
+};
+
+}  // namespace
+
+bool MatchInDirectory(const char* dir, char* part, size_t n) {
+  DIR* d = opendir(dir);
+  if (!d) return false;
+  BestMatch best(part, n);
+  while (struct dirent* entry = readdir(d)) best.Offer(entry->d_name, strlen(entry->d_name));
+  closedir(d);
+  return best.WriteOver(part);
+}
+
+bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
+  if (n > NAME_MAX) return false;  // no entry has so long a name
+  if (strlen(dir) >= kMaxDir) {
+    ++reads_;
+    return MatchInDirectory(dir, part, n);
+  }
+  const Listing* listing = nullptr;
+  for (int i = 0; i < listing_count_ && !listing; ++i)
+    if (strcmp(listings_[i].dir, dir) == 0) listing = &listings_[i];
+  if (!listing) return ReadAndMatch(dir, part, n);
+  if (!listing->whole) {
+    ++reads_;
+    return MatchInDirectory(dir, part, n);
+  }
+  const uint32_t* begin = entries_ + listing->first;
+  const uint32_t* end = begin + listing->count;
+  const uint32_t* at = std::lower_bound(begin, end, part, [&](uint32_t entry, const char* key) {
+    const char* name = names_ + entry;
+    return CompareUpperCase(name, strlen(name), key, n) < 0;
+  });
+  if (at == end) return false;
+  const char* name = names_ + *at;
+  if (strlen(name) != n || !EqualIgnoringCase(name, part, n)) return false;
+  memcpy(part, name, n);
+  return true;
+}
+
+bool DirectoryListings::ReadAndMatch(const char* dir, char* part, size_t n) {
+  ++reads_;
+  BestMatch best(part, n);
+  DIR* d = opendir(dir);
+  bool fits = listing_count_ < kListings;
+  uint32_t first = entries_used_;
+  uint32_t names_before = names_used_;
+  size_t entries = 0, bytes = 0;  // what the whole directory takes
+  while (struct dirent* entry = d ? readdir(d) : nullptr) {
+    size_t len = strlen(entry->d_name);
+    best.Offer(entry->d_name, len);
+    if (IsDotOrDotDot(entry->d_name)) continue;
+    ++entries;
+    bytes += len + 1;
+    if (!fits) continue;
+    if (entries_used_ == kEntries || names_used_ + len + 1 > kNameBytes) {
+      fits = false;
+      continue;
+    }
+    entries_[entries_used_++] = names_used_;
+    memcpy(names_ + names_used_, entry->d_name, len + 1);
+    names_used_ += static_cast<uint32_t>(len + 1);
+  }
+  if (d) closedir(d);
+  if (!fits) {
+    entries_used_ = first;
+    names_used_ = names_before;
+    // One that fits into the whole budget makes room for itself, and is kept
+    // the next time; one too large for it is read each time.
+    if (entries <= kEntries && bytes <= kNameBytes) {
+      Clear();
+      return best.WriteOver(part);
+    }
+    if (listing_count_ == kListings) Clear();
+    first = entries_used_;
+  }
+  // A directory that cannot be read is kept as an empty one.
+  Listing& listing = listings_[listing_count_++];
+  memcpy(listing.dir, dir, strlen(dir) + 1);
+  listing.first = first;
+  listing.count = entries_used_ - first;
+  listing.whole = fits;
+  std::sort(entries_ + first, entries_ + entries_used_, [this](uint32_t a, uint32_t b) {
+    const char* x = names_ + a;
+    const char* y = names_ + b;
+    size_t x_len = strlen(x), y_len = strlen(y);
+    int order = CompareUpperCase(x, x_len, y, y_len);
+    return order != 0 ? order < 0 : memcmp(x, y, x_len) < 0;
+  });
+  return best.WriteOver(part);
+}
+
+void DirectoryListings::Clear() {
+  listing_count_ = 0;
+  entries_used_ = 0;
+  names_used_ = 0;
+}

@@ -1,0 +1,56 @@
+// Names found in their directory whatever their letter case, as DOS finds
+// them: a name that is not there as written is looked for in the
+// directory's entries.
+//
+// Reading a large directory costs far more than compiling a line, and a
+// source may name a missing include on every screen: DirectoryListings keeps
+// each directory's entries for the run, sorted by name in upper case, so
+// that a run reads each directory once. The listings share a fixed budget;
+// see note [listing budget] in directory_listings.cc. A name added to a
+// directory later in the run under another letter case is not seen by that
+// run.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Reads directory `dir` for an entry named like part[0, n) in any letter
+// case and writes its name over that part. Of several, the smallest name
+// wins, so that the choice does not depend on the order of the directory.
+bool MatchInDirectory(const char* dir, char* part, size_t n);
+
+class DirectoryListings {
+ public:
+  // As MatchInDirectory, from the directory's kept listing, which the first
+  // call for a directory reads.
+  bool Match(const char* dir, char* part, size_t n);
+
+  // How many times a directory has been read, for the tests.
+  size_t reads() const { return reads_; }
+
+  static constexpr size_t kMaxDir = 256;
+  static constexpr int kListings = 64;
+  static constexpr size_t kEntries = 32768;
+  static constexpr size_t kNameBytes = size_t{384} * 1024;
+
+ private:
+  struct Listing {
+    char dir[kMaxDir];
+    uint32_t first = 0;  // in entries_
+    uint32_t count = 0;
+    bool whole = false;  // false: too large for the budget, read for each name
+  };
+
+  // Reads `dir`, matching part[0, n) as MatchInDirectory does, and keeps its
+  // entries when they fit.
+  bool ReadAndMatch(const char* dir, char* part, size_t n);
+  void Clear();
+
+  Listing listings_[kListings];
+  int listing_count_ = 0;
+  uint32_t entries_[kEntries];  // where each name starts in names_
+  uint32_t entries_used_ = 0;
+  char names_[kNameBytes];  // the names, each ended by a NUL
+  uint32_t names_used_ = 0;
+  size_t reads_ = 0;
+};
