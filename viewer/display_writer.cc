@@ -1,6 +1,7 @@
 #include "viewer/display_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "base/text_sink.h"
@@ -203,7 +204,10 @@ void DisplayWriter::StartLine(bool copy) {
 void DisplayWriter::TakeLine(LineEnd end) {
   static const char kEnds[][3] = {"", "\r\n", "\r"};
   const char* terminator = kEnds[static_cast<int>(end)];
-  if (!line_long_ && end == LineEnd::kCrLf && CanCopy()) {
+  // After a CR alone on the top row the move back up comes after the line
+  // end, so a line copied as it is cannot follow it.
+  bool after_top_cr = cr_pending_ && cr_row_ == 0;
+  if (!line_long_ && end == LineEnd::kCrLf && !after_top_cr && CanCopy()) {
     StartLine(true);
     out_->Write(line_ + "\r\n");
     player_.Play(line_ + "\r\n");
@@ -487,12 +491,13 @@ bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
 // known, and begins the next with the move back there; what came after
 // goes on in the next line.
 void DisplayWriter::Break(bool coming_text) {
+  // Where the cursor is now: the screen's, or where a sequence drawn with
+  // moves has got it to.
   Piece now;
-  now.row = screen_->cursor_row();
-  now.column = screen_->cursor_column();
-  now.wrap = screen_->wrap_pending();
+  now.row = emulating_ ? at_row_ : screen_->cursor_row();
+  now.column = emulating_ ? at_column_ : screen_->cursor_column();
+  now.wrap = !emulating_ && screen_->wrap_pending();
   now.floating = floating_;
-  now.breakable = !emulating_;
   now.text = coming_text;
   // The first piece of a line is its move back, which no line may end
   // before again.
@@ -583,21 +588,26 @@ void DisplayWriter::FlushSkipped(bool before_line_end) {
   skipped_ = 0;
   if (before_line_end) return;
   // Written after the cursor has passed them: no place to end a line.
-  bool was_emulating = emulating_;
   emulating_ = true;
+  at_row_ = skipped_row_;
+  at_column_ = skipped_column_;
   // The last column takes a blank written, so that the next character wraps.
   bool to_end = skipped_column_ + count == setup_.columns;
   int moves = to_end ? count - 1 : count;
   if (skipped_plain_ && moves <= 4) {
-    for (int i = 0; i < moves; ++i) AddText(' ');
+    for (int i = 0; i < moves; ++i) {
+      AddText(' ');
+      ++at_column_;
+    }
   } else if (moves > 0) {
     Add(Move("RIGHT", moves));
+    at_column_ += moves;
   }
   if (to_end) {
     ForCell(skipped_last_);
     AddText(' ');
   }
-  emulating_ = was_emulating;
+  emulating_ = false;
 }
 
 void DisplayWriter::GoTo(int row, int column) {
@@ -631,8 +641,10 @@ bool DisplayWriter::Erase(int row, int from, int to) {
   if (to == setup_.columns) {
     Add("[CLREOL]");
   } else {
-    for (int c = first; c <= last; ++c) AddText(' ');
-    at_column_ = last + 1;
+    for (int c = first; c <= last; ++c) {
+      AddText(' ');
+      ++at_column_;
+    }
   }
   return true;
 }
@@ -647,11 +659,15 @@ void DisplayWriter::EndErase(bool changed, int row, int column) {
 }
 
 void DisplayWriter::MoveTo(int row, int column) {
-  if (row < at_row_) Add(Move("UP", at_row_ - row));
-  if (row > at_row_) Add(Move("DOWN", row - at_row_));
   if (column != at_column_ && floating_) losses_.fixed_column = true;
-  if (column < at_column_) Add(Move("LEFT", at_column_ - column));
-  if (column > at_column_) Add(Move("RIGHT", column - at_column_));
-  at_row_ = row;
-  at_column_ = column;
+  int from_row = at_row_, from_column = at_column_;
+  // Each move is where the cursor has got to, should the line end there.
+  if (row != from_row) {
+    Add(Move(row < from_row ? "UP" : "DOWN", std::abs(row - from_row)));
+    at_row_ = row;
+  }
+  if (column != from_column) {
+    Add(Move(column < from_column ? "LEFT" : "RIGHT", std::abs(column - from_column)));
+    at_column_ = column;
+  }
 }

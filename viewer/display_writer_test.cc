@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,149 @@ TEST(DisplayWriter, RealArtSurvivesAndShowsTheSame) {
     std::string bytes = ReadFileBytes(path);
     EXPECT_EQ(Problems(bytes), "") << path;
   }
+}
+
+namespace {
+
+// A row of `columns` cells, each in colours of its own.
+std::string DenseRow(int columns) {
+  std::string row;
+  for (int c = 0; c < columns; ++c)
+    row += ESC "[" + std::to_string(c % 2) + ";" + std::to_string(30 + c % 8) + ";" +
+           std::to_string(40 + (c / 8) % 8) + "m" + static_cast<char>(0xB0 + c % 3);
+  return row + ESC "[0m";
+}
+
+}  // namespace
+
+TEST(DisplayWriter, EachWayALineFailsToSurvive) {
+  std::string dense_screen;
+  for (int r = 0; r < 30; ++r) dense_screen += DenseRow(80) + CRLF;  // and scrolls
+  std::string wrapping;
+  for (int i = 0; i < 4000; ++i) wrapping += static_cast<char>('a' + i % 26);
+  const struct {
+    const char* what;
+    std::string input;
+    bool nearest;  // colours beyond the 16 are said to be lost
+  } cases[] = {
+      {"a dense colour row", DenseRow(80) + CRLF, false},
+      {"dense rows on a screen that scrolls", dense_screen, false},
+      {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false},
+      {"256 colours and RGB",
+       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, true},
+      {"erases of the line",
+       "abcdef" ESC "[1;3H" ESC "[K" CRLF "ghijkl" ESC "[4D" ESC "[1K" CRLF "mnopqr" ESC "[3D" ESC
+       "[2K"
+       "x" CRLF,
+       false},
+      {"erases of the screen",
+       "top" CRLF ESC "[44mmiddle" CRLF "bottom" ESC "[2;3H" ESC "[J" ESC "[1;2H" ESC "[1J" ESC
+       "[5;5Hx" ESC "[2Jafter" CRLF,
+       false},
+      {"save and restore", "ab" ESC "[s" ESC "[5;5Hcd" ESC "[uef" ESC "7" ESC "[9;9H" ESC "8g" CRLF,
+       false},
+      {"a letter code in a long dense row",
+       DenseRow(30) +
+           "Hello \x06"
+           "A, " +
+           DenseRow(10) + CRLF "after" CRLF,
+       false},
+      {"a letter code then a bare LF",
+       "Hi \x06"
+       "A\nthere" CRLF,
+       false},
+      {"codes of every kind",
+       "\x04\x05\x02\x03a\x07"
+       "b\x01"
+       "c\x0cd\x0bI \x06"
+       "a \x06"
+       "z\x0bW" CRLF,
+       false},
+      {"text that reads as keywords", "[CLS] [red] [USERNAME now] [Q] [INCLUDE x]" CRLF, false},
+      {"CR without LF", "overwritten\rOVER" CRLF "line\r", false},
+      {"LF line ends, a staircase", "one\ntwo\nthree\n", false},
+      {"a last line on the last row with no line end", std::string("") + ESC "[25;1Hbottom", false},
+      {"sequences the screen ignores",
+       "a" ESC "[?25l"
+       "b" ESC "[5n"
+       "c" ESC "Zd" CRLF,
+       false},
+      {"tabs, backspaces and NULs", "a\tb\bc" + std::string(3, '\0') + "d" CRLF, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Problems(c.input), "") << c.what;
+    Written w = Write(c.input);
+    EXPECT_EQ(w.losses.nearest_colours, c.nearest) << c.what;
+    EXPECT_TRUE(w.losses.picture_kept()) << c.what;
+    EXPECT_FALSE(w.losses.fixed_column) << c.what;
+  }
+}
+
+TEST(DisplayWriter, AFileThatSurvivesComesOutAsItWent) {
+  // Colours in pairs, as KORVA merges them.
+  const std::string screen = "\x0c" ESC "[1;37m" ESC
+                             "[44m  Welcome, \x06"
+                             "A  " ESC "[0m" CRLF "[Q] Quit  " ESC "[31m[M] Mail" ESC
+                             "[0m" CRLF CRLF "Press a key\x01" CRLF;
+  Written w = Write(screen);
+  EXPECT_EQ(w.display, screen);
+  EXPECT_EQ(w.anew, 0);
+  // One line that does not survive is written anew; the others are copied.
+  Written mixed = Write(screen + ESC "[38;5;9mX" ESC "[0m" CRLF + screen);
+  EXPECT_EQ(mixed.anew, 1);
+  EXPECT_EQ(mixed.display.substr(0, screen.size()), screen);
+  EXPECT_EQ(mixed.display.substr(mixed.display.size() - screen.size()), screen);
+}
+
+TEST(DisplayWriter, LinesWrittenAnewAreSmall) {
+  // Colours that art repeats before every character are written once, and
+  // the blanks a cleared screen already shows are passed over.
+  std::string input = "\x0c";
+  for (int i = 0; i < 40; ++i) input += ESC "[0;1;33;44m#";
+  input += ESC "[0m" + std::string(30, ' ') + ESC "[32mend" CRLF;
+  Written w = Write(input);
+  EXPECT_EQ(Problems(input), "");
+  EXPECT_LT(w.display.size(), input.size() / 6) << Hex(w.display);
+  EXPECT_EQ(w.display.find(ESC "[33;44m"), w.display.rfind(ESC "[33;44m")) << Hex(w.display);
+  EXPECT_EQ(std::count(w.display.begin(), w.display.end(), '#'), 40);
+  EXPECT_EQ(w.display.find("    "), std::string::npos) << "blanks are skipped, not written";
+  // A dense row takes more than one line, each within UNKORVA's bound, the
+  // next beginning with the move back to where the last stopped.
+  Written dense = Write(DenseRow(80) + CRLF);
+  std::string problem;
+  std::vector<std::string_view> lines = WrittenLines(dense.display, &problem);
+  EXPECT_GT(lines.size(), 2u);
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, 5), ESC "[1A" ESC) << i << ": " << Hex(lines[i]);
+}
+
+TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
+  const struct {
+    const char* what;
+    std::string input;
+    bool DisplayLosses::*loss;
+  } cases[] = {
+      {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background},
+      {"FSEDIT's code",
+       "editor: \x06"
+       "1" CRLF,
+       &DisplayLosses::fsedit},
+      {"a code inside a sequence",
+       ESC "[3\x06"
+           "Ax" CRLF,
+       &DisplayLosses::code_in_sequence},
+      {"ESC shown as a character", ESC "[" ESC "x" CRLF, &DisplayLosses::escape_cell},
+      {"MORE on and a row continued", DenseRow(80) + CRLF, &DisplayLosses::more_moved},
+  };
+  for (const auto& c : cases) {
+    Written w = Write(c.input);
+    EXPECT_TRUE(w.losses.*c.loss) << c.what;
+    EXPECT_EQ(w.losses.Texts().size(), 1u) << c.what;
+    EXPECT_EQ(SurvivalProblem(w.display), "") << c.what;
+  }
+  // Bright backgrounds are there with iCE colours.
+  ScreenSetup ice;
+  ice.ice = true;
+  EXPECT_FALSE(Write(ESC "[5;44mx" CRLF, ice).losses.bright_background);
+  EXPECT_EQ(Problems(ESC "[5;44mx" ESC "[0;104my" CRLF, ice), "");
 }
