@@ -594,8 +594,13 @@ void DisplayWriter::FlushSkipped(bool before_line_end) {
   // The last column takes a blank written, so that the next character wraps.
   bool to_end = skipped_column_ + count == setup_.columns;
   int moves = to_end ? count - 1 : count;
-  if (skipped_plain_ && moves <= 4) {
+  // A few blanks are written where that is shorter than the move, the
+  // colours they need with them.
+  std::string move = Move("RIGHT", moves);
+  size_t sync = skipped_plain_ ? 0 : 7;  // "[RESET]" and the like
+  if (moves > 0 && moves <= 4 && sync + static_cast<size_t>(moves) < move.size()) {
     for (int i = 0; i < moves; ++i) {
+      ForCell(skipped_last_);
       AddText(' ');
       ++at_column_;
     }

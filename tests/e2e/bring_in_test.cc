@@ -1,0 +1,94 @@
+// korvaview --ans and --src end to end: real art written again by the built
+// program, then through the built UNKORVA and KORVA /a, must come back byte
+// for byte and show what the art shows, cell by cell on korvaview's screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display_checks.h"
+#include "e2e/run_program.h"
+#include "test_helpers.h"
+#include "viewer/sauce.h"
+
+namespace {
+
+const std::string kView = KORVAVIEW_PATH;
+
+// The caller's screen korvaview plays a file on: its SAUCE record's.
+ScreenSetup SetupOf(const std::string& bytes) {
+  size_t tail = std::min(bytes.size(), kSauceTailSize);
+  SauceRecord record;
+  std::string reason;
+  bool has = ReadSauce(std::string_view(bytes).substr(bytes.size() - tail), bytes.size(), &record,
+                       &reason) == SauceStatus::kRecord;
+  return SetupFor(SetupChoices(), has ? &record : nullptr);
+}
+
+}  // namespace
+
+TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
+  std::vector<std::string> files = RealArtFiles();
+  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  for (const std::string& path : files) {
+    TempDir dir;
+    std::string art = ReadFileBytes(path);
+    dir.Write("art.ans", art);
+    RunResult view = RunProgram(kView, {"--ans", "-o", "written.ans", "art.ans"}, dir.path());
+    ASSERT_EQ(view.status, 0) << path << ": " << view.err;
+    RunResult back = RunProgram(UNKORVA_PATH, {"written.ans", "art.src"}, dir.path());
+    RunResult again = RunProgram(KORVA_PATH, {"art.src", "again.ans", "/a", "/o"}, dir.path());
+    ASSERT_EQ(back.status, 0) << path;
+    ASSERT_EQ(again.status, 0) << path;
+    std::string written = dir.Read("written.ans");
+    EXPECT_EQ(Hex(dir.Read("AGAIN.ANS")) == Hex(written), true) << path;
+    EXPECT_EQ(SurvivalProblem(written), "") << path;
+    // The picture, as korvaview shows both with MORE prompts left out, but
+    // where korvaview said it cannot be kept: a bright background, with
+    // iCE colours off, has no keyword.
+    if (view.err.find("a bright background needs iCE") != std::string::npos) continue;
+    ScreenSetup setup = SetupOf(art);
+    CallerProfile profile;
+    EXPECT_EQ(PictureDifference(Shown(written, setup, profile), Shown(art, setup, profile)), "")
+        << path << "\n"
+        << view.err;
+  }
+}
+
+TEST(BringIn, SrcIsTheSourceUnkorvaMakes) {
+  TempDir dir;
+  const std::string art = "\x0c" ESC "[0;1;33;44mYellow on blue" ESC
+                          "[0m \x06"
+                          "A" ESC "[38;5;46m!" CRLF;
+  dir.Write("art.ans", art);
+  RunResult ans = RunProgram(kView, {"--ans", "art.ans"}, dir.path());
+  RunResult src = RunProgram(kView, {"--src", "-o", "art.src", "art.ans"}, dir.path());
+  ASSERT_EQ(src.status, 0) << src.err;
+  EXPECT_EQ(dir.Read("art.src"), DecompileInMemory(ans.out).source);
+  EXPECT_EQ(dir.Read("art.src").substr(0, 41), "[CLS][YELLOW][BLUEBK][HIGH]Yellow on blue")
+      << dir.Read("art.src");
+  EXPECT_NE(dir.Read("art.src").find("[USERNAME]"), std::string::npos);
+  // What cannot be kept is said once, on standard error.
+  EXPECT_EQ(src.err,
+            "korvaview: art.ans: colours beyond the 16 (256 and RGB) are written as the nearest "
+            "of the 16\n");
+  // A source file, compiled as KORVA compiles it, and brought in again.
+  dir.Write("menu.src", "[CLS][RED]Menu for [USERNAME]" CRLF "[GOTOXY(5,10)]x" CRLF);
+  RunResult from_source = RunProgram(kView, {"--src", "-s", "menu.src"}, dir.path());
+  EXPECT_EQ(from_source.out, "[CLS][RED]Menu for [USERNAME]" CRLF "[GOTOXY(5,10)]x" CRLF);
+}
+
+TEST(BringIn, OneFileAndNeverOverIt) {
+  TempDir dir;
+  dir.Write("a.ans", "a" CRLF);
+  dir.Write("b.ans", "b" CRLF);
+  RunResult r = RunProgram(kView, {"--ans", "a.ans", "b.ans"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "korvaview: --ans writes one file: give one FILE\n");
+  r = RunProgram(kView, {"--src", "-o", "A.ANS", "a.ans"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.Read("a.ans"), "a" CRLF);
+  r = RunProgram(kView, {"--ans", "missing.ans"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+}
