@@ -204,10 +204,7 @@ void DisplayWriter::StartLine(bool copy) {
 void DisplayWriter::TakeLine(LineEnd end) {
   static const char kEnds[][3] = {"", "\r\n", "\r"};
   const char* terminator = kEnds[static_cast<int>(end)];
-  // After a CR alone on the top row the move back up comes after the line
-  // end, so a line copied as it is cannot follow it.
-  bool after_top_cr = cr_pending_ && cr_row_ == 0;
-  if (!line_long_ && end == LineEnd::kCrLf && !after_top_cr && CanCopy()) {
+  if (!line_long_ && end == LineEnd::kCrLf && CanCopy()) {
     StartLine(true);
     out_->Write(line_ + "\r\n");
     player_.Play(line_ + "\r\n");
@@ -226,6 +223,12 @@ void DisplayWriter::TakeLine(LineEnd end) {
 // A line is copied when it comes back as it is and what is written so far
 // can be left in the state the input left the screen in.
 bool DisplayWriter::CanCopy() const {
+  // A line copied as it is begins where the last one left the cursor: at
+  // the start of a row, after a line end of the input's own. A CR alone on
+  // the top row is followed by a line end and a move back up, which would
+  // come before it.
+  bool at_start = cr_pending_ ? cr_row_ > 0 : pieces_.empty() || line_end_due_;
+  if (!at_start) return false;
   const TextAttributes& a = screen_->attributes();
   if (a.foreground > 7 || a.background > 7) return false;
   return ComesBack(line_);
@@ -268,6 +271,7 @@ void DisplayWriter::WillControl(unsigned char byte) {
   if (byte == kCR) {
     EndPendingCr();
     skipped_ = 0;  // the cursor goes back to the row's start
+    floating_ = false;
     cr_pending_ = true;
     cr_row_ = screen_->cursor_row();
     return;
@@ -456,7 +460,13 @@ void DisplayWriter::Add(std::string source, bool breakable, bool in_this_line, b
   if (source.empty()) return;
   if (line_end_due_ && !in_this_line) EndLine();
   const size_t room = kMaxSourceLine - kBreakRoom;
-  for (int tries = 0; length_ + source.size() > room && tries < 4; ++tries) Break(text);
+  while (length_ + source.size() > room) {
+    // What goes on to the next line may be too long for it too; then it is
+    // broken in turn, and where there is no place for that, at its end.
+    size_t before = length_;
+    Break(text, source.size(), false);
+    if (length_ + source.size() > room && length_ >= before) Break(text, source.size(), true);
+  }
   Piece piece;
   piece.source = std::move(source);
   piece.row = screen_->cursor_row();
@@ -490,7 +500,7 @@ bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
 // Ends the display line at the latest place where the cursor's column is
 // known, and begins the next with the move back there; what came after
 // goes on in the next line.
-void DisplayWriter::Break(bool coming_text) {
+void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
   // Where the cursor is now: the screen's, or where a sequence drawn with
   // moves has got it to.
   Piece now;
@@ -503,10 +513,17 @@ void DisplayWriter::Break(bool coming_text) {
   // before again.
   size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
   size_t at = pieces_.size();
-  if (!CanBreakBefore(now)) {
+  if (at_end) {
+    if (!CanBreakBefore(now)) losses_.fixed_column = true;
+  } else if (!CanBreakBefore(now)) {
     while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
     --at;
-    if (at <= first || !CanBreakBefore(pieces_[at])) {
+    // What goes on must fit on the next line, after its move back.
+    size_t rest = 0;
+    for (size_t i = at; i < pieces_.size(); ++i) rest += pieces_[i].source.size();
+    const size_t kMoveBack = 18;  // "[UP(1)][RIGHT(999)]"
+    bool fits = rest + kMoveBack + coming <= kMaxSourceLine - kBreakRoom;
+    if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
       // Every place in the line follows a caller's value: the line ends
       // here, and goes on at the column the sample caller's value leaves.
       losses_.fixed_column = true;
@@ -518,6 +535,8 @@ void DisplayWriter::Break(bool coming_text) {
   bool wrap = at == pieces_.size() ? now.wrap && coming_text : place.wrap;
   std::vector<Piece> rest(pieces_.begin() + static_cast<long>(at), pieces_.end());
   pieces_.resize(at);
+  // A line that was complete ends as it would have, after what goes on.
+  bool due = line_end_due_;
   if (player_.more_on()) losses_.more_moved = true;
   // Moved up first, the cursor comes to the start of this row; from the
   // top row it comes to the row below and moves up after.
@@ -537,6 +556,7 @@ void DisplayWriter::Break(bool coming_text) {
     length_ += p.source.size();
     pieces_.push_back(std::move(p));
   }
+  line_end_due_ = due;
   RecountBracketFrom(0);
 }
 

@@ -97,7 +97,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void FlushSkipped(bool before_line_end);
   void EndPendingCr();
   bool CanBreakBefore(const Piece& piece) const;
-  void Break(bool coming_text);
+  void Break(bool coming_text, size_t coming, bool at_end);
   void DueLineEnd();
   void EndLine();
   void WriteLine(const std::string& source);

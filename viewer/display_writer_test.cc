@@ -93,12 +93,14 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
     const char* what;
     std::string input;
     bool nearest;  // colours beyond the 16 are said to be lost
+    bool fixed;    // text after a letter code goes on at a fixed column
   } cases[] = {
-      {"a dense colour row", DenseRow(80) + CRLF, false},
-      {"dense rows on a screen that scrolls", dense_screen, false},
-      {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false},
+      {"a dense colour row", DenseRow(80) + CRLF, false, false},
+      {"dense rows on a screen that scrolls", dense_screen, false, false},
+      {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false, false},
       {"256 colours and RGB",
-       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, true},
+       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, true,
+       false},
       {"erases of the line",
        "abcdef" ESC "[1;3H" ESC "[K" CRLF "ghijkl" ESC "[4D" ESC "[1K" CRLF "mnopqr" ESC "[3D" ESC
        "[2K"
@@ -127,23 +129,39 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        "a \x06"
        "z\x0bW" CRLF,
        false},
-      {"text that reads as keywords", "[CLS] [red] [USERNAME now] [Q] [INCLUDE x]" CRLF, false},
-      {"CR without LF", "overwritten\rOVER" CRLF "line\r", false},
-      {"LF line ends, a staircase", "one\ntwo\nthree\n", false},
-      {"a last line on the last row with no line end", std::string("") + ESC "[25;1Hbottom", false},
+      {"text that reads as keywords", "[CLS] [red] [USERNAME now] [Q] [INCLUDE x]" CRLF, false,
+       false},
+      {"CR without LF", "overwritten\rOVER" CRLF "line\r", false, false},
+      {"LF line ends, a staircase", "one\ntwo\nthree\n", false, false},
+      {"a last line on the last row with no line end", std::string("") + ESC "[25;1Hbottom", false,
+       false},
       {"sequences the screen ignores",
        "a" ESC "[?25l"
        "b" ESC "[5n"
        "c" ESC "Zd" CRLF,
        false},
-      {"tabs, backspaces and NULs", "a\tb\bc" + std::string(3, '\0') + "d" CRLF, false},
+      {"tabs, backspaces and NULs", "a\tb\bc" + std::string(3, '\0') + "d" CRLF, false, false},
+      // Found by the fuzzer: a letter code takes the CR of the line end for
+      // its letter, and the next line, which comes back as it is, begins
+      // where the LF left the cursor.
+      {"a letter code whose letter is a CR",
+       "\x06"
+       "A is \x06" CRLF "copied" CRLF,
+       false, false},
+      // And a long line after a letter code, with a drawn erase in it.
+      {"an erase after a letter code",
+       "\x0c" + DenseRow(9) +
+           "\x06"
+           "A" +
+           DenseRow(9) + "\nl" ESC "[1J" CRLF,
+       false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
     Written w = Write(c.input);
     EXPECT_EQ(w.losses.nearest_colours, c.nearest) << c.what;
     EXPECT_TRUE(w.losses.picture_kept()) << c.what;
-    EXPECT_FALSE(w.losses.fixed_column) << c.what;
+    EXPECT_EQ(w.losses.fixed_column, c.fixed) << c.what;
   }
 }
 

@@ -71,6 +71,11 @@ bool Player::Play(std::string_view bytes) {
       stopped_ = true;
       break;
     }
+    if (code_ != 0 && bytes[i] == kCtrlZ) {
+      // The file ends at its Ctrl-Z, also where a letter would come.
+      stopped_ = true;
+      break;
+    }
     if (code_ != 0) {
       // A letter the tables do not know stands for nothing the BBS fills in.
       int number = FindLetterCode(code_, bytes[i++]);

@@ -197,10 +197,11 @@ void Screen::Put(unsigned char byte) {
   }
   Cell cell = Drawn(byte);
   size_t p = Physical(row_);
+  // A blank over a blank draws nothing that shows.
+  if (!LookAlike(grid_[p][column_], cell)) drawn_ = true;
   grid_[p][column_] = cell;
   clear_[p] = -1;
   all_clear_ = -1;
-  drawn_ = true;
   if (column_ == columns_ - 1)
     wrap_pending_ = true;
   else

@@ -1,0 +1,67 @@
+// libFuzzer target: any display file written again by korvaview's display
+// writer. On every input the written file must come back through UNKORVA
+// and KORVA /a byte for byte, within the bounds of a line, keep the BBS's
+// codes in their order, and show what the input shows (unless the writer
+// said it cannot); written from the input in two pieces it must be the same.
+// The first two bytes give the columns and rows, the third's top bit iCE
+// colours and the rest where the input is cut.
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <string_view>
+
+#include "display_checks.h"
+#include "viewer/display_writer.h"
+
+namespace {
+
+void Require(const std::string& problem, const char* what) {
+  if (problem.empty()) return;
+  fprintf(stderr, "property broken: %s: %s\n", what, problem.c_str());
+  abort();
+}
+
+struct Result {
+  std::string display;
+  DisplayLosses losses;
+};
+
+Result Write(std::string_view first, std::string_view second, const ScreenSetup& setup,
+             const CallerProfile& profile) {
+  Result r;
+  StringSink sink(&r.display);
+  DisplayWriter writer(setup, &profile, &sink);
+  writer.Write(first);
+  writer.Write(second);
+  writer.Finish();
+  r.losses = writer.losses();
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  ScreenSetup setup;
+  setup.columns = 1 + data[0] % 100;
+  setup.rows = 2 + data[1] % 40;
+  setup.ice = data[2] >> 7;
+  std::string_view input(reinterpret_cast<const char*>(data + 3), size - 3);
+  size_t cut = input.empty() ? 0 : (data[2] & 0x7F) % (input.size() + 1);
+  static const CallerProfile profile;
+  Result whole = Write(input, {}, setup, profile);
+  Result pieces = Write(input.substr(0, cut), input.substr(cut), setup, profile);
+  Require(whole.display == pieces.display ? "" : "they differ", "written in two pieces");
+  Require(SurvivalProblem(whole.display), "survives UNKORVA and KORVA");
+  ShownScreens in = Shown(input, setup, profile), out = Shown(whole.display, setup, profile);
+  std::vector<int> codes = in.codes;
+  std::erase(codes, 34);  // FSEDIT has no keyword that comes back
+  Require(out.codes == codes ? "" : "they differ", "codes kept");
+  if (whole.losses.picture_kept() && !whole.losses.fixed_column)
+    Require(PictureDifference(out, in), "same picture");
+  return 0;
+}
