@@ -148,6 +148,9 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        "\x06"
        "A is \x06" CRLF "copied" CRLF,
        false, false},
+      // A screen that blanks are written on shows as much as one they are
+      // passed over on: nothing.
+      {"blanks on a cleared screen", "x\x0c" ESC "[5;10H" + std::string(90, '\0') + "\x0cy" CRLF},
       // And a long line after a letter code, with a drawn erase in it.
       {"an erase after a letter code",
        "\x0c" + DenseRow(9) +

@@ -37,7 +37,7 @@ void Player::EndScreen(ScreenEnd end) {
   // A screen cleared before anything was drawn on it shows nothing, however
   // many clears come in a row; but a file that draws nothing still shows
   // its one screen.
-  bool empty = scrolled_ == 0 && (!screen_.drawn() || screen_.LastRowShown() < 0);
+  bool empty = scrolled_ == 0 && (screen_.LooksCleared() || screen_.LastRowShown() < 0);
   if (!empty || (end == ScreenEnd::kFileEnd && !any_shown_)) {
     presenter_->ScreenEnds(screen_, end);
     any_shown_ = true;

@@ -76,7 +76,17 @@ void Screen::Clear() {
   }
   row_ = column_ = 0;
   wrap_pending_ = false;
-  drawn_ = false;
+  cleared_background_ = Blank().background;
+}
+
+bool Screen::LooksCleared() const {
+  if (all_clear_ >= 0) return all_clear_ == cleared_background_;
+  Cell cleared;
+  cleared.background = static_cast<uint8_t>(cleared_background_);
+  for (const ScreenRow& row : grid_)
+    for (const Cell& cell : row)
+      if (!LookAlike(cell, cleared)) return false;
+  return true;
 }
 
 int Screen::LastRowShown() const {
@@ -99,7 +109,6 @@ void Screen::Erase(int row, int from, int to) {
   std::fill(cells.begin() + from, cells.begin() + to, blank);
   clear_[p] = from == 0 && to == columns_ ? blank.background : -1;
   all_clear_ = -1;
-  drawn_ = true;
 }
 
 void Screen::Write(std::string_view bytes) {
@@ -197,8 +206,6 @@ void Screen::Put(unsigned char byte) {
   }
   Cell cell = Drawn(byte);
   size_t p = Physical(row_);
-  // A blank over a blank draws nothing that shows.
-  if (!LookAlike(grid_[p][column_], cell)) drawn_ = true;
   grid_[p][column_] = cell;
   clear_[p] = -1;
   all_clear_ = -1;
@@ -220,7 +227,6 @@ void Screen::LineFeed() {
   // The top row becomes the new bottom one.
   top_ = (top_ + 1) % rows_;
   Erase(rows_ - 1, 0, columns_);
-  drawn_ = true;
 }
 
 void Screen::Sequence(char final_byte) {

@@ -99,9 +99,9 @@ class Screen {
   // The last row with a cell that is not blank, -1 for none.
   int LastRowShown() const;
 
-  // Whether a cell has changed since the screen was last cleared: a screen
-  // cleared and not drawn on since shows nothing new.
-  bool drawn() const { return drawn_; }
+  // Whether the screen looks as it did when it was last cleared (or as it
+  // began): a screen cleared and not drawn on since shows nothing new.
+  bool LooksCleared() const;
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
@@ -151,8 +151,8 @@ class Screen {
   // -1. An erase of such a row with the same background changes nothing and
   // costs nothing, however wide the screen.
   std::vector<int> clear_;
-  int all_clear_ = 0;  // the background when every row is clear on it, or -1
-  bool drawn_ = false;
+  int all_clear_ = 0;           // the background when every row is clear on it, or -1
+  int cleared_background_ = 0;  // of the last clear
   std::vector<ScreenRow> scrollback_;
   int row_ = 0, column_ = 0;
   bool wrap_pending_ = false;
