@@ -276,26 +276,32 @@ void DisplayWriter::WillControl(unsigned char byte) {
     cr_row_ = screen_->cursor_row();
     return;
   }
-  // A line feed on the last row scrolls the screen, and the new row takes
-  // the background of now.
-  if (byte == kLF && screen_->cursor_row() == setup_.rows - 1)
-    ForCell(screen_->Blank(), /*in_this_line=*/cr_pending_);
-  if (byte == kLF && cr_pending_) {
+  if (byte == kLF) {
+    // A CR and a LF are a line end of the input's; a LF alone is a line end
+    // and a move back to the column, or after a caller's value, a LF.
+    bool line_end = cr_pending_;
     cr_pending_ = false;
-    DueLineEnd();
+    if (line_end || !floating_)
+      skipped_ = 0;
+    else
+      FlushSkipped(false);
+    // On the last row it scrolls the screen, and the new row takes the
+    // background of now.
+    if (screen_->cursor_row() == setup_.rows - 1) ForCell(screen_->Blank(), line_end);
+    if (line_end) {
+      DueLineEnd();
+      return;
+    }
+    if (!floating_) {
+      int column = screen_->cursor_column();
+      DueLineEnd();
+      if (column > 0) Add(Move("RIGHT", column), false);
+      return;
+    }
+    AddText(byte);
     return;
   }
   EndPendingCr();
-  if (byte == kLF && !floating_) {
-    // A line end moves down as a LF does, and the next line back to the
-    // column the LF left the cursor at: the same, without the bare LF that
-    // korvacheck takes for a staircase.
-    int column = screen_->cursor_column();
-    skipped_ = 0;
-    DueLineEnd();
-    if (column > 0) Add(Move("RIGHT", column), false);
-    return;
-  }
   FlushSkipped(false);
   AddText(byte);
 }

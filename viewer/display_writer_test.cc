@@ -151,6 +151,10 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       // A screen that blanks are written on shows as much as one they are
       // passed over on: nothing.
       {"blanks on a cleared screen", "x\x0c" ESC "[5;10H" + std::string(90, '\0') + "\x0cy" CRLF},
+      // A blank passed over, then a LF after a caller's value that scrolls
+      // the screen in the colours of then.
+      {"a scroll after a letter code", "\n\n\n" ESC "[44m  Caller: \x06"
+                                       "A " ESC "[m\n"},
       // And a long line after a letter code, with a drawn erase in it.
       {"an erase after a letter code",
        "\x0c" + DenseRow(9) +
