@@ -227,7 +227,7 @@ bool DisplayWriter::CanCopy() const {
   // the start of a row, after a line end of the input's own. A CR alone on
   // the top row is followed by a line end and a move back up, which would
   // come before it.
-  bool at_start = cr_pending_ ? cr_row_ > 0 : pieces_.empty() || line_end_due_;
+  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 : pieces_.empty() || line_end_due_;
   if (!at_start) return false;
   const TextAttributes& a = screen_->attributes();
   if (a.foreground > 7 || a.background > 7) return false;
@@ -271,9 +271,9 @@ void DisplayWriter::WillControl(unsigned char byte) {
   if (byte == kCR) {
     EndPendingCr();
     skipped_ = 0;  // the cursor goes back to the row's start
+    cr_place_ = Here();
     floating_ = false;
     cr_pending_ = true;
-    cr_row_ = screen_->cursor_row();
     return;
   }
   if (byte == kLF) {
@@ -281,6 +281,7 @@ void DisplayWriter::WillControl(unsigned char byte) {
     // and a move back to the column, or after a caller's value, a LF.
     bool line_end = cr_pending_;
     cr_pending_ = false;
+    if (line_end && !line_end_due_) Hold(cr_place_);
     if (line_end || !floating_)
       skipped_ = 0;
     else
@@ -295,6 +296,7 @@ void DisplayWriter::WillControl(unsigned char byte) {
     if (!floating_) {
       int column = screen_->cursor_column();
       DueLineEnd();
+      Hold(Here());
       if (column > 0) Add(Move("RIGHT", column), false);
       return;
     }
@@ -473,12 +475,13 @@ void DisplayWriter::Add(std::string source, bool breakable, bool in_this_line, b
     Break(text, source.size(), false);
     if (length_ + source.size() > room && length_ >= before) Break(text, source.size(), true);
   }
+  Place here = in_this_line ? Here() : ScreenPlace();
   Piece piece;
   piece.source = std::move(source);
-  piece.row = screen_->cursor_row();
-  piece.column = screen_->cursor_column();
-  piece.wrap = screen_->wrap_pending();
-  piece.floating = floating_;
+  piece.row = here.row;
+  piece.column = here.column;
+  piece.wrap = here.wrap;
+  piece.floating = here.floating;
   piece.breakable = breakable && !emulating_;
   piece.text = text;
   length_ += piece.source.size();
@@ -496,6 +499,22 @@ void DisplayWriter::RecountBracketFrom(size_t first) {
   }
 }
 
+DisplayWriter::Place DisplayWriter::ScreenPlace() const {
+  Place place;
+  place.row = screen_->cursor_row();
+  place.column = screen_->cursor_column();
+  place.wrap = screen_->wrap_pending();
+  place.floating = floating_;
+  return place;
+}
+
+DisplayWriter::Place DisplayWriter::Here() const { return held_ ? held_place_ : ScreenPlace(); }
+
+void DisplayWriter::Hold(const Place& place) {
+  held_ = true;
+  held_place_ = place;
+}
+
 bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
   if (!piece.breakable) return false;
   // With the last column written, a line end is the wrap itself, as long as
@@ -509,11 +528,12 @@ bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
 void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
   // Where the cursor is now: the screen's, or where a sequence drawn with
   // moves has got it to.
+  Place here = Here();
   Piece now;
-  now.row = emulating_ ? at_row_ : screen_->cursor_row();
-  now.column = emulating_ ? at_column_ : screen_->cursor_column();
-  now.wrap = !emulating_ && screen_->wrap_pending();
-  now.floating = floating_;
+  now.row = emulating_ ? at_row_ : here.row;
+  now.column = emulating_ ? at_column_ : here.column;
+  now.wrap = !emulating_ && here.wrap;
+  now.floating = here.floating;
   now.text = coming_text;
   // The first piece of a line is its move back, which no line may end
   // before again.
@@ -542,7 +562,7 @@ void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
   std::vector<Piece> rest(pieces_.begin() + static_cast<long>(at), pieces_.end());
   pieces_.resize(at);
   // A line that was complete ends as it would have, after what goes on.
-  bool due = line_end_due_;
+  bool due = line_end_due_, held = held_;
   if (player_.more_on()) losses_.more_moved = true;
   // Moved up first, the cursor comes to the start of this row; from the
   // top row it comes to the row below and moves up after.
@@ -563,6 +583,7 @@ void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
     pieces_.push_back(std::move(p));
   }
   line_end_due_ = due;
+  held_ = held;
   RecountBracketFrom(0);
 }
 
@@ -580,6 +601,7 @@ void DisplayWriter::EndLine() {
   pieces_.clear();
   length_ = 0;
   line_end_due_ = false;
+  held_ = false;
   text_bracket_ = -1;
 }
 
@@ -599,8 +621,11 @@ void DisplayWriter::EndPendingCr() {
   // The CR returns without moving down; a line end moves down too, which a
   // move up undoes, before it on any row but the top (where the screen
   // would not scroll), after it on the top row.
-  if (cr_row_ > 0) {
+  if (cr_place_.row > 0) {
+    Hold(cr_place_);
     Add("[UP(1)]", false, /*in_this_line=*/true);
+    --held_place_.row;
+    held_place_.wrap = false;
     DueLineEnd();
   } else {
     DueLineEnd();

@@ -70,6 +70,12 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
     bool text = false;      // a byte of text, not a keyword
   };
 
+  // Where the cursor of what is written stands.
+  struct Place {
+    int row = 0, column = 0;
+    bool wrap = false, floating = false;
+  };
+
   enum class LineEnd { kNone, kCrLf, kCr };
 
   // The input, line by line.
@@ -96,6 +102,9 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void MoveTo(int row, int column);
   void FlushSkipped(bool before_line_end);
   void EndPendingCr();
+  Place ScreenPlace() const;
+  Place Here() const;
+  void Hold(const Place& place);
   bool CanBreakBefore(const Piece& piece) const;
   void Break(bool coming_text, size_t coming, bool at_end);
   void DueLineEnd();
@@ -120,7 +129,11 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   size_t length_ = 0;
   bool line_end_due_ = false;  // the line is complete and ends before the next piece
   bool cr_pending_ = false;    // a CR, which a LF may follow
-  int cr_row_ = 0;
+  Place cr_place_;  // where the pending CR was read
+  // While a line end is due, the screen is past it but what is written is
+  // not: pieces that go before the line end stand where it was read.
+  bool held_ = false;
+  Place held_place_;
   TextAttributes written_;  // the attributes of what is written, as far as it goes
   bool floating_ = false;
   bool saved_floating_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display_checks.h"
@@ -89,12 +90,15 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
   for (int r = 0; r < 30; ++r) dense_screen += DenseRow(80) + CRLF;  // and scrolls
   std::string wrapping;
   for (int i = 0; i < 4000; ++i) wrapping += static_cast<char>('a' + i % 26);
-  const struct {
+  struct Case {
+    Case(const char* w, std::string in, bool n = false, bool f = false)
+        : what(w), input(std::move(in)), nearest(n), fixed(f) {}
     const char* what;
     std::string input;
     bool nearest;  // colours beyond the 16 are said to be lost
     bool fixed;    // text after a letter code goes on at a fixed column
-  } cases[] = {
+  };
+  const Case cases[] = {
       {"a dense colour row", DenseRow(80) + CRLF, false, false},
       {"dense rows on a screen that scrolls", dense_screen, false, false},
       {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false, false},
@@ -162,6 +166,11 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
            "A" +
            DenseRow(9) + "\nl" ESC "[1J" CRLF,
        false, true},
+      // A line on the top row that the colours for the next line make too
+      // long: it breaks where the line end was read, not where the screen
+      // has gone on to.
+      {"a line too long on the top row for its last colours",
+       "\x0c" + DenseRow(33) + ESC "[m" CRLF CRLF "Z" CRLF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
