@@ -4,6 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "base/printable.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -77,7 +78,7 @@ std::string ToolErrorText(std::string_view program, const IoFailure& failure) {
   std::string text(program);
   text += ": ";
   if (!failure.file.empty())
-    text += failure.file;
+    text += Printable(failure.file);
   else
     text += failure.direction == IoDirection::kRead ? "standard input" : "standard output";
   text += failure.direction == IoDirection::kRead ? ": cannot read: " : ": cannot write: ";
