@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/bounded_string.h"
+#include "base/printable.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ void Reporter::Flush() {
   for (const Diagnostic& d : kept_) {
     std::string_view name = WarningName(d.warning);
     fprintf(out_, "%s%s:%zu:%zu:%s %swarning:%s %s [%s-W%.*s%s]\n", colour_ ? kBold : "",
-            d.file.c_str(), d.line, d.column, colour_ ? kPlain : "", colour_ ? kMagenta : "",
-            colour_ ? kPlain : "", d.text.c_str(), colour_ ? kMagenta : "",
+            Printable(d.file).c_str(), d.line, d.column, colour_ ? kPlain : "",
+            colour_ ? kMagenta : "", colour_ ? kPlain : "", d.text.c_str(), colour_ ? kMagenta : "",
             static_cast<int>(name.size()), name.data(), colour_ ? kPlain : "");
   }
   kept_.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/printable.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
 #include "checker/source_check.h"
@@ -163,7 +164,7 @@ int CheckFiles(const Run& run, Reporter* reporter) {
     }
     if (!read) {
       fflush(stdout);
-      fprintf(stderr, "korvacheck: %s: cannot read: %s\n", path.c_str(), error.c_str());
+      fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(path).c_str(), error.c_str());
       unreadable = true;
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/printable.h"
 #include "checker/line_ends.h"
 #include "checker/near_keyword.h"
 #include "checker/translate.h"
@@ -114,7 +115,7 @@ class SourceListener : public CompileObserver {
     if (!found) {
       Place& here = places_.back();
       reporter_->Warn(here.file, include_line_, include_column_ + 1, Warning::kInclude,
-                      "include file \"" + std::string(name) + "\" not found; nothing is included");
+                      "include file \"" + Printable(name) + "\" not found; nothing is included");
       places_.push_back(Place{std::string(name), 0});
       return;
     }

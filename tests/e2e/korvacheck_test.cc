@@ -89,6 +89,11 @@ const Case kCases[] = {
      "ab[INCLUDE nothere]" CRLF,
      {},
      "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"},
+    {"an include name that would talk to the terminal",
+     "[INCLUDE " ESC "c" ESC "P1$r" ESC "\\\xc2\x9b]" CRLF,
+     {},
+     "in:1:1: warning: include file \"^[c^[P1$r^[\\\\xC2\\x9B\" not found; nothing is included "
+     "[-Winclude]\n"},
     {"-Wno-",
      "[USRNAME][FSEDIT]" CRLF,
      {"-Wno-unknown-keyword"},
@@ -149,10 +154,11 @@ TEST(Korvacheck, EachKindOfWarning) {
 
 TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
   TempDir dir;
-  dir.Write("main",
-            "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF "abc[INCLUDE long]de" CRLF);
+  dir.Write("main", "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF "abc[INCLUDE long]de" CRLF
+                    "[INCLUDE " ESC "c]" CRLF);
   dir.Write("inc", "[INCLUDE x][what][RED]" CRLF);
   dir.Write("long", std::string(250, 'l'));
+  dir.Write(ESC "c", "[x]");
   RunResult r = RunProgram(kCheck, {"--ansi", "main"}, dir.path());
   EXPECT_EQ(r.out,
             "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
@@ -163,7 +169,10 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
             // 250th is the first lost, and 2; the next one, of 255 bytes, fits.
             "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
             "[-Wdisplay-cut]\n"
-            "3 warnings in 1 file.\n");
+            // The include's name is shown as text.
+            "^[c:1:1: warning: [x] in an include file is no keyword and leaves nothing: while "
+            "an include runs, bracketed text vanishes [-Winclude-text]\n"
+            "4 warnings in 1 file.\n");
   EXPECT_EQ(r.status, 1);
 }
 
@@ -188,6 +197,10 @@ TEST(Korvacheck, UsageAndErrors) {
       {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n"},
       {{"--bogus", "in"}, 2, "", ""},
       {{"missing", "in"}, 2, "No warnings in 1 file.\n", "korvacheck: missing: cannot read"},
+      {{"no" ESC "]0;t\a", "in"},
+       2,
+       "No warnings in 1 file.\n",
+       "korvacheck: no^[]0;t^G: cannot read"},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kCheck, c.args, dir.path());
