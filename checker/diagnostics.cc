@@ -54,22 +54,24 @@ void Reporter::Flush() {
     return a.column < b.column;
   });
   for (const Diagnostic& d : kept_) {
-    std::string_view name = WarningName(d.warning);
-    fprintf(out_, "%s%s:%zu:%zu:%s %swarning:%s %s [%s-W%.*s%s]\n", colour_ ? kBold : "",
-            Printable(d.file).c_str(), d.line, d.column, colour_ ? kPlain : "",
-            colour_ ? kMagenta : "", colour_ ? kPlain : "", d.text.c_str(), colour_ ? kMagenta : "",
-            static_cast<int>(name.size()), name.data(), colour_ ? kPlain : "");
+    std::string place =
+        Printable(d.file) + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ":";
+    std::string name = "-W" + std::string(WarningName(d.warning));
+    out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " + d.text +
+                    " [" + InColour(name, kMagenta) + "]");
   }
   kept_.clear();
 }
 
+std::string Reporter::InColour(const std::string& text, const char* colour) const {
+  return colour_ ? colour + text + kPlain : text;
+}
+
 void Reporter::Summary(size_t files) {
-  const char* file_word = files == 1 ? "file" : "files";
-  if (warnings_ == 0)
-    fprintf(out_, "No warnings in %zu %s.\n", files, file_word);
-  else
-    fprintf(out_, "%zu warning%s in %zu %s.\n", warnings_, warnings_ == 1 ? "" : "s", files,
-            file_word);
+  std::string count = warnings_ == 0
+                          ? std::string("No warnings")
+                          : std::to_string(warnings_) + (warnings_ == 1 ? " warning" : " warnings");
+  out_->WriteLine(count + " in " + std::to_string(files) + (files == 1 ? " file." : " files."));
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }

@@ -6,11 +6,11 @@
 // Lines and columns count from 1. Colour is used only on a terminal.
 #pragma once
 
-#include <stdio.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/text_sink.h"
 
 enum class Warning {
   kUnknownKeyword,
@@ -37,7 +37,7 @@ bool FindWarning(std::string_view name, Warning* warning);
 
 class Reporter {
  public:
-  Reporter(FILE* out, bool colour) : out_(out), colour_(colour) {}
+  Reporter(TextSink* out, bool colour) : out_(out), colour_(colour) {}
 
   void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
 
@@ -60,6 +60,9 @@ class Reporter {
   void Summary(size_t files);
 
  private:
+  // The text in `colour` on a terminal.
+  std::string InColour(const std::string& text, const char* colour) const;
+
   struct Diagnostic {
     size_t file_order;
     std::string file;
@@ -68,7 +71,7 @@ class Reporter {
     std::string text;
   };
 
-  FILE* out_;
+  TextSink* out_;
   bool colour_;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
   size_t warnings_ = 0;

@@ -1,8 +1,6 @@
 #include "checker/diagnostics.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -22,18 +20,14 @@ struct Given {
 };
 Written Report(const std::vector<Given>& given, Warning disabled = Warning::kCount,
                bool colour = false) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  Reporter reporter(out, colour);
+  std::string text;
+  StringSink out(&text);
+  Reporter reporter(&out, colour);
   if (disabled != Warning::kCount) reporter.Disable(disabled);
   for (const Given& g : given) reporter.Warn(g.file, g.line, g.column, g.warning, "t");
   reporter.Flush();
   reporter.Summary(2);
-  fclose(out);
-  Written written{std::string(text, size), reporter.warnings()};
-  free(text);
-  return written;
+  return Written{text, reporter.warnings()};
 }
 
 }  // namespace

@@ -23,29 +23,30 @@ namespace {
 
 const char kVersion[] = "korvacheck 1.00";
 
-void Usage(FILE* out) {
-  fprintf(out,
-          "Usage: korvacheck [options] FILE...\n"
-          "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
-          "\n"
-          "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
-          "  -d, --display    the files are display files (default: source files)\n"
-          "  -r, --roundtrip  also report what does not come back as written through\n"
-          "                   KORVA and UNKORVA\n"
-          "  -M, --deps       print a make-style dependency line for each source file\n"
-          "                   (its display file: the source and the include files read)\n"
-          "  -Wno-NAME        do not report warnings of kind NAME\n"
-          "  -h, --help       show this help and exit\n"
-          "  -V, --version    show the version and exit\n"
-          "\n"
-          "Warning kinds:");
+std::string Usage() {
+  std::string text =
+      "Usage: korvacheck [options] FILE...\n"
+      "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
+      "\n"
+      "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
+      "  -d, --display    the files are display files (default: source files)\n"
+      "  -r, --roundtrip  also report what does not come back as written through\n"
+      "                   KORVA and UNKORVA\n"
+      "  -M, --deps       print a make-style dependency line for each source file\n"
+      "                   (its display file: the source and the include files read)\n"
+      "  -Wno-NAME        do not report warnings of kind NAME\n"
+      "  -h, --help       show this help and exit\n"
+      "  -V, --version    show the version and exit\n"
+      "\n"
+      "Warning kinds:";
   for (int i = 0; i < static_cast<int>(Warning::kCount); ++i) {
-    std::string_view name = WarningName(static_cast<Warning>(i));
-    fprintf(out, "%s %.*s", i % 6 == 0 ? "\n " : "", static_cast<int>(name.size()), name.data());
+    text += i % 6 == 0 ? "\n  " : " ";
+    text += WarningName(static_cast<Warning>(i));
   }
-  fprintf(out,
-          "\n\nExit status: 0 no warnings, 1 warnings, 2 a file could not be read or the "
-          "options are wrong.\n");
+  text +=
+      "\n\nExit status: 0 no warnings, 1 warnings, 2 a file could not be read, the output\n"
+      "could not be written or the options are wrong.\n";
+  return text;
 }
 
 // "MENU.ANS: menu.src news.src": the display file KORVA makes of a source
@@ -89,16 +90,17 @@ struct Run {
 };
 
 Reporter* g_reporter = nullptr;
+Console* g_out = nullptr;
 
 // Before korvacheck ends on a failure, the warnings it has found so far.
 void WriteOutWarnings() {
   if (g_reporter) g_reporter->Flush();
-  fflush(stdout);
+  if (g_out) g_out->Finish();
 }
 
 // Takes the options into *run. False, after their message, when the run is
 // to end with *status.
-bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* status) {
+bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out, int* status) {
   static const option kOptions[] = {
       {"ansi", no_argument, nullptr, 'a'},
       {"display", no_argument, nullptr, 'd'},
@@ -117,11 +119,11 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* statu
       case 'r': run->options.roundtrip = true; break;
       case 'M': run->deps = true; break;
       case 'h':
-        Usage(stdout);
+        out->Write(Usage());
         *status = 0;
         return false;
       case 'V':
-        printf("%s\n", kVersion);
+        out->WriteLine(kVersion);
         *status = 0;
         return false;
       case 'W': {
@@ -135,12 +137,11 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* statu
         fprintf(stderr, "korvacheck: unknown warning kind '%s'\n", optarg);
         return false;
       }
-      default: Usage(stderr); return false;
+      default: fputs(Usage().c_str(), stderr); return false;
     }
   }
   if (optind == argc) {
-    fprintf(stderr, "korvacheck: no file given\n");
-    Usage(stderr);
+    fprintf(stderr, "korvacheck: no file given\n%s", Usage().c_str());
     return false;
   }
   run->files.assign(argv + optind, argv + argc);
@@ -148,7 +149,7 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* statu
 }
 
 // Checks the files, or prints their dependency lines; the exit status.
-int CheckFiles(const Run& run, Reporter* reporter) {
+int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   bool unreadable = false;
   size_t checked = 0;
   for (const std::string& path : run.files) {
@@ -158,12 +159,12 @@ int CheckFiles(const Run& run, Reporter* reporter) {
                                     : CheckSource(path, run.options, reporter, &includes, &error);
     if (run.deps) {
       reporter->Discard();
-      if (read) printf("%s\n", DependencyLine(path, includes).c_str());
+      if (read) out->WriteLine(DependencyLine(path, includes));
     } else {
       reporter->Flush();
     }
     if (!read) {
-      fflush(stdout);
+      out->Finish();
       fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(path).c_str(), error.c_str());
       unreadable = true;
       continue;
@@ -179,11 +180,17 @@ int CheckFiles(const Run& run, Reporter* reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Reporter reporter(stdout, ColoursWanted());
+  // Standard output is written through the console, whose failed write ends
+  // the run as an I/O failure of standard output does.
+  Console* out = Console::Process();
+  g_out = out;
+  Reporter reporter(out, ColoursWanted());
   g_reporter = &reporter;
   UseToolErrors("korvacheck", WriteOutWarnings);
   Run run;
   int status;
-  if (!TakeOptions(argc, argv, &run, &reporter, &status)) return status;
-  return CheckFiles(run, &reporter);
+  if (TakeOptions(argc, argv, &run, &reporter, out, &status))
+    status = CheckFiles(run, &reporter, out);
+  out->Finish();
+  return status;
 }

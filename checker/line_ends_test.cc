@@ -1,8 +1,6 @@
 #include "checker/line_ends.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -12,15 +10,11 @@ namespace {
 
 // The warnings of CheckLineEnds on `bytes`, one a line, without colour.
 std::string Warnings(const std::string& bytes, bool display) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  Reporter reporter(out, false);
+  std::string warnings;
+  StringSink out(&warnings);
+  Reporter reporter(&out, false);
   CheckLineEnds("f", bytes, display, &reporter);
   reporter.Flush();
-  fclose(out);
-  std::string warnings(text, size);
-  free(text);
   return warnings;
 }
 

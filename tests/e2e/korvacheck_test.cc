@@ -210,6 +210,23 @@ TEST(Korvacheck, UsageAndErrors) {
   }
 }
 
+// Warnings, the summary, dependency lines, help and version alike: a failed
+// write ends the run with a line that says so and status 2.
+TEST(Korvacheck, AFailedWriteOnStandardOutputEndsTheRun) {
+  TempDir dir;
+  dir.Write("in", "[USRNAME]" CRLF);
+  dir.Write("clean", "x" CRLF);
+  RunLimits full;
+  full.output = "/dev/full";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"in"}, {"clean"}, {"--deps", "in"}, {"--help"}, {"--version"}}) {
+    RunResult r = RunProgram(kCheck, args, dir.path(), "", full);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err, "korvacheck: standard output: cannot write: No space left on device\n")
+        << args[0];
+  }
+}
+
 // An include that can be opened but not read, such as /proc/self/mem: the
 // warnings found before it are written, then the failure, and the status is
 // korvacheck's own.

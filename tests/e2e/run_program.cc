@@ -42,7 +42,13 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
-    dup2(out[1], 1);
+    if (limits.output) {
+      int fd = open(limits.output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      close(fd);
+    } else {
+      dup2(out[1], 1);
+    }
     dup2(err[1], 2);
     // Descriptor 3 is where peak_rss reports; a high copy first, as the pipe
     // may itself be 3.

@@ -18,6 +18,9 @@ struct RunLimits {
   int seconds = 20;               // then the program is killed: a hang fails, not blocks
   long long file_size = -1;       // RLIMIT_FSIZE in bytes, when not negative
   bool measure_peak_rss = false;  // see note [peak RSS] in peak_rss.cc
+  // Standard output goes to this file, such as /dev/full or /dev/null,
+  // instead of RunResult::out, when given.
+  const char* output = nullptr;
 };
 
 // Runs `exe` with `args` in `dir`, `input` on standard input.
