@@ -148,26 +148,38 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
   return true;
 }
 
+// "korvacheck: news.src: cannot read: Input/output error", after what
+// standard output holds.
+void CannotRead(const std::string& file, const std::string& reason, Console* out) {
+  out->Finish();
+  fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(file).c_str(), reason.c_str());
+}
+
 // Checks the files, or prints their dependency lines; the exit status.
 int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   bool unreadable = false;
   size_t checked = 0;
   for (const std::string& path : run.files) {
     std::string error;
-    std::vector<std::string> includes;
+    SourceChecked source;
     bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, reporter, &error)
-                                    : CheckSource(path, run.options, reporter, &includes, &error);
+                                    : CheckSource(path, run.options, reporter, &source, &error);
     if (run.deps) {
       reporter->Discard();
-      if (read) out->WriteLine(DependencyLine(path, includes));
+      if (read) out->WriteLine(DependencyLine(path, source.includes));
     } else {
       reporter->Flush();
     }
     if (!read) {
-      out->Finish();
-      fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(path).c_str(), error.c_str());
+      CannotRead(path, error, out);
       unreadable = true;
       continue;
+    }
+    // The check went on past an include it could not read, which the
+    // warnings name; a dependency line has none.
+    if (!source.unread_include.empty()) {
+      unreadable = true;
+      if (run.deps) CannotRead(source.unread_include, source.read_error, out);
     }
     ++checked;
   }

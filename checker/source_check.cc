@@ -1,8 +1,11 @@
 #include "checker/source_check.h"
 
+#include <string.h>
+
 #include <vector>
 
 #include "base/printable.h"
+#include "checker/checked_files.h"
 #include "checker/line_ends.h"
 #include "checker/near_keyword.h"
 #include "checker/translate.h"
@@ -48,8 +51,9 @@ TokenParts PartsOf(std::string_view token) {
 
 class SourceListener : public CompileObserver {
  public:
-  SourceListener(const std::string& file, const CheckOptions& options, Reporter* reporter)
-      : options_(options), reporter_(reporter) {
+  SourceListener(const std::string& file, const CheckOptions& options, Reporter* reporter,
+                 CheckedFiles* files, SourceChecked* checked)
+      : options_(options), reporter_(reporter), files_(files), checked_(checked) {
     places_.push_back(Place{file, 0});
   }
 
@@ -121,14 +125,26 @@ class SourceListener : public CompileObserver {
     }
     places_.push_back(Place{std::string(name), 0});
     std::string read(name);
-    for (const std::string& known : includes_)
+    for (const std::string& known : checked_->includes)
       if (known == read) return;
-    includes_.push_back(read);
+    checked_->includes.push_back(read);
   }
 
-  const std::vector<std::string>& includes() const { return includes_; }
-
-  void IncludeEnds() override { places_.pop_back(); }
+  void IncludeEnds() override {
+    std::string name = places_.back().file;
+    places_.pop_back();
+    int failure = files_->TakeFailure();
+    if (failure == 0) return;
+    // KORVA ends the run at the failed read; the check goes on past it.
+    std::string reason = strerror(failure);
+    reporter_->Warn(places_.back().file, include_line_, include_column_ + 1, Warning::kInclude,
+                    "include file \"" + Printable(name) + "\" cannot be read: " + reason +
+                        "; KORVA stops here with a run-time error and writes no display file");
+    if (checked_->unread_include.empty()) {
+      checked_->unread_include = name;
+      checked_->read_error = reason;
+    }
+  }
 
   void Finish() {
     FlushCut();
@@ -220,6 +236,8 @@ class SourceListener : public CompileObserver {
 
   const CheckOptions& options_;
   Reporter* reporter_;
+  CheckedFiles* files_;
+  SourceChecked* checked_;
   std::vector<Place> places_;
   size_t include_line_ = 0;
   size_t include_column_ = 0;
@@ -230,7 +248,6 @@ class SourceListener : public CompileObserver {
   Place first_ansi_;
   size_t first_ansi_column_ = 0;
   std::string first_ansi_token_;
-  std::vector<std::string> includes_;
 };
 
 // Each line that, compiled on its own and decompiled, does not come back as
@@ -255,17 +272,16 @@ void CheckLinesComeBack(const std::string& path, std::string_view bytes, bool an
 }  // namespace
 
 bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
-                 std::vector<std::string>* includes, std::string* error) {
+                 SourceChecked* checked, std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(path, &bytes, error)) return false;
   CheckLineEnds(path, bytes, /*display=*/false, reporter);
 
-  SourceListener listener(path, options, reporter);
+  CheckedFiles files;
+  SourceListener listener(path, options, reporter, &files, checked);
   // Only what the translation does counts, not the display file it writes.
-  DiskFileSystem files;
   CompileText(bytes, options.ansi, &files, &listener, nullptr, nullptr);
   listener.Finish();
-  *includes = listener.includes();
   if (options.roundtrip) CheckLinesComeBack(path, bytes, options.ansi, reporter);
   return true;
 }

@@ -227,16 +227,26 @@ TEST(Korvacheck, AFailedWriteOnStandardOutputEndsTheRun) {
   }
 }
 
-// An include that can be opened but not read, such as /proc/self/mem: the
-// warnings found before it are written, then the failure, and the status is
-// korvacheck's own.
-TEST(Korvacheck, AnIncludeThatCannotBeReadEndsTheRunWithItsWarnings) {
+// An include that can be opened but not read, such as /proc/self/mem: a
+// warning at the INCLUDE, the warnings before and after it all the same, and
+// status 2, as the check could not see all of it. A dependency line names it
+// all the same, and the failure goes to standard error.
+TEST(Korvacheck, AnIncludeThatCannotBeReadIsAWarningAndTheCheckGoesOn) {
   TempDir dir;
   dir.Write("in", "[USRNAME]" CRLF "[INCLUDE /proc/self/mem]" CRLF "[CLS ]" CRLF);
   RunResult r = RunProgram(kCheck, {"in"}, dir.path());
   EXPECT_EQ(r.out,
             "in:1:1: warning: [USRNAME] is no keyword and stays as text; did you mean "
-            "[USERNAME]? [-Wunknown-keyword]\n");
+            "[USERNAME]? [-Wunknown-keyword]\n"
+            "in:2:1: warning: include file \"/proc/self/mem\" cannot be read: Input/output error; "
+            "KORVA stops here with a run-time error and writes no display file [-Winclude]\n"
+            "in:3:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
+            "[-Wunknown-keyword]\n"
+            "3 warnings in 1 file.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 2);
+  r = RunProgram(kCheck, {"--deps", "in"}, dir.path());
+  EXPECT_EQ(r.out, "IN.ANS: in /proc/self/mem\n");
   EXPECT_EQ(r.err, "korvacheck: /proc/self/mem: cannot read: Input/output error\n");
   EXPECT_EQ(r.status, 2);
 }
