@@ -1,6 +1,5 @@
 #include "checker/diagnostics.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "base/bounded_string.h"
@@ -35,32 +34,13 @@ bool FindWarning(std::string_view name, Warning* warning) {
 
 void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
                     std::string_view text) {
-  if (disabled_[static_cast<int>(warning)]) return;
+  if (!Enabled(warning)) return;
   ++warnings_;
-  size_t order = kept_.size();
-  for (const Diagnostic& d : kept_) {
-    if (d.file == file) {
-      order = d.file_order;
-      break;
-    }
-  }
-  kept_.push_back(Diagnostic{order, std::string(file), line, column, warning, std::string(text)});
-}
-
-void Reporter::Flush() {
-  std::stable_sort(kept_.begin(), kept_.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    if (a.file_order != b.file_order) return a.file_order < b.file_order;
-    if (a.line != b.line) return a.line < b.line;
-    return a.column < b.column;
-  });
-  for (const Diagnostic& d : kept_) {
-    std::string place =
-        Printable(d.file) + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ":";
-    std::string name = "-W" + std::string(WarningName(d.warning));
-    out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " + d.text +
-                    " [" + InColour(name, kMagenta) + "]");
-  }
-  kept_.clear();
+  std::string place =
+      Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
+  std::string name = "-W" + std::string(WarningName(warning));
+  out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " +
+                  std::string(text) + " [" + InColour(name, kMagenta) + "]");
 }
 
 std::string Reporter::InColour(const std::string& text, const char* colour) const {

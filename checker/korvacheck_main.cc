@@ -89,12 +89,10 @@ struct Run {
   std::vector<std::string> files;
 };
 
-Reporter* g_reporter = nullptr;
 Console* g_out = nullptr;
 
-// Before korvacheck ends on a failure, the warnings it has found so far.
+// Before korvacheck ends on a failure, the warnings it has written so far.
 void WriteOutWarnings() {
-  if (g_reporter) g_reporter->Flush();
   if (g_out) g_out->Finish();
 }
 
@@ -157,24 +155,25 @@ void CannotRead(const std::string& file, const std::string& reason, Console* out
 
 // Checks the files, or prints their dependency lines; the exit status.
 int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
+  // Dependency lines come instead of warnings.
+  StringSink nowhere(nullptr);
+  Reporter quiet(&nowhere, false);
+  for (int i = 0; i < static_cast<int>(Warning::kCount); ++i)
+    quiet.Disable(static_cast<Warning>(i));
+  Reporter* checks = run.deps ? &quiet : reporter;
   bool unreadable = false;
   size_t checked = 0;
   for (const std::string& path : run.files) {
     std::string error;
     SourceChecked source;
-    bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, reporter, &error)
-                                    : CheckSource(path, run.options, reporter, &source, &error);
-    if (run.deps) {
-      reporter->Discard();
-      if (read) out->WriteLine(DependencyLine(path, source.includes));
-    } else {
-      reporter->Flush();
-    }
+    bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, checks, &error)
+                                    : CheckSource(path, run.options, checks, &source, &error);
     if (!read) {
       CannotRead(path, error, out);
       unreadable = true;
       continue;
     }
+    if (run.deps) out->WriteLine(DependencyLine(path, source.includes));
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
@@ -197,7 +196,6 @@ int main(int argc, char** argv) {
   Console* out = Console::Process();
   g_out = out;
   Reporter reporter(out, ColoursWanted());
-  g_reporter = &reporter;
   UseToolErrors("korvacheck", WriteOutWarnings);
   Run run;
   int status;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -280,6 +282,50 @@ TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "news.src"}, dir.path());
   EXPECT_EQ(r.out, "menu.ans: menu.src news.src News.src\nNEWS.ANS: news.src\n");
   EXPECT_EQ(r.status, 0);
+}
+
+namespace {
+
+// The seconds a run takes, the best of three.
+double BestSeconds(const std::vector<std::string>& args, const TempDir& dir) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    RunProgram(kCheck, args, dir.path());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+// Work that grows with the input as the input grows: four times the input
+// takes about four times as long, not sixteen.
+TEST(Korvacheck, TimeGrowsAsTheInput) {
+  const struct {
+    const char* what;
+    size_t lines;
+    // Writes "in" and what it includes, with `n` lines of each.
+    void (*write)(const TempDir& dir, size_t n);
+  } cases[] = {
+      {"an include's warnings after many of the main file's", 20000,
+       [](const TempDir& dir, size_t n) {
+         std::string main, include;
+         for (size_t i = 0; i < n; ++i) main += "[RED(3)]" CRLF;
+         for (size_t i = 0; i < n; ++i) include += "[what]" CRLF;
+         dir.Write("in", main + "[INCLUDE inc]" CRLF);
+         dir.Write("inc", include);
+       }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    c.write(dir, c.lines);
+    double small = BestSeconds({"--ansi", "in"}, dir);
+    c.write(dir, 4 * c.lines);
+    double large = BestSeconds({"--ansi", "in"}, dir);
+    EXPECT_LT(large, 5 * small) << c.what << ": " << small << " s, then " << large << " s";
+  }
 }
 
 // A fixture of each kind, with what korvacheck must say of it, line for line.
