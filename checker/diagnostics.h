@@ -19,6 +19,7 @@ enum class Warning {
   kLineEnds,
   kCtrlZ,
   kInclude,
+  kIncludePath,
   kIncludeText,
   kAnsiOff,
   kRoundTrip,

@@ -6,6 +6,7 @@
 
 #include "base/printable.h"
 #include "checker/checked_files.h"
+#include "checker/include_path.h"
 #include "checker/line_ends.h"
 #include "checker/line_warnings.h"
 #include "checker/near_keyword.h"
@@ -139,6 +140,12 @@ class SourceListener : public CompileObserver {
 
   void IncludeBegins(std::string_view name, bool found) override {
     LineWarnings& here = places_.back();
+    std::string outside =
+        reporter_->Enabled(Warning::kIncludePath) ? OutsideTheBoard(name) : std::string();
+    if (!outside.empty())
+      here.Hold(include_column_ + 1, Warning::kIncludePath,
+                "include file \"" + Printable(name) + "\" " + outside +
+                    ", outside the board's files: whatever KORVA reads there, every caller sees");
     if (!found)
       here.Hold(include_column_ + 1, Warning::kInclude,
                 "include file \"" + Printable(name) + "\" not found; nothing is included");

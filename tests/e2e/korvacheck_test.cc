@@ -2,6 +2,8 @@
 // temporary directory, with its output and exit status compared.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,6 +98,20 @@ const Case kCases[] = {
      {},
      "in:1:1: warning: include file \"^[c^[P1$r^[\\\\xC2\\x9B\" not found; nothing is included "
      "[-Winclude]\n"},
+    {"includes outside the board's files",
+     "[INCLUDE /proc/sys/kernel/ostype]" CRLF "[INCLUDE ../../none]" CRLF
+     "[INCLUDE ..\\COMMON\\HEAD.SRC]" CRLF "[INCLUDE /dev/zero]" CRLF
+     "[INCLUDE a/../b/./../c]" CRLF,
+     {"-Wno-include"},
+     "in:1:1: warning: include file \"/proc/sys/kernel/ostype\" is in /proc, outside the board's "
+     "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+     "in:2:1: warning: include file \"../../none\" goes above the current directory, outside the "
+     "board's files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+     "in:3:1: warning: include file \"..\\COMMON\\HEAD.SRC\" goes above the current directory, "
+     "outside the board's files: whatever KORVA reads there, every caller sees "
+     "[-Winclude-path]\n"
+     "in:4:1: warning: include file \"/dev/zero\" is in /dev, outside the board's files: "
+     "whatever KORVA reads there, every caller sees [-Winclude-path]\n"},
     {"-Wno-",
      "[USRNAME][FSEDIT]" CRLF,
      {"-Wno-unknown-keyword"},
@@ -178,6 +194,25 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
   EXPECT_EQ(r.status, 1);
 }
 
+// Where an include leads on disk counts, not only how it is written: a link
+// out of the board's files is outside them, a detour that stays inside is
+// not.
+TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
+  TempDir board, elsewhere;
+  elsewhere.Write("secret", "s" CRLF);
+  mkdir((board / "sub").c_str(), 0755);
+  board.Write("sub/inc", "i" CRLF);
+  ASSERT_EQ(symlink((elsewhere / "secret").c_str(), (board / "out").c_str()), 0);
+  ASSERT_EQ(symlink("inc", (board / "sub/in").c_str()), 0);
+  board.Write("in", "[INCLUDE OUT][INCLUDE sub\\..\\sub\\in][INCLUDE ./sub/../SUB/INC]" CRLF);
+  RunResult r = RunProgram(kCheck, {"in"}, board.path());
+  EXPECT_EQ(r.out,
+            "in:1:1: warning: include file \"OUT\" leads outside the current directory through a "
+            "link, outside the board's files: whatever KORVA reads there, every caller sees "
+            "[-Winclude-path]\n"
+            "1 warning in 1 file.\n");
+}
+
 TEST(Korvacheck, TheExamplesAreClean) {
   RunResult r = RunProgram(kCheck, {"--ansi", "examples/welcome.src", "examples/news.src"},
                            std::string(EXAMPLES_DIR) + "/..");
@@ -240,11 +275,13 @@ TEST(Korvacheck, AnIncludeThatCannotBeReadIsAWarningAndTheCheckGoesOn) {
   EXPECT_EQ(r.out,
             "in:1:1: warning: [USRNAME] is no keyword and stays as text; did you mean "
             "[USERNAME]? [-Wunknown-keyword]\n"
+            "in:2:1: warning: include file \"/proc/self/mem\" is in /proc, outside the board's "
+            "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
             "in:2:1: warning: include file \"/proc/self/mem\" cannot be read: Input/output error; "
             "KORVA stops here with a run-time error and writes no display file [-Winclude]\n"
             "in:3:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
             "[-Wunknown-keyword]\n"
-            "3 warnings in 1 file.\n");
+            "4 warnings in 1 file.\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 2);
   r = RunProgram(kCheck, {"--deps", "in"}, dir.path());
