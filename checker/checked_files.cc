@@ -19,7 +19,10 @@ bool ReadToTheEnd(int failure, std::string* error) {
 
 bool CheckedFiles::OpenForReading(std::string_view name, TextReader* reader) {
   int fd;
-  if (!OpenRegularFile(name, &fd, nullptr)) return false;
+  // The path found leads to itself, each part as it is on disk.
+  if (FindDosPath(name, opened_path_) != Lookup::kFound ||
+      !OpenRegularFile(opened_path_, &fd, &opened_id_))
+    return false;
   failure_ = 0;
   reader->OpenDescriptor(fd, name, &failure_);
   return true;

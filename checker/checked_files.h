@@ -31,6 +31,12 @@ class CheckedFiles : public FileSystem {
     return failure;
   }
 
+  // The path on disk and the id of the include opened last.
+  const char* opened_path() const { return opened_path_; }
+  FileId opened_id() const { return opened_id_; }
+
  private:
   int failure_ = 0;
+  char opened_path_[kMaxPath] = "";
+  FileId opened_id_;
 };

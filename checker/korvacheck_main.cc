@@ -12,6 +12,7 @@
 
 #include "base/ascii.h"
 #include "base/printable.h"
+#include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
 #include "checker/source_check.h"
@@ -47,40 +48,6 @@ std::string Usage() {
       "\n\nExit status: 0 no warnings, 1 warnings, 2 a file could not be read, the output\n"
       "could not be written or the options are wrong.\n";
   return text;
-}
-
-// "MENU.ANS: menu.src news.src": the display file KORVA makes of a source
-// (its name with the extension .ANS, found as KORVA finds an output name)
-// depends on the source and every include file it reads. Spaces in names are
-// escaped, as make wants them.
-std::string DependencyLine(const std::string& source, const std::vector<std::string>& includes) {
-  auto escaped = [](const std::string& name) {
-    std::string out;
-    for (char c : name) {
-      if (c == ' ' || c == '#' || c == '$') out += c == '$' ? '$' : '\\';
-      out += c;
-    }
-    return out;
-  };
-  size_t slash = source.rfind('/');
-  size_t dot = source.rfind('.');
-  std::string target = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                           ? source.substr(0, dot)
-                           : source;
-  target += ".ans";
-  // Where KORVA would write it: an existing file found whatever its case,
-  // else the upper-cased name.
-  for (char& c : target) c = UpperCaseByte(c);
-  char path[kMaxPath];
-  if (FindDosPath(target, path) != Lookup::kPathNotFound && path[0] != '\0') target = path;
-  std::string line = escaped(target);
-  line += ": ";
-  line += escaped(source);
-  for (const std::string& include : includes) {
-    line += ' ';
-    line += escaped(include);
-  }
-  return line;
 }
 
 struct Run {
@@ -155,13 +122,16 @@ void CannotRead(const std::string& file, const std::string& reason, Console* out
 
 // Checks the files, or prints their dependency lines; the exit status.
 int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
-  // Dependency lines come instead of warnings.
+  // Dependency lines come instead of warnings, and the warnings of names
+  // left out of them go to standard error, away from the lines.
   StringSink nowhere(nullptr);
   Reporter quiet(&nowhere, false);
   for (int i = 0; i < static_cast<int>(Warning::kCount); ++i)
     quiet.Disable(static_cast<Warning>(i));
   Reporter* checks = run.deps ? &quiet : reporter;
-  bool unreadable = false;
+  Console errors(2, 0);
+  Reporter left_out(&errors, ColoursWanted(2));
+  bool unreadable = false, incomplete = false;
   size_t checked = 0;
   for (const std::string& path : run.files) {
     std::string error;
@@ -173,7 +143,17 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
       unreadable = true;
       continue;
     }
-    if (run.deps) out->WriteLine(DependencyLine(path, source.includes));
+    if (run.deps) {
+      std::string line;
+      if (!DependencyLine(path, source, &left_out, &line)) incomplete = true;
+      if (!line.empty())
+        out->WriteLine(line);
+      else
+        errors.WriteLine("korvacheck: " + Printable(path) +
+                         ": no dependency line: make cannot take the name of the source or of "
+                         "its display file");
+      errors.Finish();
+    }
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
@@ -182,7 +162,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
     }
     ++checked;
   }
-  if (run.deps) return unreadable ? 2 : 0;
+  if (run.deps) return unreadable ? 2 : incomplete ? 1 : 0;
   reporter->Summary(checked);
   if (unreadable) return 2;
   return reporter->warnings() == 0 ? 0 : 1;

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "base/printable.h"
@@ -69,6 +71,9 @@ class SourceListener : public CompileObserver {
         checked_(checked),
         ansi_in_file_(ansi_keywords) {
     places_.emplace_back(file, reporter);
+    // A source that includes itself depends on nothing more.
+    FileId id = FindFileId(file);
+    included_.insert({id.dev, id.ino});
   }
 
   void Expect(std::vector<Diagnostic> found) { places_.front().Expect(std::move(found)); }
@@ -154,10 +159,10 @@ class SourceListener : public CompileObserver {
     here.WriteUpTo(include_column_ + 1);
     places_.emplace_back(name, reporter_);
     if (!found) return;
-    std::string read(name);
-    for (const std::string& known : checked_->includes)
-      if (known == read) return;
-    checked_->includes.push_back(read);
+    FileId id = files_->opened_id();
+    if (included_.insert({id.dev, id.ino}).second)
+      checked_->includes.push_back(
+          {files_->opened_path(), places_.front().line(), include_column_ + 1});
   }
 
   void IncludeEnds() override {
@@ -291,7 +296,8 @@ class SourceListener : public CompileObserver {
   size_t cut_column_ = 0;
   size_t cut_lost_ = 0;
   size_t ansi_keywords_ = 0;
-  size_t ansi_in_file_;  // as the counting pass found
+  size_t ansi_in_file_;                         // as the counting pass found
+  std::set<std::pair<dev_t, ino_t>> included_;  // the files in checked_->includes
 };
 
 // Compiles the file at `path` as KORVA does, includes from `files`, for
@@ -321,6 +327,8 @@ bool CheckSource(const std::string& path, const CheckOptions& options, Reporter*
     if (!CompileFile(path, options.ansi, &files, &counter, error)) return false;
     ansi_keywords = counter.count();
   }
+  char found[kMaxPath];
+  checked->path = FindDosPath(path, found) == Lookup::kFound ? found : path;
   CheckedFiles files;
   SourceListener listener(path, options, ansi_keywords, reporter, &files, checked);
   listener.Expect(std::move(line_ends));

@@ -15,8 +15,16 @@ struct CheckOptions {
 
 // What a check of a source finds besides its warnings.
 struct SourceChecked {
-  // The include files that KORVA reads, each once.
-  std::vector<std::string> includes;
+  // The source's path on disk, as make must name it.
+  std::string path;
+  // An include file that KORVA reads: its path on disk, and the INCLUDE
+  // that first reads it.
+  struct Include {
+    std::string path;
+    size_t line, column;
+  };
+  // Each file once, whatever the names it goes by; not the source.
+  std::vector<Include> includes;
   // The first include file that could not be read to its end, and why;
   // empty when all could.
   std::string unread_include, read_error;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "e2e/run_program.h"
 #include "test_helpers.h"
 
@@ -311,14 +312,84 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
             "1 warning in 2 files.\n");
 }
 
+// Each file once, by its name on disk, which make can find whatever case
+// the INCLUDE writes it in; a source that includes itself adds nothing.
 TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   TempDir dir;
-  dir.Write("menu.src", "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src]" CRLF);
+  dir.Write("menu.src",
+            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC]" CRLF);
   dir.Write("news.src", "n" CRLF);
   dir.Write("menu.ans", "");
-  RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "news.src"}, dir.path());
-  EXPECT_EQ(r.out, "menu.ans: menu.src news.src News.src\nNEWS.ANS: news.src\n");
+  RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "NEWS.SRC"}, dir.path());
+  EXPECT_EQ(r.out, "menu.ans: menu.src news.src\nNEWS.ANS: news.src\n");
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
+}
+
+// The dependency lines in the README's Makefile: make finds every file by
+// the names the lines give, whatever they hold, and a name that would end
+// the rule and start a recipe is left out, so nothing runs but the rule's
+// own recipe.
+TEST(Korvacheck, DepsLinesThatMakeReadsAsWritten) {
+  struct Include {
+    std::string name;
+    std::string left_out;  // as the warning shows it; empty: in the line
+  };
+  const struct {
+    std::string source, target;
+    std::vector<Include> includes;
+  } cases[] = {
+      // An include's name ends at a space; a source's may hold one.
+      {"100% a#b.src",
+       "100% A#B.ANS",
+       {{"h#x.inc", ""},
+        {"d$y.inc", ""},
+        {"c:z.inc", ""},
+        {"p%q.inc", ""},
+        {"w*?|.inc", ""},
+        {"\xc3\xbc.inc", ""}}},
+      // Written as they are, these would run `touch PWNED`.
+      {"welcome.src",
+       "WELCOME.ANS",
+       {{"welcome.src\nWELCOME.ANS:\n\ttouch\tPWNED", "welcome.src^JWELCOME.ANS:^J^Itouch^IPWNED"},
+        {"ok.inc", ""}}},
+      {"menu.src",
+       "MENU.ANS",
+       {{"ok.inc", ""},
+        {"ok.inc;touch>PWNED", "ok.inc;touch>PWNED"},
+        {"v=1", "v=1"},
+        {"~root", "~root"},
+        {ESC "c.inc", "^[c.inc"}}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string source, prerequisites = c.source, warnings;
+    for (size_t i = 0; i < c.includes.size(); ++i) {
+      const Include& include = c.includes[i];
+      dir.Write(include.name, "i" CRLF);
+      source += "[INCLUDE " + include.name + "]" CRLF;
+      if (include.left_out.empty())
+        prerequisites += " " + include.name;
+      else
+        warnings += c.source + ":" + std::to_string(i + 1) + ":1: warning: include file \"" +
+                    include.left_out +
+                    "\" is left out of the dependency line: make cannot take its name "
+                    "[-Winclude-path]\n";
+    }
+    dir.Write(c.source, source);
+    RunResult r = RunProgram(kCheck, {"--deps", c.source}, dir.path());
+    EXPECT_EQ(r.status, warnings.empty() ? 0 : 1) << c.source;
+    EXPECT_EQ(r.err, warnings);
+    dir.Write("screens.d", r.out);
+    dir.Write("Makefile",
+              "-include screens.d\n"
+              "%.ANS:\n"
+              "\t$(file >built,$@: $^)\n");
+    RunResult made = RunProgram("/usr/bin/make", {"-s", c.target}, dir.path());
+    EXPECT_EQ(made.status, 0) << made.err << "\n" << r.out;
+    EXPECT_EQ(dir.Read("built"), c.target + ": " + prerequisites + "\n") << r.out;
+    EXPECT_FALSE(dir.Exists("PWNED")) << r.out;
+  }
 }
 
 namespace {
@@ -342,11 +413,14 @@ double BestSeconds(const std::vector<std::string>& args, const TempDir& dir) {
 TEST(Korvacheck, TimeGrowsAsTheInput) {
   const struct {
     const char* what;
+    std::vector<std::string> args;
     size_t lines;
     // Writes "in" and what it includes, with `n` lines of each.
     void (*write)(const TempDir& dir, size_t n);
   } cases[] = {
-      {"an include's warnings after many of the main file's", 20000,
+      {"an include's warnings after many of the main file's",
+       {"--ansi", "in"},
+       20000,
        [](const TempDir& dir, size_t n) {
          std::string main, include;
          for (size_t i = 0; i < n; ++i) main += "[RED(3)]" CRLF;
@@ -354,13 +428,28 @@ TEST(Korvacheck, TimeGrowsAsTheInput) {
          dir.Write("in", main + "[INCLUDE inc]" CRLF);
          dir.Write("inc", include);
        }},
+      {"one include file by many names",
+       {"--deps", "in"},
+       8000,
+       [](const TempDir& dir, size_t n) {
+         const std::string name = "abcdefghijklmnopqrst.src";
+         dir.Write(name, "i" CRLF);
+         std::string main;
+         for (size_t i = 0; i < n; ++i) {
+           std::string spelling = name;
+           for (size_t k = 0; k < spelling.size(); ++k)
+             if ((i >> k) & 1) spelling[k] = UpperCaseByte(spelling[k]);
+           main += "[INCLUDE " + spelling + "]" CRLF;
+         }
+         dir.Write("in", main);
+       }},
   };
   for (const auto& c : cases) {
     TempDir dir;
     c.write(dir, c.lines);
-    double small = BestSeconds({"--ansi", "in"}, dir);
+    double small = BestSeconds(c.args, dir);
     c.write(dir, 4 * c.lines);
-    double large = BestSeconds({"--ansi", "in"}, dir);
+    double large = BestSeconds(c.args, dir);
     EXPECT_LT(large, 5 * small) << c.what << ": " << small << " s, then " << large << " s";
   }
 }
