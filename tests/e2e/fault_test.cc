@@ -220,7 +220,7 @@ RunResult RunMeasured(const Program& p, const TempDir& dir, const std::string& i
 // within a small slack of the peak on 1 MiB of the same kind, and under
 // `limit_kib`.
 void ExpectSameMemory(const std::string& what, const RunResult& small, const RunResult& large,
-                      long limit_kib = 4096) {
+                      [[maybe_unused]] long limit_kib = 4096) {
   testing::Test::RecordProperty(what + " 1 MiB peak KiB", std::to_string(small.peak_rss_kib));
   testing::Test::RecordProperty(what + " large peak KiB", std::to_string(large.peak_rss_kib));
   ASSERT_GT(small.peak_rss_kib, 0) << what;
