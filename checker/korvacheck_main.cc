@@ -120,6 +120,23 @@ void CannotRead(const std::string& file, const std::string& reason, Console* out
   fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(file).c_str(), reason.c_str());
 }
 
+// Writes the dependency line of a checked source; the warnings of names left
+// out of it, or why there is none, go to `errors`. False when something was
+// left out.
+bool WriteDependencyLine(const std::string& path, const SourceChecked& source, Console* out,
+                         Console* errors, Reporter* left_out) {
+  std::string line;
+  bool whole = DependencyLine(path, source, left_out, &line);
+  if (!line.empty())
+    out->WriteLine(line);
+  else
+    errors->WriteLine("korvacheck: " + Printable(path) +
+                      ": no dependency line: make cannot take the name of the source or of its "
+                      "display file");
+  errors->Finish();
+  return whole;
+}
+
 // Checks the files, or prints their dependency lines; the exit status.
 int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   // Dependency lines come instead of warnings, and the warnings of names
@@ -143,17 +160,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
       unreadable = true;
       continue;
     }
-    if (run.deps) {
-      std::string line;
-      if (!DependencyLine(path, source, &left_out, &line)) incomplete = true;
-      if (!line.empty())
-        out->WriteLine(line);
-      else
-        errors.WriteLine("korvacheck: " + Printable(path) +
-                         ": no dependency line: make cannot take the name of the source or of "
-                         "its display file");
-      errors.Finish();
-    }
+    if (run.deps && !WriteDependencyLine(path, source, out, &errors, &left_out)) incomplete = true;
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {

@@ -224,6 +224,7 @@ TEST(Korvacheck, TheExamplesAreClean) {
 TEST(Korvacheck, UsageAndErrors) {
   TempDir dir;
   dir.Write("in", "x" CRLF);
+  dir.Write("a;b.src", "x" CRLF);
   struct {
     std::vector<std::string> args;
     int status;
@@ -239,6 +240,11 @@ TEST(Korvacheck, UsageAndErrors) {
        2,
        "No warnings in 1 file.\n",
        "korvacheck: no^[]0;t^G: cannot read"},
+      {{"--deps", "a;b.src", "in"},
+       1,
+       "IN.ANS: in\n",
+       "korvacheck: a;b.src: no dependency line: make cannot take the name of the source or of its "
+       "display file\n"},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kCheck, c.args, dir.path());
