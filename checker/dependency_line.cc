@@ -44,15 +44,13 @@ bool MakeName(std::string_view name, bool target, std::string* out) {
 
 }  // namespace
 
-bool DependencyLine(const std::string& source, const SourceChecked& checked, Reporter* reporter,
+void DependencyLine(const std::string& source, const SourceChecked& checked, Reporter* reporter,
                     std::string* line) {
   std::string target, name;
   line->clear();
   const std::string& on_disk = checked.path.empty() ? source : checked.path;
-  if (!MakeName(DisplayFileOf(on_disk), true, &target) || !MakeName(on_disk, false, &name))
-    return false;
+  if (!MakeName(DisplayFileOf(on_disk), true, &target) || !MakeName(on_disk, false, &name)) return;
   *line = target + ": " + name;
-  bool whole = true;
   for (const SourceChecked::Include& include : checked.includes) {
     if (MakeName(include.path, false, &name)) {
       *line += ' ' + name;
@@ -61,7 +59,5 @@ bool DependencyLine(const std::string& source, const SourceChecked& checked, Rep
     reporter->Warn(source, include.line, include.column, Warning::kIncludePath,
                    "include file \"" + Printable(include.path) +
                        "\" is left out of the dependency line: make cannot take its name");
-    whole = false;
   }
-  return whole;
 }

@@ -21,6 +21,6 @@
 // The line for the source at `source`, checked into `checked`, in *line;
 // each include whose name make cannot take is left out, with a warning at
 // its INCLUDE to `reporter`, and the whole line, left empty, when it is the
-// source's or its display file's. False when something was left out.
-bool DependencyLine(const std::string& source, const SourceChecked& checked, Reporter* reporter,
+// source's or its display file's.
+void DependencyLine(const std::string& source, const SourceChecked& checked, Reporter* reporter,
                     std::string* line);

@@ -121,12 +121,11 @@ void CannotRead(const std::string& file, const std::string& reason, Console* out
 }
 
 // Writes the dependency line of a checked source; the warnings of names left
-// out of it, or why there is none, go to `errors`. False when something was
-// left out.
-bool WriteDependencyLine(const std::string& path, const SourceChecked& source, Console* out,
+// out of it, or why there is none, go to `errors`.
+void WriteDependencyLine(const std::string& path, const SourceChecked& source, Console* out,
                          Console* errors, Reporter* left_out) {
   std::string line;
-  bool whole = DependencyLine(path, source, left_out, &line);
+  DependencyLine(path, source, left_out, &line);
   if (!line.empty())
     out->WriteLine(line);
   else
@@ -134,7 +133,6 @@ bool WriteDependencyLine(const std::string& path, const SourceChecked& source, C
                       ": no dependency line: make cannot take the name of the source or of its "
                       "display file");
   errors->Finish();
-  return whole;
 }
 
 // Checks the files, or prints their dependency lines; the exit status.
@@ -148,7 +146,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   Reporter* checks = run.deps ? &quiet : reporter;
   Console errors(2, 0);
   Reporter left_out(&errors, ColoursWanted(2));
-  bool unreadable = false, incomplete = false;
+  bool unreadable = false;
   size_t checked = 0;
   for (const std::string& path : run.files) {
     std::string error;
@@ -160,7 +158,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
       unreadable = true;
       continue;
     }
-    if (run.deps && !WriteDependencyLine(path, source, out, &errors, &left_out)) incomplete = true;
+    if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out);
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
@@ -169,7 +167,9 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
     }
     ++checked;
   }
-  if (run.deps) return unreadable ? 2 : incomplete ? 1 : 0;
+  // A name left out of a line is no failure: make, which runs this to
+  // remake the lines it includes, would not read them at all.
+  if (run.deps) return unreadable ? 2 : 0;
   reporter->Summary(checked);
   if (unreadable) return 2;
   return reporter->warnings() == 0 ? 0 : 1;

@@ -241,7 +241,7 @@ TEST(Korvacheck, UsageAndErrors) {
        "No warnings in 1 file.\n",
        "korvacheck: no^[]0;t^G: cannot read"},
       {{"--deps", "a;b.src", "in"},
-       1,
+       0,
        "IN.ANS: in\n",
        "korvacheck: a;b.src: no dependency line: make cannot take the name of the source or of its "
        "display file\n"},
@@ -384,7 +384,7 @@ TEST(Korvacheck, DepsLinesThatMakeReadsAsWritten) {
     }
     dir.Write(c.source, source);
     RunResult r = RunProgram(kCheck, {"--deps", c.source}, dir.path());
-    EXPECT_EQ(r.status, warnings.empty() ? 0 : 1) << c.source;
+    EXPECT_EQ(r.status, 0) << c.source;
     EXPECT_EQ(r.err, warnings);
     dir.Write("screens.d", r.out);
     dir.Write("Makefile",
