@@ -1,16 +1,16 @@
 #include "checker/diagnostics.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "base/bounded_string.h"
+#include "base/printable.h"
 
 namespace {
 
 const std::string_view kNames[] = {
-    "unknown-keyword", "argument",   "long-line",    "display-cut", "line-ends",
-    "ctrl-z",          "include",    "include-text", "ansi",        "roundtrip",
-    "dropped",         "source-cut", "line-break",
+    "unknown-keyword", "argument", "long-line",    "display-cut",  "line-ends",
+    "ctrl-z",          "include",  "include-path", "include-text", "ansi",
+    "roundtrip",       "dropped",  "source-cut",   "line-break",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 
@@ -34,41 +34,24 @@ bool FindWarning(std::string_view name, Warning* warning) {
 
 void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
                     std::string_view text) {
-  if (disabled_[static_cast<int>(warning)]) return;
+  if (!Enabled(warning)) return;
   ++warnings_;
-  size_t order = kept_.size();
-  for (const Diagnostic& d : kept_) {
-    if (d.file == file) {
-      order = d.file_order;
-      break;
-    }
-  }
-  kept_.push_back(Diagnostic{order, std::string(file), line, column, warning, std::string(text)});
+  std::string place =
+      Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
+  std::string name = "-W" + std::string(WarningName(warning));
+  out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " +
+                  std::string(text) + " [" + InColour(name, kMagenta) + "]");
 }
 
-void Reporter::Flush() {
-  std::stable_sort(kept_.begin(), kept_.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    if (a.file_order != b.file_order) return a.file_order < b.file_order;
-    if (a.line != b.line) return a.line < b.line;
-    return a.column < b.column;
-  });
-  for (const Diagnostic& d : kept_) {
-    std::string_view name = WarningName(d.warning);
-    fprintf(out_, "%s%s:%zu:%zu:%s %swarning:%s %s [%s-W%.*s%s]\n", colour_ ? kBold : "",
-            d.file.c_str(), d.line, d.column, colour_ ? kPlain : "", colour_ ? kMagenta : "",
-            colour_ ? kPlain : "", d.text.c_str(), colour_ ? kMagenta : "",
-            static_cast<int>(name.size()), name.data(), colour_ ? kPlain : "");
-  }
-  kept_.clear();
+std::string Reporter::InColour(const std::string& text, const char* colour) const {
+  return colour_ ? colour + text + kPlain : text;
 }
 
 void Reporter::Summary(size_t files) {
-  const char* file_word = files == 1 ? "file" : "files";
-  if (warnings_ == 0)
-    fprintf(out_, "No warnings in %zu %s.\n", files, file_word);
-  else
-    fprintf(out_, "%zu warning%s in %zu %s.\n", warnings_, warnings_ == 1 ? "" : "s", files,
-            file_word);
+  std::string count = warnings_ == 0
+                          ? std::string("No warnings")
+                          : std::to_string(warnings_) + (warnings_ == 1 ? " warning" : " warnings");
+  out_->WriteLine(count + " in " + std::to_string(files) + (files == 1 ? " file." : " files."));
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }

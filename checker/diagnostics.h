@@ -6,11 +6,10 @@
 // Lines and columns count from 1. Colour is used only on a terminal.
 #pragma once
 
-#include <stdio.h>
-
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "base/text_sink.h"
 
 enum class Warning {
   kUnknownKeyword,
@@ -20,6 +19,7 @@ enum class Warning {
   kLineEnds,
   kCtrlZ,
   kInclude,
+  kIncludePath,
   kIncludeText,
   kAnsiOff,
   kRoundTrip,
@@ -35,24 +35,23 @@ std::string_view WarningName(Warning warning);
 // The warning named `name`; false when there is none.
 bool FindWarning(std::string_view name, Warning* warning);
 
+// A warning at a place of the file being checked, before it is written.
+struct Diagnostic {
+  size_t line = 0, column = 0;
+  Warning warning = Warning::kCount;
+  std::string text;
+};
+
 class Reporter {
  public:
-  Reporter(FILE* out, bool colour) : out_(out), colour_(colour) {}
+  Reporter(TextSink* out, bool colour) : out_(out), colour_(colour) {}
 
   void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
+  bool Enabled(Warning warning) const { return !disabled_[static_cast<int>(warning)]; }
 
-  // Keeps a warning; the warnings kept are written by Flush.
+  // Writes a warning, unless its kind is disabled.
   void Warn(std::string_view file, size_t line, size_t column, Warning warning,
             std::string_view text);
-
-  // Writes the warnings kept since the last call: file by file in the order
-  // the files first came up, each by line and column.
-  void Flush();
-  // Forgets the warnings kept since the last call.
-  void Discard() {
-    warnings_ -= kept_.size();
-    kept_.clear();
-  }
 
   size_t warnings() const { return warnings_; }
 
@@ -60,19 +59,13 @@ class Reporter {
   void Summary(size_t files);
 
  private:
-  struct Diagnostic {
-    size_t file_order;
-    std::string file;
-    size_t line, column;
-    Warning warning;
-    std::string text;
-  };
+  // The text in `colour` on a terminal.
+  std::string InColour(const std::string& text, const char* colour) const;
 
-  FILE* out_;
+  TextSink* out_;
   bool colour_;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
   size_t warnings_ = 0;
-  std::vector<Diagnostic> kept_;
 };
 
 // "1 byte", "3 bytes".

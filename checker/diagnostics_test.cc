@@ -1,8 +1,6 @@
 #include "checker/diagnostics.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -14,7 +12,7 @@ struct Written {
   size_t warnings;
 };
 
-// What a reporter writes for the warnings given, in order, then flushed.
+// What a reporter writes for the warnings given, then its summary.
 struct Given {
   const char* file;
   size_t line, column;
@@ -22,40 +20,29 @@ struct Given {
 };
 Written Report(const std::vector<Given>& given, Warning disabled = Warning::kCount,
                bool colour = false) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  Reporter reporter(out, colour);
+  std::string text;
+  StringSink out(&text);
+  Reporter reporter(&out, colour);
   if (disabled != Warning::kCount) reporter.Disable(disabled);
   for (const Given& g : given) reporter.Warn(g.file, g.line, g.column, g.warning, "t");
-  reporter.Flush();
   reporter.Summary(2);
-  fclose(out);
-  Written written{std::string(text, size), reporter.warnings()};
-  free(text);
-  return written;
+  return Written{text, reporter.warnings()};
 }
 
 }  // namespace
 
-TEST(Reporter, FileByFileInTheOrderTheyCameThenByLineAndColumn) {
+TEST(Reporter, EachWarningAsItComes) {
   Written w = Report({
       {"main", 3, 1, Warning::kArgument},
-      {"inc", 1, 5, Warning::kIncludeText},  // an include's, heard in the middle of main's
+      {"inc", 1, 5, Warning::kIncludeText},
       {"main", 1, 9, Warning::kLongLine},
-      {"main", 1, 2, Warning::kUnknownKeyword},
-      {"inc", 1, 1, Warning::kInclude},
-      {"main", 1, 2, Warning::kAnsiOff},  // same place: the order heard stays
   });
   EXPECT_EQ(w.text,
-            "main:1:2: warning: t [-Wunknown-keyword]\n"
-            "main:1:2: warning: t [-Wansi]\n"
-            "main:1:9: warning: t [-Wlong-line]\n"
             "main:3:1: warning: t [-Wargument]\n"
-            "inc:1:1: warning: t [-Winclude]\n"
             "inc:1:5: warning: t [-Winclude-text]\n"
-            "6 warnings in 2 files.\n");
-  EXPECT_EQ(w.warnings, 6u);
+            "main:1:9: warning: t [-Wlong-line]\n"
+            "3 warnings in 2 files.\n");
+  EXPECT_EQ(w.warnings, 3u);
 }
 
 TEST(Reporter, DisabledKindsAndTheSummary) {

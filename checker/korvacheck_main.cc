@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/printable.h"
+#include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
 #include "checker/source_check.h"
@@ -22,63 +24,30 @@ namespace {
 
 const char kVersion[] = "korvacheck 1.00";
 
-void Usage(FILE* out) {
-  fprintf(out,
-          "Usage: korvacheck [options] FILE...\n"
-          "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
-          "\n"
-          "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
-          "  -d, --display    the files are display files (default: source files)\n"
-          "  -r, --roundtrip  also report what does not come back as written through\n"
-          "                   KORVA and UNKORVA\n"
-          "  -M, --deps       print a make-style dependency line for each source file\n"
-          "                   (its display file: the source and the include files read)\n"
-          "  -Wno-NAME        do not report warnings of kind NAME\n"
-          "  -h, --help       show this help and exit\n"
-          "  -V, --version    show the version and exit\n"
-          "\n"
-          "Warning kinds:");
+std::string Usage() {
+  std::string text =
+      "Usage: korvacheck [options] FILE...\n"
+      "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
+      "\n"
+      "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
+      "  -d, --display    the files are display files (default: source files)\n"
+      "  -r, --roundtrip  also report what does not come back as written through\n"
+      "                   KORVA and UNKORVA\n"
+      "  -M, --deps       print a make-style dependency line for each source file\n"
+      "                   (its display file: the source and the include files read)\n"
+      "  -Wno-NAME        do not report warnings of kind NAME\n"
+      "  -h, --help       show this help and exit\n"
+      "  -V, --version    show the version and exit\n"
+      "\n"
+      "Warning kinds:";
   for (int i = 0; i < static_cast<int>(Warning::kCount); ++i) {
-    std::string_view name = WarningName(static_cast<Warning>(i));
-    fprintf(out, "%s %.*s", i % 6 == 0 ? "\n " : "", static_cast<int>(name.size()), name.data());
+    text += i % 6 == 0 ? "\n  " : " ";
+    text += WarningName(static_cast<Warning>(i));
   }
-  fprintf(out,
-          "\n\nExit status: 0 no warnings, 1 warnings, 2 a file could not be read or the "
-          "options are wrong.\n");
-}
-
-// "MENU.ANS: menu.src news.src": the display file KORVA makes of a source
-// (its name with the extension .ANS, found as KORVA finds an output name)
-// depends on the source and every include file it reads. Spaces in names are
-// escaped, as make wants them.
-std::string DependencyLine(const std::string& source, const std::vector<std::string>& includes) {
-  auto escaped = [](const std::string& name) {
-    std::string out;
-    for (char c : name) {
-      if (c == ' ' || c == '#' || c == '$') out += c == '$' ? '$' : '\\';
-      out += c;
-    }
-    return out;
-  };
-  size_t slash = source.rfind('/');
-  size_t dot = source.rfind('.');
-  std::string target = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                           ? source.substr(0, dot)
-                           : source;
-  target += ".ans";
-  // Where KORVA would write it: an existing file found whatever its case,
-  // else the upper-cased name.
-  for (char& c : target) c = UpperCaseByte(c);
-  char path[kMaxPath];
-  if (FindDosPath(target, path) != Lookup::kPathNotFound && path[0] != '\0') target = path;
-  std::string line = escaped(target);
-  line += ": ";
-  line += escaped(source);
-  for (const std::string& include : includes) {
-    line += ' ';
-    line += escaped(include);
-  }
-  return line;
+  text +=
+      "\n\nExit status: 0 no warnings, 1 warnings, 2 a file could not be read, the output\n"
+      "could not be written or the options are wrong.\n";
+  return text;
 }
 
 struct Run {
@@ -87,17 +56,16 @@ struct Run {
   std::vector<std::string> files;
 };
 
-Reporter* g_reporter = nullptr;
+Console* g_out = nullptr;
 
-// Before korvacheck ends on a failure, the warnings it has found so far.
+// Before korvacheck ends on a failure, the warnings it has written so far.
 void WriteOutWarnings() {
-  if (g_reporter) g_reporter->Flush();
-  fflush(stdout);
+  if (g_out) g_out->Finish();
 }
 
 // Takes the options into *run. False, after their message, when the run is
 // to end with *status.
-bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* status) {
+bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out, int* status) {
   static const option kOptions[] = {
       {"ansi", no_argument, nullptr, 'a'},
       {"display", no_argument, nullptr, 'd'},
@@ -116,11 +84,11 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* statu
       case 'r': run->options.roundtrip = true; break;
       case 'M': run->deps = true; break;
       case 'h':
-        Usage(stdout);
+        out->Write(Usage());
         *status = 0;
         return false;
       case 'V':
-        printf("%s\n", kVersion);
+        out->WriteLine(kVersion);
         *status = 0;
         return false;
       case 'W': {
@@ -134,41 +102,73 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, int* statu
         fprintf(stderr, "korvacheck: unknown warning kind '%s'\n", optarg);
         return false;
       }
-      default: Usage(stderr); return false;
+      default: fputs(Usage().c_str(), stderr); return false;
     }
   }
   if (optind == argc) {
-    fprintf(stderr, "korvacheck: no file given\n");
-    Usage(stderr);
+    fprintf(stderr, "korvacheck: no file given\n%s", Usage().c_str());
     return false;
   }
   run->files.assign(argv + optind, argv + argc);
   return true;
 }
 
+// "korvacheck: news.src: cannot read: Input/output error", after what
+// standard output holds.
+void CannotRead(const std::string& file, const std::string& reason, Console* out) {
+  out->Finish();
+  fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(file).c_str(), reason.c_str());
+}
+
+// Writes the dependency line of a checked source; the warnings of names left
+// out of it, or why there is none, go to `errors`.
+void WriteDependencyLine(const std::string& path, const SourceChecked& source, Console* out,
+                         Console* errors, Reporter* left_out) {
+  std::string line;
+  DependencyLine(path, source, left_out, &line);
+  if (!line.empty())
+    out->WriteLine(line);
+  else
+    errors->WriteLine("korvacheck: " + Printable(path) +
+                      ": no dependency line: make cannot take the name of the source or of its "
+                      "display file");
+  errors->Finish();
+}
+
 // Checks the files, or prints their dependency lines; the exit status.
-int CheckFiles(const Run& run, Reporter* reporter) {
+int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
+  // Dependency lines come instead of warnings, and the warnings of names
+  // left out of them go to standard error, away from the lines.
+  StringSink nowhere(nullptr);
+  Reporter quiet(&nowhere, false);
+  for (int i = 0; i < static_cast<int>(Warning::kCount); ++i)
+    quiet.Disable(static_cast<Warning>(i));
+  Reporter* checks = run.deps ? &quiet : reporter;
+  Console errors(2, 0);
+  Reporter left_out(&errors, ColoursWanted(2));
   bool unreadable = false;
   size_t checked = 0;
   for (const std::string& path : run.files) {
     std::string error;
-    std::vector<std::string> includes;
-    bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, reporter, &error)
-                                    : CheckSource(path, run.options, reporter, &includes, &error);
-    if (run.deps) {
-      reporter->Discard();
-      if (read) printf("%s\n", DependencyLine(path, includes).c_str());
-    } else {
-      reporter->Flush();
-    }
+    SourceChecked source;
+    bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, checks, &error)
+                                    : CheckSource(path, run.options, checks, &source, &error);
     if (!read) {
-      fflush(stdout);
-      fprintf(stderr, "korvacheck: %s: cannot read: %s\n", path.c_str(), error.c_str());
+      CannotRead(path, error, out);
       unreadable = true;
       continue;
     }
+    if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out);
+    // The check went on past an include it could not read, which the
+    // warnings name; a dependency line has none.
+    if (!source.unread_include.empty()) {
+      unreadable = true;
+      if (run.deps) CannotRead(source.unread_include, source.read_error, out);
+    }
     ++checked;
   }
+  // A name left out of a line is no failure: make, which runs this to
+  // remake the lines it includes, would not read them at all.
   if (run.deps) return unreadable ? 2 : 0;
   reporter->Summary(checked);
   if (unreadable) return 2;
@@ -178,11 +178,16 @@ int CheckFiles(const Run& run, Reporter* reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Reporter reporter(stdout, ColoursWanted());
-  g_reporter = &reporter;
+  // Standard output is written through the console, whose failed write ends
+  // the run as an I/O failure of standard output does.
+  Console* out = Console::Process();
+  g_out = out;
+  Reporter reporter(out, ColoursWanted());
   UseToolErrors("korvacheck", WriteOutWarnings);
   Run run;
   int status;
-  if (!TakeOptions(argc, argv, &run, &reporter, &status)) return status;
-  return CheckFiles(run, &reporter);
+  if (TakeOptions(argc, argv, &run, &reporter, out, &status))
+    status = CheckFiles(run, &reporter, out);
+  out->Finish();
+  return status;
 }

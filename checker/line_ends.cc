@@ -1,52 +1,69 @@
 #include "checker/line_ends.h"
 
+#include <unistd.h>
+
+#include "platform/whole_file.h"
 #include "vocab/control_bytes.h"
 
 namespace {
 
-// A position as the line reader counts lines: a CR ends one, and an LF right
-// after it belongs to that end.
-struct Position {
-  size_t line = 1;
-  size_t column = 1;
-};
+const std::string_view kSauce = "SAUCE00";
 
 }  // namespace
 
-void CheckLineEnds(const std::string& file, std::string_view bytes, bool display,
-                   Reporter* reporter) {
-  size_t end = bytes.find(kCtrlZ);
-  if (end == std::string_view::npos) end = bytes.size();
-  Position at, first_bare_lf;
-  size_t line_ends = 0, bare_lf = 0;
-  for (size_t i = 0; i < end; ++i) {
+void LineEndScan::Add(std::string_view bytes) {
+  size_t i = 0;
+  for (; i < bytes.size() && !ended_; ++i) {
     char c = bytes[i];
-    if (c == kCR) {
-      ++line_ends;
-      if (i + 1 < end && bytes[i + 1] == kLF) ++i;
-      ++at.line;
-      at.column = 1;
+    if (c == kCtrlZ) {
+      ended_ = true;
       continue;
     }
-    if (c == kLF && bare_lf++ == 0) first_bare_lf = at;
-    ++at.column;
+    if (c == kCR) ++line_ends_;
+    if (at_.BareLineFeedAt(c) && bare_lf_++ == 0) first_bare_lf_ = at_;
+    at_.Pass(c);
   }
+  if (!ended_) return;
+  std::string_view rest = bytes.substr(i);
+  after_end_ += rest.size();
+  if (!display_ || sauce_) return;
+  // Kept short: the record may begin in one piece and end in the next.
+  tail_ += rest;
+  sauce_ = tail_.find(kSauce) != std::string::npos;
+  if (tail_.size() >= kSauce.size()) tail_.erase(0, tail_.size() - (kSauce.size() - 1));
+}
+
+std::vector<Diagnostic> LineEndScan::Warnings() const {
+  std::vector<Diagnostic> found;
   // A display file moves the cursor down with a bare LF; only a source has
   // no use for one.
-  if (!display && bare_lf != 0) {
-    std::string text = line_ends == 0
+  if (!display_ && bare_lf_ != 0) {
+    std::string text = line_ends_ == 0
                            ? "the file has LF line ends, which are no line ends here: it "
                              "is read as one line (save it with CR LF)"
                            : "a bare LF is no line end: the line goes on after it (" +
-                                 std::to_string(bare_lf) + " in the file)";
-    reporter->Warn(file, first_bare_lf.line, first_bare_lf.column, Warning::kLineEnds, text);
+                                 std::to_string(bare_lf_) + " in the file)";
+    found.push_back(
+        Diagnostic{first_bare_lf_.line, first_bare_lf_.column, Warning::kLineEnds, text});
   }
-  if (end + 1 < bytes.size()) {
-    std::string_view rest = bytes.substr(end + 1);
-    // Art ends with a Ctrl-Z and its SAUCE record; that is as it should be.
-    if (display && rest.find("SAUCE00") != std::string_view::npos) return;
-    reporter->Warn(file, at.line, at.column, Warning::kCtrlZ,
-                   "a Ctrl-Z ends the file here; the " + std::to_string(rest.size()) +
-                       " bytes after it are never read");
-  }
+  // Art ends with a Ctrl-Z and its SAUCE record; that is as it should be.
+  if (after_end_ != 0 && !(display_ && sauce_))
+    found.push_back(Diagnostic{at_.line, at_.column, Warning::kCtrlZ,
+                               "a Ctrl-Z ends the file here; the " + std::to_string(after_end_) +
+                                   " bytes after it are never read"});
+  return found;
+}
+
+bool ScanLineEnds(const std::string& path, bool display, std::vector<Diagnostic>* found,
+                  std::string* error) {
+  int fd;
+  if (!OpenFileToRead(path, &fd, error)) return false;
+  LineEndScan scan(display);
+  std::string piece;
+  error->clear();
+  while (ReadPiece(fd, &piece, error)) scan.Add(piece);
+  close(fd);
+  if (!error->empty()) return false;
+  for (Diagnostic& d : scan.Warnings()) found->push_back(std::move(d));
+  return true;
 }

@@ -1,11 +1,37 @@
 // Checks of a file's bytes as the text-line reader will split them: line
 // ends that are none (a bare LF in a source) and a Ctrl-Z before the end.
+// Their warnings speak of the whole file (how many bare LFs, how much
+// follows the Ctrl-Z), so the bytes are scanned before the lines are read.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/diagnostics.h"
+#include "checker/text_position.h"
 
-void CheckLineEnds(const std::string& file, std::string_view bytes, bool display,
-                   Reporter* reporter);
+class LineEndScan {
+ public:
+  explicit LineEndScan(bool display) : display_(display) {}
+
+  // The next bytes of the file, in any pieces.
+  void Add(std::string_view bytes);
+
+  // The warnings, once all of the file has been added.
+  std::vector<Diagnostic> Warnings() const;
+
+ private:
+  bool display_;
+  TextPosition at_, first_bare_lf_;
+  size_t line_ends_ = 0, bare_lf_ = 0;
+  bool ended_ = false;  // a Ctrl-Z came, at at_
+  size_t after_end_ = 0;
+  std::string tail_;  // the last bytes after the Ctrl-Z, for a SAUCE record
+  bool sauce_ = false;
+};
+
+// Scans the regular file at `path` and adds its warnings to *found. False
+// when it cannot be read, with the reason in *error.
+bool ScanLineEnds(const std::string& path, bool display, std::vector<Diagnostic>* found,
+                  std::string* error);

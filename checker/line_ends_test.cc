@@ -1,8 +1,6 @@
 #include "checker/line_ends.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -10,17 +8,20 @@
 
 namespace {
 
-// The warnings of CheckLineEnds on `bytes`, one a line, without colour.
+// The warnings of a scan of `bytes`, one a line, without colour; the same
+// whether the bytes come at once or one by one.
 std::string Warnings(const std::string& bytes, bool display) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  Reporter reporter(out, false);
-  CheckLineEnds("f", bytes, display, &reporter);
-  reporter.Flush();
-  fclose(out);
-  std::string warnings(text, size);
-  free(text);
+  LineEndScan whole(display), bytewise(display);
+  whole.Add(bytes);
+  for (char c : bytes) bytewise.Add(std::string_view(&c, 1));
+  std::string warnings, one_by_one;
+  StringSink out(&warnings), out_bytewise(&one_by_one);
+  Reporter reporter(&out, false), reporter_bytewise(&out_bytewise, false);
+  for (const Diagnostic& d : whole.Warnings())
+    reporter.Warn("f", d.line, d.column, d.warning, d.text);
+  for (const Diagnostic& d : bytewise.Warnings())
+    reporter_bytewise.Warn("f", d.line, d.column, d.warning, d.text);
+  EXPECT_EQ(one_by_one, warnings) << Hex(bytes);
   return warnings;
 }
 

@@ -1,8 +1,16 @@
 #include "checker/source_check.h"
 
+#include <string.h>
+
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "base/printable.h"
+#include "checker/checked_files.h"
+#include "checker/include_path.h"
 #include "checker/line_ends.h"
+#include "checker/line_warnings.h"
 #include "checker/near_keyword.h"
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
@@ -10,16 +18,9 @@
 #include "compiler/keyword_translation.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-#include "platform/whole_file.h"
 #include "vocab/keyword_table.h"
 
 namespace {
-
-// Where diagnostics go: the main file or the include file being compiled.
-struct Place {
-  std::string file;
-  size_t line = 0;
-};
 
 // What a bracketed token holds, taken apart by the compiler's own code.
 struct TokenParts {
@@ -45,21 +46,50 @@ TokenParts PartsOf(std::string_view token) {
   return parts;
 }
 
+// Counts the ANSI keywords that leave nothing without --ansi, in a pass of
+// its own: the one warning of a file, at the first, says how many there are.
+class AnsiKeywordCounter : public CompileObserver {
+ public:
+  void Token(size_t, std::string_view token, bool recognised) override {
+    if (recognised && IsAnsiKeyword(PartsOf(token).number)) ++count_;
+  }
+  size_t count() const { return count_; }
+
+ private:
+  size_t count_ = 0;
+};
+
+// Hears the compiler and holds each warning in the line of the file it is
+// in; see note [order of warnings].
 class SourceListener : public CompileObserver {
  public:
-  SourceListener(const std::string& file, const CheckOptions& options, Reporter* reporter)
-      : options_(options), reporter_(reporter) {
-    places_.push_back(Place{file, 0});
+  SourceListener(const std::string& file, const CheckOptions& options, size_t ansi_keywords,
+                 Reporter* reporter, CheckedFiles* files, SourceChecked* checked)
+      : options_(options),
+        reporter_(reporter),
+        files_(files),
+        checked_(checked),
+        ansi_in_file_(ansi_keywords) {
+    places_.emplace_back(file, reporter);
+    // A source that includes itself depends on nothing more.
+    FileId id = FindFileId(file);
+    included_.insert({id.dev, id.ino});
   }
 
-  void MainLine(const Line&, size_t dropped) override {
-    FlushCut();
-    ++places_.front().line;
+  void Expect(std::vector<Diagnostic> found) { places_.front().Expect(std::move(found)); }
+
+  void MainLine(const Line& line, size_t dropped) override {
+    EndMainLine();
+    places_.front().NextLine();
     LineRead(dropped);
+    if (options_.roundtrip) {
+      main_line_ = line;
+      main_line_unchecked_ = true;
+    }
   }
 
   void IncludedLine(const Line&, size_t dropped) override {
-    ++places_.back().line;
+    places_.back().NextLine();
     LineRead(dropped);
   }
 
@@ -67,35 +97,36 @@ class SourceListener : public CompileObserver {
     TokenParts parts = PartsOf(token);
     bool in_include = places_.size() > 1;
     if (in_include && parts.number == 0) {
-      Warn(column, Warning::kIncludeText,
+      Hold(column, Warning::kIncludeText,
            Visible(token) +
                " in an include file is no keyword and leaves nothing: while an "
                "include runs, bracketed text vanishes");
       return;
     }
     if (in_include && parts.number == kInclude) {
-      Warn(column, Warning::kInclude,
+      Hold(column, Warning::kInclude,
            "INCLUDE inside an include file is ignored: includes do not nest");
       return;
     }
     if (!recognised) {
       std::string suggestion = NearKeyword(token.substr(1, token.size() - 2));
       if (!suggestion.empty())
-        Warn(column, Warning::kUnknownKeyword,
+        Hold(column, Warning::kUnknownKeyword,
              Visible(token) + " is no keyword and stays as text; did you mean " + suggestion + "?");
       return;
     }
     if (parts.number == kInclude) {
-      include_line_ = places_.back().line;
       include_column_ = column;
       return;
     }
     if (IsAnsiKeyword(parts.number) && !options_.ansi) {
       // One warning a file is enough: a file written for ANSI has many.
       if (ansi_keywords_++ == 0) {
-        first_ansi_ = places_.back();
-        first_ansi_column_ = column;
-        first_ansi_token_ = Visible(token);
+        size_t others = ansi_in_file_ > 1 ? ansi_in_file_ - 1 : 0;
+        std::string more =
+            others == 0 ? std::string() : " (and " + std::to_string(others) + " more in the file)";
+        Hold(column, Warning::kAnsiOff,
+             Visible(token) + " is an ANSI keyword and leaves nothing without --ansi" + more);
       }
       return;
     }
@@ -104,60 +135,94 @@ class SourceListener : public CompileObserver {
 
   void OutputCut(size_t column, size_t lost) override {
     if (cut_lost_ == 0) {
-      cut_place_ = places_.back();
+      cut_in_include_ = places_.size() > 1;
+      cut_file_ = places_.back().file();
+      cut_line_ = places_.back().line();
       cut_column_ = column;
     }
     cut_lost_ += lost;
   }
 
   void IncludeBegins(std::string_view name, bool found) override {
-    if (!found) {
-      Place& here = places_.back();
-      reporter_->Warn(here.file, include_line_, include_column_ + 1, Warning::kInclude,
-                      "include file \"" + std::string(name) + "\" not found; nothing is included");
-      places_.push_back(Place{std::string(name), 0});
-      return;
-    }
-    places_.push_back(Place{std::string(name), 0});
-    std::string read(name);
-    for (const std::string& known : includes_)
-      if (known == read) return;
-    includes_.push_back(read);
+    LineWarnings& here = places_.back();
+    std::string outside =
+        reporter_->Enabled(Warning::kIncludePath) ? OutsideTheBoard(name) : std::string();
+    if (!outside.empty())
+      here.Hold(include_column_ + 1, Warning::kIncludePath,
+                "include file \"" + Printable(name) + "\" " + outside +
+                    ", outside the board's files: whatever KORVA reads there, every caller sees");
+    if (!found)
+      here.Hold(include_column_ + 1, Warning::kInclude,
+                "include file \"" + Printable(name) + "\" not found; nothing is included");
+    // What a reader of the line meets before the include.
+    CheckLineComesBack();
+    here.WriteUpTo(include_column_ + 1);
+    places_.emplace_back(name, reporter_);
+    if (!found) return;
+    FileId id = files_->opened_id();
+    if (included_.insert({id.dev, id.ino}).second)
+      checked_->includes.push_back(
+          {files_->opened_path(), places_.front().line(), include_column_ + 1});
   }
 
-  const std::vector<std::string>& includes() const { return includes_; }
-
-  void IncludeEnds() override { places_.pop_back(); }
+  void IncludeEnds() override {
+    std::string name = places_.back().file();
+    places_.back().Finish();
+    places_.pop_back();
+    int failure = files_->TakeFailure();
+    if (failure == 0) return;
+    // KORVA ends the run at the failed read; the check goes on past it. The
+    // warning stands at the INCLUDE, before the rest of the line.
+    std::string reason = strerror(failure);
+    places_.back().Hold(include_column_ + 1, Warning::kInclude,
+                        "include file \"" + Printable(name) + "\" cannot be read: " + reason +
+                            "; KORVA stops here with a run-time error and writes no display file");
+    if (checked_->unread_include.empty()) {
+      checked_->unread_include = name;
+      checked_->read_error = reason;
+    }
+  }
 
   void Finish() {
-    FlushCut();
-    if (ansi_keywords_ == 0) return;
-    std::string more = ansi_keywords_ == 1
-                           ? std::string()
-                           : " (and " + std::to_string(ansi_keywords_ - 1) + " more in the file)";
-    reporter_->Warn(
-        first_ansi_.file, first_ansi_.line, first_ansi_column_ + 1, Warning::kAnsiOff,
-        first_ansi_token_ + " is an ANSI keyword and leaves nothing without --ansi" + more);
+    EndMainLine();
+    places_.front().Finish();
   }
 
  private:
-  void Warn(size_t column, Warning warning, const std::string& text) {
-    const Place& here = places_.back();
-    reporter_->Warn(here.file, here.line, column + 1, warning, text);
+  void Hold(size_t column, Warning warning, std::string text) {
+    places_.back().Hold(column + 1, warning, std::move(text));
   }
 
   void LineRead(size_t dropped) {
-    if (dropped != 0) Warn(Line::kMax, Warning::kLongLine, LongLineText(dropped));
+    if (dropped != 0) Hold(Line::kMax, Warning::kLongLine, LongLineText(dropped));
   }
 
-  // The cuts of one main line and what its includes put in, as one warning
-  // where the first came.
-  void FlushCut() {
+  // The cuts of a main line and what its includes put in are one warning
+  // where the first came, known when the line has ended. A cut in an
+  // include comes before the rest of the main line, which is still held.
+  void EndMainLine() {
+    CheckLineComesBack();
     if (cut_lost_ == 0) return;
-    reporter_->Warn(
-        cut_place_.file, cut_place_.line, cut_column_ + 1, Warning::kDisplayCut,
-        "the display line grows past 255 bytes and is cut: " + Bytes(cut_lost_) + " lost");
+    std::string text =
+        "the display line grows past 255 bytes and is cut: " + Bytes(cut_lost_) + " lost";
+    if (cut_in_include_)
+      reporter_->Warn(cut_file_, cut_line_, cut_column_ + 1, Warning::kDisplayCut, text);
+    else
+      places_.front().Hold(cut_column_ + 1, Warning::kDisplayCut, text);
     cut_lost_ = 0;
+  }
+
+  // The main line, compiled on its own and decompiled, as it was written.
+  // Held once the line's tokens have been heard, before any of its warnings
+  // are written, as it follows theirs at column 1.
+  void CheckLineComesBack() {
+    if (!main_line_unchecked_) return;
+    main_line_unchecked_ = false;
+    std::string back = WithoutLineEnd(Decompiled(Compiled(main_line_.view(), options_.ansi)));
+    if (back == main_line_.view()) return;
+    places_.front().Hold(1, Warning::kRoundTrip,
+                         "the line does not come back as written: \"" + Visible(main_line_.view()) +
+                             "\" comes back from UNKORVA as \"" + Visible(back) + "\"");
   }
 
   // Arguments the compiler cuts or drops. True when one was reported.
@@ -167,13 +232,13 @@ class SourceListener : public CompileObserver {
     std::string shown = Visible(token);
     if (!moves && !goto_xy) {
       if (parts.arguments.empty()) return false;
-      Warn(column, Warning::kArgument,
+      Hold(column, Warning::kArgument,
            shown + ": " + parts.name + " takes no arguments; " + Visible(parts.arguments) +
                " is dropped");
       return true;
     }
     if (parts.first.empty() || (goto_xy && parts.second.empty())) {
-      Warn(column, Warning::kArgument,
+      Hold(column, Warning::kArgument,
            shown + ": " + parts.name + " without its digits" +
                " does not come back through UNKORVA");
       return true;
@@ -189,11 +254,11 @@ class SourceListener : public CompileObserver {
     }
     size_t kept = parts.first.size() + (goto_xy ? parts.second.size() : 0);
     if (digits > kept) {
-      Warn(column, Warning::kArgument, shown + ": only the first 3 digits of an argument are kept");
+      Hold(column, Warning::kArgument, shown + ": only the first 3 digits of an argument are kept");
       return true;
     }
     if (others != 0) {
-      Warn(column, Warning::kArgument,
+      Hold(column, Warning::kArgument,
            shown + ": bytes other than digits in " + Visible(parts.arguments) + " are dropped");
       return true;
     }
@@ -212,59 +277,62 @@ class SourceListener : public CompileObserver {
     if (parts.number == kGotoXY) want += "(" + parts.first + "," + parts.second + ")";
     want += "]";
     if (back != want)
-      Warn(column, Warning::kRoundTrip,
+      Hold(column, Warning::kRoundTrip,
            Visible(token) + " comes back from UNKORVA as " +
                (back.empty() ? std::string("nothing") : Visible(back)));
   }
 
   const CheckOptions& options_;
   Reporter* reporter_;
-  std::vector<Place> places_;
-  size_t include_line_ = 0;
+  CheckedFiles* files_;
+  SourceChecked* checked_;
+  std::vector<LineWarnings> places_;  // the main file, and the include being read
   size_t include_column_ = 0;
-  Place cut_place_;
+  Line main_line_;  // for the round trip
+  bool main_line_unchecked_ = false;
+  bool cut_in_include_ = false;
+  std::string cut_file_;
+  size_t cut_line_ = 0;
   size_t cut_column_ = 0;
   size_t cut_lost_ = 0;
   size_t ansi_keywords_ = 0;
-  Place first_ansi_;
-  size_t first_ansi_column_ = 0;
-  std::string first_ansi_token_;
-  std::vector<std::string> includes_;
+  size_t ansi_in_file_;                         // as the counting pass found
+  std::set<std::pair<dev_t, ino_t>> included_;  // the files in checked_->includes
 };
 
-// Each line that, compiled on its own and decompiled, does not come back as
-// it was written.
-void CheckLinesComeBack(const std::string& path, std::string_view bytes, bool ansi,
-                        Reporter* reporter) {
+// Compiles the file at `path` as KORVA does, includes from `files`, for
+// `observer` to hear. False
+// when it cannot be read to its end, with the reason in *error.
+bool CompileFile(const std::string& path, bool ansi, FileSystem* files, CompileObserver* observer,
+                 std::string* error) {
   TextReader input;
-  input.OpenMemory(bytes);
-  Line line;
-  size_t number = 0;
-  while (!input.AtEnd()) {
-    input.ReadLine(&line);
-    ++number;
-    std::string back = WithoutLineEnd(Decompiled(Compiled(line.view(), ansi)));
-    if (back == line.view()) continue;
-    reporter->Warn(path, number, 1, Warning::kRoundTrip,
-                   "the line does not come back as written: \"" + Visible(line.view()) +
-                       "\" comes back from UNKORVA as \"" + Visible(back) + "\"");
-  }
+  int failure = 0;
+  if (!OpenLines(path, &input, &failure, error)) return false;
+  // Only what the translation does counts, not the display file it writes.
+  CompileText(&input, ansi, files, observer, nullptr, nullptr);
+  input.Close();
+  return ReadToTheEnd(failure, error);
 }
 
 }  // namespace
 
 bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
-                 std::vector<std::string>* includes, std::string* error) {
-  std::string bytes;
-  if (!ReadWholeFile(path, &bytes, error)) return false;
-  CheckLineEnds(path, bytes, /*display=*/false, reporter);
-
-  SourceListener listener(path, options, reporter);
-  // Only what the translation does counts, not the display file it writes.
-  DiskFileSystem files;
-  CompileText(bytes, options.ansi, &files, &listener, nullptr, nullptr);
+                 SourceChecked* checked, std::string* error) {
+  std::vector<Diagnostic> line_ends;
+  if (!ScanLineEnds(path, /*display=*/false, &line_ends, error)) return false;
+  size_t ansi_keywords = 0;
+  if (!options.ansi && reporter->Enabled(Warning::kAnsiOff)) {
+    AnsiKeywordCounter counter;
+    CheckedFiles files;
+    if (!CompileFile(path, options.ansi, &files, &counter, error)) return false;
+    ansi_keywords = counter.count();
+  }
+  char found[kMaxPath];
+  checked->path = FindDosPath(path, found) == Lookup::kFound ? found : path;
+  CheckedFiles files;
+  SourceListener listener(path, options, ansi_keywords, reporter, &files, checked);
+  listener.Expect(std::move(line_ends));
+  bool read = CompileFile(path, options.ansi, &files, &listener, error);
   listener.Finish();
-  *includes = listener.includes();
-  if (options.roundtrip) CheckLinesComeBack(path, bytes, options.ansi, reporter);
-  return true;
+  return read;
 }

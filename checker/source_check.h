@@ -13,8 +13,24 @@ struct CheckOptions {
   bool roundtrip = false;  // also report what does not come back as written
 };
 
-// Reports the warnings of the source file at `path`, and gives the names of
-// the include files that KORVA reads for it, each once, in *includes. False
-// when it cannot be read, with the reason in *error.
+// What a check of a source finds besides its warnings.
+struct SourceChecked {
+  // The source's path on disk, as make must name it.
+  std::string path;
+  // An include file that KORVA reads: its path on disk, and the INCLUDE
+  // that first reads it.
+  struct Include {
+    std::string path;
+    size_t line, column;
+  };
+  // Each file once, whatever the names it goes by; not the source.
+  std::vector<Include> includes;
+  // The first include file that could not be read to its end, and why;
+  // empty when all could.
+  std::string unread_include, read_error;
+};
+
+// Reports the warnings of the source file at `path` and fills *checked.
+// False when it cannot be read, with the reason in *error.
 bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
-                 std::vector<std::string>* includes, std::string* error);
+                 SourceChecked* checked, std::string* error);

@@ -1,4 +1,4 @@
-// Whole files through the compiler or the decompiler in memory, for checks
+// Text through the compiler or the decompiler in memory, for checks
 // that compare what comes out with what went in.
 #pragma once
 

@@ -31,9 +31,14 @@ void CompileMainLine(CompileState* state) {
 
 void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,
                  std::string* display, std::string* console) {
-  StringSink progress(console);
   TextReader input;
   input.OpenMemory(source);
+  CompileText(&input, ansi, files, observer, display, console);
+}
+
+void CompileText(TextReader* input, bool ansi, FileSystem* files, CompileObserver* observer,
+                 std::string* display, std::string* console) {
+  StringSink progress(console);
   TextWriter output;
   output.OpenMemory(display);
   CompileState state;
@@ -42,7 +47,7 @@ void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileO
   state.output = &output;
   state.console = &progress;
   state.observer = observer;
-  CompileLines(&input, &state);
+  CompileLines(input, &state);
   output.Close();
 }
 

@@ -25,6 +25,10 @@ void CompileNextLine(TextReader* input, CompileState* state);
 void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,
                  std::string* display, std::string* console);
 
+// The same for the lines of `input`, such as a file read line by line.
+void CompileText(TextReader* input, bool ansi, FileSystem* files, CompileObserver* observer,
+                 std::string* display, std::string* console);
+
 // Compiles every line of `input` into state->output: one display line for
 // each source line, plus the lines its includes write, with a progress dot
 // after every fifth source line.

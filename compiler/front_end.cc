@@ -1,5 +1,6 @@
 #include "compiler/front_end.h"
 
+#include "base/printable.h"
 #include "platform/console.h"
 #include "platform/dialogue.h"
 #include "platform/run_files.h"
@@ -78,9 +79,11 @@ void Announce(KorvaRun* run) {
   Console* console = run->console;
   console->SetForeground(kLightBlue);
   console->Write("  Compiling ");
-  console->Write(run->input_name);
+  // Names come from outside: shown as text, they can never talk to the
+  // terminal.
+  console->Write(Printable(run->input_name));
   console->Write(" -> ");
-  console->Write(run->output_name);
+  console->Write(Printable(run->output_name));
   console->Write(" with");
   console->WriteLine(run->state.ansi_enabled ? " ANSI codes enabled." : "out ANSI codes enabled.");
   console->SetForeground(kLightGrey);

@@ -112,6 +112,14 @@ const FailureCase kFailures[] = {
        writer.Close();
      },
      6, "CloseFile", "OUT.ANS", "OUT.ANS: cannot write: " + Error(EBADF)},
+    {"a name that would talk to the terminal",
+     [](const std::string&) {
+       TextWriter writer;
+       writer.OpenDescriptor(OpenOrDie("/dev/full", O_WRONLY), "OUT" ESC "c.ANS");
+       writer.WriteLine("x");
+       writer.Close();
+     },
+     101, "WriteFile", "OUT" ESC "c.ANS", "OUT^[c.ANS: cannot write: " + Error(ENOSPC)},
     {"an output in a directory that is not there",
      [](const std::string& dir) {
        TextWriter writer;

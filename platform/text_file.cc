@@ -20,9 +20,10 @@ size_t FileEndIn(const char* p, size_t n) {
 
 }  // namespace
 
-void TextReader::OpenDescriptor(int fd, std::string_view name) {
+void TextReader::OpenDescriptor(int fd, std::string_view name, int* failure) {
   Close();
   fd_ = fd;
+  failure_ = failure;
   name_.Assign(name);
   ended_ = false;
   data_ = buf_;
@@ -31,6 +32,7 @@ void TextReader::OpenDescriptor(int fd, std::string_view name) {
 
 void TextReader::OpenMemory(std::string_view bytes) {
   Close();
+  failure_ = nullptr;
   data_ = bytes.data();
   pos_ = 0;
   len_ = bytes.size();
@@ -41,9 +43,14 @@ void TextReader::Close() {
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) IoFailed(errno, IoDirection::kRead, "CloseFile", name_);
+    if (close(fd) != 0) Failed(errno, "CloseFile");
   }
   pos_ = len_ = stop_ = 0;
+}
+
+void TextReader::Failed(int error, const char* where) {
+  if (!failure_) IoFailed(error, IoDirection::kRead, where, name_);
+  *failure_ = error;
 }
 
 bool TextReader::Fill() {
@@ -51,7 +58,10 @@ bool TextReader::Fill() {
   ssize_t n;
   do n = read(fd_, buf_, sizeof buf_);
   while (n < 0 && errno == EINTR);
-  if (n < 0) IoFailed(errno, IoDirection::kRead, "ReadFile", name_);
+  if (n < 0) {
+    Failed(errno, "ReadFile");
+    n = 0;
+  }
   pos_ = 0;
   len_ = static_cast<size_t>(n);
   stop_ = FileEndIn(buf_, len_);

@@ -5,7 +5,7 @@
 // without returning). The first 255 bytes of a line are kept, the rest up to
 // its CR is dropped. A Ctrl-Z ends the file. Writing ends every line with
 // CR LF. A failure to read, write or close is reported as an I/O failure
-// that names the file.
+// that names the file, unless the reader was given a place to leave it.
 #pragma once
 
 #include <string>
@@ -25,8 +25,10 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
 
   // Reads from an open descriptor, which the reader owns from now on; `name`
-  // is the file's, for a failure to name.
-  void OpenDescriptor(int fd, std::string_view name);
+  // is the file's, for a failure to name. With `failure`, a failed read or
+  // close does not end the run: the file ends there, with the errno value in
+  // *failure, for a program that reports it and goes on.
+  void OpenDescriptor(int fd, std::string_view name, int* failure = nullptr);
   // Reads the given bytes, which must outlive the reader.
   void OpenMemory(std::string_view bytes);
 
@@ -43,8 +45,10 @@ class TextReader {
 
  private:
   bool Fill();
+  void Failed(int error, const char* where);
 
   int fd_ = -1;
+  int* failure_ = nullptr;
   bool ended_ = false;  // a read found the end: the file is not read again
   const char* data_ = nullptr;
   size_t pos_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -106,6 +108,21 @@ TEST(TextReader, ACtrlZEndsTheFileInAnyBuffer) {
        {a.substr(0, 255), std::string(255, 'c')}},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesThroughAFile(c.in), c.out) << c.in.size();
+}
+
+// A program that reports a failed read and goes on gets the error, and the
+// file ends there; without a place for it the failure ends the run (see
+// io_failure_test.cc).
+TEST(TextReader, AFailedReadEndsTheFileWhenThereIsAPlaceForIt) {
+  int fd = open("/proc/self/mem", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int failure = 0;
+  TextReader reader;
+  reader.OpenDescriptor(fd, "/proc/self/mem", &failure);
+  EXPECT_EQ(ReadAll(&reader), Lines{});
+  EXPECT_EQ(failure, EIO);
+  reader.OpenMemory("a");
+  EXPECT_EQ(ReadAll(&reader), Lines{"a"});
 }
 
 TEST(TextWriter, EndsEveryLineWithCrLf) {

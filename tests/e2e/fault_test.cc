@@ -1,5 +1,5 @@
 // Faults end to end: includes that are no regular file, inputs far larger
-// than any display file, Ctrl-C at a question, and an existing output that a
+// than any display file (for korvacheck too), Ctrl-C at a question, and an existing output that a
 // failed run must leave as it was. Each case checks that nothing is lost: the
 // input stays as it was, and an existing output too where the run does not
 // replace it.
@@ -25,6 +25,7 @@ namespace {
 
 const std::string kKorva = KORVA_PATH;
 const std::string kUnkorva = UNKORVA_PATH;
+const std::string kCheck = KORVACHECK_PATH;
 
 constexpr size_t kMiB = size_t{1} << 20;
 constexpr size_t kGiB = kMiB << 10;
@@ -217,8 +218,10 @@ RunResult RunMeasured(const Program& p, const TempDir& dir, const std::string& i
 }
 
 // Memory that does not grow with the input: the peak on a large input stays
-// within a small slack of the peak on 1 MiB of the same kind, and small.
-void ExpectSameMemory(const std::string& what, const RunResult& small, const RunResult& large) {
+// within a small slack of the peak on 1 MiB of the same kind, and under
+// `limit_kib`.
+void ExpectSameMemory(const std::string& what, const RunResult& small, const RunResult& large,
+                      [[maybe_unused]] long limit_kib = 4096) {
   testing::Test::RecordProperty(what + " 1 MiB peak KiB", std::to_string(small.peak_rss_kib));
   testing::Test::RecordProperty(what + " large peak KiB", std::to_string(large.peak_rss_kib));
   ASSERT_GT(small.peak_rss_kib, 0) << what;
@@ -228,7 +231,7 @@ void ExpectSameMemory(const std::string& what, const RunResult& small, const Run
 #ifndef __SANITIZE_ADDRESS__
   // AddressSanitizer's shadow memory comes on top of the program's own, so
   // there only the growth is checked.
-  EXPECT_LT(large.peak_rss_kib, 4096) << what;
+  EXPECT_LT(large.peak_rss_kib, limit_kib) << what;
 #endif
 }
 
@@ -377,6 +380,83 @@ TEST(HugeInput, RandomBytesInBoundedMemory) {
     }
     ExpectSameMemory(std::string(p.name) + ", 100 MiB of random bytes", small, large);
   }
+}
+
+namespace {
+
+// `line` again and again up to `size` bytes, then `last`.
+void WriteRepeated(const std::string& path, std::string_view line, size_t size,
+                   std::string_view last) {
+  std::string chunk;
+  while (chunk.size() + line.size() <= kMiB) chunk += line;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (size_t left = size; left >= line.size();) {
+    size_t n = std::min(left / line.size(), chunk.size() / line.size()) * line.size();
+    WriteAll(fd, std::string_view(chunk).substr(0, n));
+    left -= n;
+  }
+  WriteAll(fd, last);
+  close(fd);
+}
+
+// korvacheck holds no more than the warnings of a line, and reads each file
+// line by line, the round trip of a display file too.
+struct CheckedInput {
+  const char* what;
+  std::vector<std::string> options;
+  size_t large;
+  void (*write)(const std::string& path, size_t size);
+};
+
+void CheckInFlatMemory(const CheckedInput& c) {
+  TempDir dir;
+  c.write(dir / "small.in", kMiB);
+  c.write(dir / "large.in", c.large);
+  RunLimits limits;
+  limits.seconds = 240;
+  limits.measure_peak_rss = true;
+  // Warnings by the million are not worth keeping.
+  limits.output = "/dev/null";
+  std::vector<std::string> small_args = c.options, large_args = c.options;
+  small_args.push_back("small.in");
+  large_args.push_back("large.in");
+  RunResult small = RunProgram(kCheck, small_args, dir.path(), "", limits);
+  RunResult large = RunProgram(kCheck, large_args, dir.path(), "", limits);
+  EXPECT_EQ(small.status, 1) << c.what << "\n" << small.err;
+  EXPECT_EQ(large.status, 1) << c.what << "\n" << large.err;
+  EXPECT_EQ(large.err, "") << c.what;
+  ExpectSameMemory(std::string("korvacheck, ") + c.what, small, large, 16384);
+}
+
+}  // namespace
+
+TEST(HugeInput, KorvacheckOnLargeFilesInFlatMemory) {
+  const CheckedInput cases[] = {
+      {"256 MiB of a source with warnings in every line",
+       {"--ansi"},
+       256 * kMiB,
+       [](const std::string& path, size_t size) {
+         WriteRepeated(path, "[RED(3)][GOTOXY(5)]" + std::string(290, 'x') + CRLF, size, "");
+       }},
+      // Every line comes back but the last, so the round trip runs through
+      // the whole file.
+      {"256 MiB of a display file, with its round trip",
+       {"--display", "--roundtrip"},
+       256 * kMiB,
+       [](const std::string& path, size_t size) {
+         WriteRepeated(path, ESC "[0;31m" + std::string(190, 'y') + ESC "[0m" CRLF, size,
+                       ESC "[A" CRLF);
+       }},
+  };
+  for (const CheckedInput& c : cases) CheckInFlatMemory(c);
+}
+
+TEST(HugeInput, KorvacheckOnALineOfAGibibyteInFlatMemory) {
+  const CheckedInput cases[] = {
+      {"a source line of 1 GiB", {"--roundtrip"}, kGiB, WriteLongLine},
+      {"a display line of 1 GiB", {"--display", "--roundtrip"}, kGiB, WriteLongLine},
+  };
+  for (const CheckedInput& c : cases) CheckInFlatMemory(c);
 }
 
 namespace {

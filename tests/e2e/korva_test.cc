@@ -151,6 +151,32 @@ TEST(Korva, NamesOfUpTo80BytesAreTakenWhole) {
   EXPECT_NE(r.out.find(Compiling(std::string(80, 'A'), "OUT2", false)), std::string::npos) << r.out;
 }
 
+// Names come from outside: what they hold is shown as text and never reaches
+// the terminal as a control (a reset, an identify request, a DCS or OSC
+// string, a C1 CSI), while printable UTF-8 stays as it is.
+TEST(Korva, NamesAreShownAsText) {
+  const struct {
+    std::string in, out, shown;
+  } cases[] = {
+      {"a" ESC "c.src", "b" ESC "Z.ans", "A^[C.SRC -> B^[Z.ANS"},
+      {ESC "P1$rq.src", ESC "]0;t\a.ans", "^[P1$RQ.SRC -> ^[]0;T^G.ANS"},
+      {"\xc2\x9b"
+       "2j.src",
+       "\x9b"
+       "2j.ans",
+       "\\xC2\\x9B2J.SRC -> \\x9B2J.ANS"},
+      {"\xc3\xbc.src", "out.ans", "\xc3\xbc.SRC -> OUT.ANS"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write(c.in, "x");
+    RunResult r = RunProgram(kKorva, {c.in, c.out}, dir.path());
+    EXPECT_EQ(r.status, 0) << c.shown;
+    EXPECT_EQ(r.out, kBanner + "  Compiling " + c.shown + " without ANSI codes enabled.\n" +
+                         "  Parsing the input fileDone!\n\n");
+  }
+}
+
 TEST(Korva, Refusals) {
   struct Case {
     const char* what;

@@ -2,12 +2,17 @@
 // temporary directory, with its output and exit status compared.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "e2e/run_program.h"
 #include "test_helpers.h"
 
@@ -89,6 +94,25 @@ const Case kCases[] = {
      "ab[INCLUDE nothere]" CRLF,
      {},
      "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"},
+    {"an include name that would talk to the terminal",
+     "[INCLUDE " ESC "c" ESC "P1$r" ESC "\\\xc2\x9b]" CRLF,
+     {},
+     "in:1:1: warning: include file \"^[c^[P1$r^[\\\\xC2\\x9B\" not found; nothing is included "
+     "[-Winclude]\n"},
+    {"includes outside the board's files",
+     "[INCLUDE /proc/sys/kernel/ostype]" CRLF "[INCLUDE ../../none]" CRLF
+     "[INCLUDE ..\\COMMON\\HEAD.SRC]" CRLF "[INCLUDE /dev/zero]" CRLF
+     "[INCLUDE a/../b/./../c]" CRLF,
+     {"-Wno-include"},
+     "in:1:1: warning: include file \"/proc/sys/kernel/ostype\" is in /proc, outside the board's "
+     "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+     "in:2:1: warning: include file \"../../none\" goes above the current directory, outside the "
+     "board's files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+     "in:3:1: warning: include file \"..\\COMMON\\HEAD.SRC\" goes above the current directory, "
+     "outside the board's files: whatever KORVA reads there, every caller sees "
+     "[-Winclude-path]\n"
+     "in:4:1: warning: include file \"/dev/zero\" is in /dev, outside the board's files: "
+     "whatever KORVA reads there, every caller sees [-Winclude-path]\n"},
     {"-Wno-",
      "[USRNAME][FSEDIT]" CRLF,
      {"-Wno-unknown-keyword"},
@@ -149,10 +173,11 @@ TEST(Korvacheck, EachKindOfWarning) {
 
 TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
   TempDir dir;
-  dir.Write("main",
-            "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF "abc[INCLUDE long]de" CRLF);
+  dir.Write("main", "a[INCLUDE inc]b" CRLF "abcdef[INCLUDE long]gh" CRLF "abc[INCLUDE long]de" CRLF
+                    "[INCLUDE " ESC "c]" CRLF);
   dir.Write("inc", "[INCLUDE x][what][RED]" CRLF);
   dir.Write("long", std::string(250, 'l'));
+  dir.Write(ESC "c", "[x]");
   RunResult r = RunProgram(kCheck, {"--ansi", "main"}, dir.path());
   EXPECT_EQ(r.out,
             "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
@@ -163,8 +188,30 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
             // 250th is the first lost, and 2; the next one, of 255 bytes, fits.
             "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
             "[-Wdisplay-cut]\n"
-            "3 warnings in 1 file.\n");
+            // The include's name is shown as text.
+            "^[c:1:1: warning: [x] in an include file is no keyword and leaves nothing: while "
+            "an include runs, bracketed text vanishes [-Winclude-text]\n"
+            "4 warnings in 1 file.\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// Where an include leads on disk counts, not only how it is written: a link
+// out of the board's files is outside them, a detour that stays inside is
+// not.
+TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
+  TempDir board, elsewhere;
+  elsewhere.Write("secret", "s" CRLF);
+  mkdir((board / "sub").c_str(), 0755);
+  board.Write("sub/inc", "i" CRLF);
+  ASSERT_EQ(symlink((elsewhere / "secret").c_str(), (board / "out").c_str()), 0);
+  ASSERT_EQ(symlink("inc", (board / "sub/in").c_str()), 0);
+  board.Write("in", "[INCLUDE OUT][INCLUDE sub\\..\\sub\\in][INCLUDE ./sub/../SUB/INC]" CRLF);
+  RunResult r = RunProgram(kCheck, {"in"}, board.path());
+  EXPECT_EQ(r.out,
+            "in:1:1: warning: include file \"OUT\" leads outside the current directory through a "
+            "link, outside the board's files: whatever KORVA reads there, every caller sees "
+            "[-Winclude-path]\n"
+            "1 warning in 1 file.\n");
 }
 
 TEST(Korvacheck, TheExamplesAreClean) {
@@ -177,6 +224,7 @@ TEST(Korvacheck, TheExamplesAreClean) {
 TEST(Korvacheck, UsageAndErrors) {
   TempDir dir;
   dir.Write("in", "x" CRLF);
+  dir.Write("a;b.src", "x" CRLF);
   struct {
     std::vector<std::string> args;
     int status;
@@ -188,6 +236,15 @@ TEST(Korvacheck, UsageAndErrors) {
       {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n"},
       {{"--bogus", "in"}, 2, "", ""},
       {{"missing", "in"}, 2, "No warnings in 1 file.\n", "korvacheck: missing: cannot read"},
+      {{"no" ESC "]0;t\a", "in"},
+       2,
+       "No warnings in 1 file.\n",
+       "korvacheck: no^[]0;t^G: cannot read"},
+      {{"--deps", "a;b.src", "in"},
+       0,
+       "IN.ANS: in\n",
+       "korvacheck: a;b.src: no dependency line: make cannot take the name of the source or of its "
+       "display file\n"},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kCheck, c.args, dir.path());
@@ -197,16 +254,45 @@ TEST(Korvacheck, UsageAndErrors) {
   }
 }
 
-// An include that can be opened but not read, such as /proc/self/mem: the
-// warnings found before it are written, then the failure, and the status is
-// korvacheck's own.
-TEST(Korvacheck, AnIncludeThatCannotBeReadEndsTheRunWithItsWarnings) {
+// Warnings, the summary, dependency lines, help and version alike: a failed
+// write ends the run with a line that says so and status 2.
+TEST(Korvacheck, AFailedWriteOnStandardOutputEndsTheRun) {
+  TempDir dir;
+  dir.Write("in", "[USRNAME]" CRLF);
+  dir.Write("clean", "x" CRLF);
+  RunLimits full;
+  full.output = "/dev/full";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"in"}, {"clean"}, {"--deps", "in"}, {"--help"}, {"--version"}}) {
+    RunResult r = RunProgram(kCheck, args, dir.path(), "", full);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err, "korvacheck: standard output: cannot write: No space left on device\n")
+        << args[0];
+  }
+}
+
+// An include that can be opened but not read, such as /proc/self/mem: a
+// warning at the INCLUDE, the warnings before and after it all the same, and
+// status 2, as the check could not see all of it. A dependency line names it
+// all the same, and the failure goes to standard error.
+TEST(Korvacheck, AnIncludeThatCannotBeReadIsAWarningAndTheCheckGoesOn) {
   TempDir dir;
   dir.Write("in", "[USRNAME]" CRLF "[INCLUDE /proc/self/mem]" CRLF "[CLS ]" CRLF);
   RunResult r = RunProgram(kCheck, {"in"}, dir.path());
   EXPECT_EQ(r.out,
             "in:1:1: warning: [USRNAME] is no keyword and stays as text; did you mean "
-            "[USERNAME]? [-Wunknown-keyword]\n");
+            "[USERNAME]? [-Wunknown-keyword]\n"
+            "in:2:1: warning: include file \"/proc/self/mem\" is in /proc, outside the board's "
+            "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+            "in:2:1: warning: include file \"/proc/self/mem\" cannot be read: Input/output error; "
+            "KORVA stops here with a run-time error and writes no display file [-Winclude]\n"
+            "in:3:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
+            "[-Wunknown-keyword]\n"
+            "4 warnings in 1 file.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 2);
+  r = RunProgram(kCheck, {"--deps", "in"}, dir.path());
+  EXPECT_EQ(r.out, "IN.ANS: in /proc/self/mem\n");
   EXPECT_EQ(r.err, "korvacheck: /proc/self/mem: cannot read: Input/output error\n");
   EXPECT_EQ(r.status, 2);
 }
@@ -232,14 +318,146 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
             "1 warning in 2 files.\n");
 }
 
+// Each file once, by its name on disk, which make can find whatever case
+// the INCLUDE writes it in; a source that includes itself adds nothing.
 TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   TempDir dir;
-  dir.Write("menu.src", "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src]" CRLF);
+  dir.Write("menu.src",
+            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC]" CRLF);
   dir.Write("news.src", "n" CRLF);
   dir.Write("menu.ans", "");
-  RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "news.src"}, dir.path());
-  EXPECT_EQ(r.out, "menu.ans: menu.src news.src News.src\nNEWS.ANS: news.src\n");
+  RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "NEWS.SRC"}, dir.path());
+  EXPECT_EQ(r.out, "menu.ans: menu.src news.src\nNEWS.ANS: news.src\n");
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
+}
+
+// The dependency lines in the README's Makefile: make finds every file by
+// the names the lines give, whatever they hold, and a name that would end
+// the rule and start a recipe is left out, so nothing runs but the rule's
+// own recipe.
+TEST(Korvacheck, DepsLinesThatMakeReadsAsWritten) {
+  struct Include {
+    std::string name;
+    std::string left_out;  // as the warning shows it; empty: in the line
+  };
+  const struct {
+    std::string source, target;
+    std::vector<Include> includes;
+  } cases[] = {
+      // An include's name ends at a space; a source's may hold one.
+      {"100% a#b.src",
+       "100% A#B.ANS",
+       {{"h#x.inc", ""},
+        {"d$y.inc", ""},
+        {"c:z.inc", ""},
+        {"p%q.inc", ""},
+        {"w*?|.inc", ""},
+        {"\xc3\xbc.inc", ""}}},
+      // Written as they are, these would run `touch PWNED`.
+      {"welcome.src",
+       "WELCOME.ANS",
+       {{"welcome.src\nWELCOME.ANS:\n\ttouch\tPWNED", "welcome.src^JWELCOME.ANS:^J^Itouch^IPWNED"},
+        {"ok.inc", ""}}},
+      {"menu.src",
+       "MENU.ANS",
+       {{"ok.inc", ""},
+        {"ok.inc;touch>PWNED", "ok.inc;touch>PWNED"},
+        {"v=1", "v=1"},
+        {"~root", "~root"},
+        {ESC "c.inc", "^[c.inc"}}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string source, prerequisites = c.source, warnings;
+    for (size_t i = 0; i < c.includes.size(); ++i) {
+      const Include& include = c.includes[i];
+      dir.Write(include.name, "i" CRLF);
+      source += "[INCLUDE " + include.name + "]" CRLF;
+      if (include.left_out.empty())
+        prerequisites += " " + include.name;
+      else
+        warnings += c.source + ":" + std::to_string(i + 1) + ":1: warning: include file \"" +
+                    include.left_out +
+                    "\" is left out of the dependency line: make cannot take its name "
+                    "[-Winclude-path]\n";
+    }
+    dir.Write(c.source, source);
+    RunResult r = RunProgram(kCheck, {"--deps", c.source}, dir.path());
+    EXPECT_EQ(r.status, 0) << c.source;
+    EXPECT_EQ(r.err, warnings);
+    dir.Write("screens.d", r.out);
+    dir.Write("Makefile",
+              "-include screens.d\n"
+              "%.ANS:\n"
+              "\t$(file >built,$@: $^)\n");
+    RunResult made = RunProgram("/usr/bin/make", {"-s", c.target}, dir.path());
+    EXPECT_EQ(made.status, 0) << made.err << "\n" << r.out;
+    EXPECT_EQ(dir.Read("built"), c.target + ": " + prerequisites + "\n") << r.out;
+    EXPECT_FALSE(dir.Exists("PWNED")) << r.out;
+  }
+}
+
+namespace {
+
+// The seconds a run takes, the best of three.
+double BestSeconds(const std::vector<std::string>& args, const TempDir& dir) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    RunProgram(kCheck, args, dir.path());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+// Work that grows with the input as the input grows: four times the input
+// takes about four times as long, not sixteen.
+TEST(Korvacheck, TimeGrowsAsTheInput) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    size_t lines;
+    // Writes "in" and what it includes, with `n` lines of each.
+    void (*write)(const TempDir& dir, size_t n);
+  } cases[] = {
+      {"an include's warnings after many of the main file's",
+       {"--ansi", "in"},
+       20000,
+       [](const TempDir& dir, size_t n) {
+         std::string main, include;
+         for (size_t i = 0; i < n; ++i) main += "[RED(3)]" CRLF;
+         for (size_t i = 0; i < n; ++i) include += "[what]" CRLF;
+         dir.Write("in", main + "[INCLUDE inc]" CRLF);
+         dir.Write("inc", include);
+       }},
+      {"one include file by many names",
+       {"--deps", "in"},
+       8000,
+       [](const TempDir& dir, size_t n) {
+         const std::string name = "abcdefghijklmnopqrst.src";
+         dir.Write(name, "i" CRLF);
+         std::string main;
+         for (size_t i = 0; i < n; ++i) {
+           std::string spelling = name;
+           for (size_t k = 0; k < spelling.size(); ++k)
+             if ((i >> k) & 1) spelling[k] = UpperCaseByte(spelling[k]);
+           main += "[INCLUDE " + spelling + "]" CRLF;
+         }
+         dir.Write("in", main);
+       }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    c.write(dir, c.lines);
+    double small = BestSeconds(c.args, dir);
+    c.write(dir, 4 * c.lines);
+    double large = BestSeconds(c.args, dir);
+    EXPECT_LT(large, 5 * small) << c.what << ": " << small << " s, then " << large << " s";
+  }
 }
 
 // A fixture of each kind, with what korvacheck must say of it, line for line.

@@ -97,7 +97,13 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
-    dup2(out[1], 1);
+    if (limits.output) {
+      int fd = open(limits.output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      close(fd);
+    } else {
+      dup2(out[1], 1);
+    }
     dup2(err[1], 2);
     // Descriptor 3 is where peak_rss reports; a high copy first, as the pipe
     // may itself be 3.
@@ -114,6 +120,14 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
     if (limits.address_space >= 0) SetLimit(RLIMIT_AS, limits.address_space);
     if (limits.as_ordinary_user && !BecomeOrdinary(OrdinaryUserOfTheTests())) _exit(125);
     if (!limits.measure_peak_rss) Exec(exe, args, dir);
+#ifdef __SANITIZE_ADDRESS__
+    // Freed memory that AddressSanitizer holds back, to catch a late use,
+    // grows to 256 MiB over a long run of small allocations and would count
+    // as the program's own.
+    std::string options = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+    options += ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
     std::vector<std::string> measured = {exe};
     measured.insert(measured.end(), args.begin(), args.end());
     Exec(PEAK_RSS_PATH, measured, dir);

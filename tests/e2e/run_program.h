@@ -21,6 +21,9 @@ struct RunLimits {
   long long address_space = -1;   // RLIMIT_AS in bytes, when not negative
   bool measure_peak_rss = false;  // see note [peak RSS] in peak_rss.cc
   bool as_ordinary_user = false;  // see OrdinaryUserAvailable()
+  // Standard output goes to this file, such as /dev/full or /dev/null,
+  // instead of RunResult::out, when given.
+  const char* output = nullptr;
 };
 
 // Whether there is an ordinary user to run the programs as: the tests' own,

@@ -1,0 +1,55 @@
+#include "checker/line_warnings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Where a warning goes among those at its column; see note [order of
+// warnings].
+int Rank(Warning warning) {
+  if (warning == Warning::kLineEnds || warning == Warning::kCtrlZ) return 0;
+  return warning == Warning::kRoundTrip ? 2 : 1;
+}
+
+bool Before(const Diagnostic& a, const Diagnostic& b) {
+  if (a.line != b.line) return a.line < b.line;
+  if (a.column != b.column) return a.column < b.column;
+  return Rank(a.warning) < Rank(b.warning);
+}
+
+}  // namespace
+
+void LineWarnings::Expect(std::vector<Diagnostic> found) {
+  expected_ = std::move(found);
+  std::stable_sort(expected_.begin(), expected_.end(), Before);
+  next_expected_ = 0;
+}
+
+void LineWarnings::NextLine() {
+  WriteUpTo(SIZE_MAX);
+  ++line_;
+  while (next_expected_ < expected_.size() && expected_[next_expected_].line <= line_)
+    held_.push_back(std::move(expected_[next_expected_++]));
+}
+
+void LineWarnings::Hold(size_t column, Warning warning, std::string text) {
+  if (reporter_->Enabled(warning))
+    held_.push_back(Diagnostic{line_, column, warning, std::move(text)});
+}
+
+void LineWarnings::WriteUpTo(size_t column) {
+  std::stable_sort(held_.begin(), held_.end(), Before);
+  size_t n = 0;
+  while (n < held_.size() && held_[n].column <= column) {
+    const Diagnostic& d = held_[n++];
+    reporter_->Warn(file_, d.line, d.column, d.warning, d.text);
+  }
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void LineWarnings::Finish() {
+  for (; next_expected_ < expected_.size(); ++next_expected_)
+    held_.push_back(std::move(expected_[next_expected_]));
+  WriteUpTo(SIZE_MAX);
+}
