@@ -57,11 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Result pieces = Write(input.substr(0, cut), input.substr(cut), setup, profile);
   Require(whole.display == pieces.display ? "" : "they differ", "written in two pieces");
   Require(SurvivalProblem(whole.display), "survives UNKORVA and KORVA");
-  ShownScreens in = Shown(input, setup, profile), out = Shown(whole.display, setup, profile);
-  std::vector<int> codes = in.codes;
-  std::erase(codes, 34);  // FSEDIT has no keyword that comes back
-  Require(out.codes == codes ? "" : "they differ", "codes kept");
-  if (whole.losses.picture_kept() && !whole.losses.fixed_column)
-    Require(PictureDifference(out, in), "same picture");
+  // For the sample caller, and callers whose values are all shorter or
+  // longer.
+  static const CallerProfile shorter = EveryValue(1), longer = EveryValue(30);
+  for (const CallerProfile* caller : {&profile, &shorter, &longer}) {
+    ShownScreens in = Shown(input, setup, *caller), out = Shown(whole.display, setup, *caller);
+    std::vector<int> codes = in.codes;
+    std::erase(codes, 34);  // FSEDIT has no keyword that comes back
+    Require(out.codes == codes ? "" : "they differ", "codes kept");
+    if (caller == &profile ? whole.losses.picture_kept() : whole.losses.same_for_every_caller())
+      Require(PictureDifference(out, in), "same picture");
+  }
   return 0;
 }

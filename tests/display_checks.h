@@ -13,6 +13,7 @@
 #include "viewer/player.h"
 #include "viewer/screen_setup.h"
 #include "vocab/control_bytes.h"
+#include "vocab/keyword_table.h"
 
 // The screens a file shows, each its rows (scrolled off and then as it
 // stood last), every cell as it looks: a blank by its background alone.
@@ -48,6 +49,15 @@ class CodeList : public CodeObserver {
  private:
   std::vector<int>* codes_;
 };
+
+// A profile with every value `length` long: a caller whose values are all
+// shorter, or longer, than the sample caller's.
+inline CallerProfile EveryValue(size_t length) {
+  CallerProfile profile;
+  for (int n = 1; n <= kLastDisplayKeyword; ++n)
+    if (IsLetterCodeKeyword(n)) profile.Set(KeywordSpelling(n), std::string(length, 'v'));
+  return profile;
+}
 
 // Plays `display` as korvaview does for the writer: the caller's screen of
 // `setup`, without MORE prompts, up to the first Ctrl-Z.

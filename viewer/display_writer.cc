@@ -124,10 +124,10 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "ESC shown as a character (inside a sequence) cannot be written: a left triangle "
         "stands for it");
-  if (fixed_column)
+  if (fixed_place)
     texts.push_back(
-        "text after a letter code had to go on at a fixed column; with a caller's value of "
-        "another length it moves");
+        "after a letter code, a line broken, an erase or a sequence with no keyword is written "
+        "for the sample caller's place; with a value of another length it moves");
   return texts;
 }
 
@@ -184,8 +184,9 @@ void DisplayWriter::Finish() {
   skipped_ = 0;
   if (pieces_.empty() && !line_end_due_) return;
   // The last line had no line end of its own; the one it gets must not
-  // scroll the screen.
-  if (!line_end_due_ && screen_->cursor_row() == setup_.rows - 1) Add("[UP(1)]");
+  // scroll the screen, also where a caller's value moves the row.
+  if (!line_end_due_ && (row_floating_ || screen_->cursor_row() == setup_.rows - 1))
+    Add("[UP(1)]");
   EndLine();
 }
 
@@ -209,7 +210,7 @@ void DisplayWriter::TakeLine(LineEnd end) {
     out_->Write(line_ + "\r\n");
     player_.Play(line_ + "\r\n");
     written_ = screen_->attributes();
-    floating_ = saved_floating_ = false;
+    floating_ = false;  // after its line end
     ++lines_copied_;
   } else {
     if (!line_long_) StartLine(false);
@@ -227,8 +228,10 @@ bool DisplayWriter::CanCopy() const {
   // the start of a row, after a line end of the input's own. A CR alone on
   // the top row is followed by a line end and a move back up, which would
   // come before it.
-  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 : pieces_.empty() || line_end_due_;
-  if (!at_start) return false;
+  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 && !row_floating_ : pieces_.empty() || line_end_due_;
+  // Nor can it begin inside an escape sequence, which the written file
+  // never leaves open.
+  if (!at_start || screen_->in_sequence()) return false;
   const TextAttributes& a = screen_->attributes();
   if (a.foreground > 7 || a.background > 7) return false;
   return ComesBack(line_);
@@ -243,7 +246,7 @@ void DisplayWriter::WillPut(unsigned char byte) {
   Cell target = screen_->Drawn(byte);
   bool wraps = screen_->wrap_pending();
   // A blank that the screen already shows is passed over, not written.
-  if (!wraps && IsBlankByte(byte) && LookAlike(screen_->At(row, column), target) &&
+  if (!wraps && !values_shown_ && IsBlankByte(byte) && LookAlike(screen_->At(row, column), target) &&
       (skipped_ == 0 || (row == skipped_row_ && column == skipped_column_ + skipped_))) {
     if (skipped_ == 0) {
       skipped_row_ = row;
@@ -263,7 +266,6 @@ void DisplayWriter::WillPut(unsigned char byte) {
   }
   ForCell(target);
   AddText(byte);
-  if (wraps) floating_ = false;
 }
 
 void DisplayWriter::WillControl(unsigned char byte) {
@@ -272,6 +274,7 @@ void DisplayWriter::WillControl(unsigned char byte) {
     EndPendingCr();
     skipped_ = 0;  // the cursor goes back to the row's start
     cr_place_ = Here();
+    cr_left_ = floating_ ? setup_.columns - 1 : screen_->cursor_column();
     floating_ = false;
     cr_pending_ = true;
     return;
@@ -281,14 +284,20 @@ void DisplayWriter::WillControl(unsigned char byte) {
     // and a move back to the column, or after a caller's value, a LF.
     bool line_end = cr_pending_;
     cr_pending_ = false;
-    if (line_end && !line_end_due_) Hold(cr_place_);
+    // A CR read after a line end leaves the cursor where it was: the LF
+    // takes a line end of its own, and what it needs goes after the last.
+    if (line_end && line_end_due_)
+      EndLine();
+    else if (line_end)
+      Hold(cr_place_);
     if (line_end || !floating_)
       skipped_ = 0;
     else
       FlushSkipped(false);
     // On the last row it scrolls the screen, and the new row takes the
     // background of now.
-    if (screen_->cursor_row() == setup_.rows - 1) ForCell(screen_->Blank(), line_end);
+    if (row_floating_ || screen_->cursor_row() == setup_.rows - 1)
+      ForCell(screen_->Blank(), line_end);
     if (line_end) {
       DueLineEnd();
       return;
@@ -309,6 +318,7 @@ void DisplayWriter::WillControl(unsigned char byte) {
 }
 
 void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parameters) {
+  if (!active_) FollowCopied(final_byte, parameters);
   if (!active_ || in_code_) return;
   EndPendingCr();
   auto parameter = [&](size_t i) {
@@ -327,7 +337,8 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     case 'C': Add(Move("RIGHT", parameter(0))); return;
     case 'D':
       Add(Move("LEFT", parameter(0)));
-      if (parameter(0) >= column) floating_ = false;  // at the row's start
+      // At the row's start, also for a caller whose value ends further right.
+      if (parameter(0) >= (floating_ ? setup_.columns - 1 : column)) floating_ = false;
       return;
     case 'H':
     case 'f':
@@ -339,9 +350,10 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       if (mode == 2) {
         ForCell(screen_->Blank());
         Add("[CLRSCN]");
-        floating_ = false;
+        floating_ = row_floating_ = values_shown_ = false;
         return;
       }
+      if (floating_ || row_floating_) losses_.fixed_place = true;
       // As the screen erases: from the cursor to the end (0), from the top
       // to the cursor (1), or (any other) the rows above and all of this one.
       bool changed = false;
@@ -357,6 +369,13 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     }
     case 'K': {
       int mode = parameters.empty() ? 0 : parameters[0];
+      if ((floating_ || row_floating_) && mode == 0) {
+        // What it erases is another caller's line as much as this one's.
+        ForCell(screen_->Blank());
+        Add("[CLREOL]");
+        return;
+      }
+      if (floating_ || row_floating_) losses_.fixed_place = true;
       int from = mode == 0 ? column : 0;
       int to = mode == 1 ? column + 1 : setup_.columns;
       EndErase(Erase(row, from, to), row, column);
@@ -365,22 +384,64 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     case 's':
       Add("[SAVECSR]");
       saved_floating_ = floating_;
+      saved_row_floating_ = row_floating_;
       return;
     case 'u':
       Add("[RESTCSR]");
       floating_ = saved_floating_;
+      row_floating_ = saved_row_floating_;
       return;
     default:
-      // A sequence the screen does not know still ends a pending wrap.
+      // A sequence the screen does not know still ends a pending wrap,
+      // which for another caller may be pending where it is not here.
+      if (floating_) losses_.fixed_place = true;
       if (screen_->wrap_pending()) Add(Move("RIGHT", 1));
       return;
   }
 }
 
-void DisplayWriter::WillEscape(char byte) { WillSequence(byte == '7' ? 's' : 'u', {}); }
+void DisplayWriter::WillEscape(char byte) {
+  Place here = ScreenPlace();
+  if (byte != '7' || !here.wrap || !active_ || in_code_) {
+    WillSequence(byte == '7' ? 's' : 'u', {});
+    return;
+  }
+  // ESC 7 leaves a pending wrap as it is, and its keyword ends it; after a
+  // caller's value the wrap may be pending for one caller and not another.
+  if (floating_) losses_.fixed_place = true;
+  FlushSkipped(false);
+  Add("[SAVECSR]" + Redrawn(here.last_cell));
+  saved_floating_ = floating_;
+  saved_row_floating_ = row_floating_;
+}
+
+// A line copied as it is still takes the cursor, and the screen, to where
+// they depend on a caller's value, or back.
+void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parameters) {
+  switch (final_byte) {
+    case 'H':
+    case 'f': floating_ = row_floating_ = false; return;
+    case 'J':
+      if (!parameters.empty() && parameters[0] == 2) floating_ = row_floating_ = values_shown_ = false;
+      return;
+    case 's':
+      saved_floating_ = floating_;
+      saved_row_floating_ = row_floating_;
+      return;
+    case 'u':
+      floating_ = saved_floating_;
+      row_floating_ = saved_row_floating_;
+      return;
+    default: return;
+  }
+}
 
 void DisplayWriter::CodeBegins(int number) {
-  if (!active_) return;
+  if (!active_) {
+    if (number == kClsKeyword) floating_ = row_floating_ = values_shown_ = false;
+    if (IsLetterCodeKeyword(number)) floating_ = row_floating_ = values_shown_ = true;
+    return;
+  }
   EndPendingCr();
   FlushSkipped(false);
   if (screen_->in_sequence()) losses_.code_in_sequence = true;
@@ -392,13 +453,13 @@ void DisplayWriter::CodeBegins(int number) {
   in_code_ = true;
   if (number == kClsKeyword) {
     ForCell(screen_->Blank());
-    floating_ = false;
+    floating_ = row_floating_ = values_shown_ = false;
   } else if (number == kPauseKeyword || IsLetterCodeKeyword(number)) {
     // The prompt, or the caller's value, is drawn in the colours of now.
     ForCell(screen_->Drawn('x'));
   }
   Add(Keyword(number));
-  if (IsLetterCodeKeyword(number)) floating_ = true;
+  if (IsLetterCodeKeyword(number)) floating_ = row_floating_ = values_shown_ = true;
 }
 
 void DisplayWriter::CodeEnds() { in_code_ = false; }
@@ -406,6 +467,15 @@ void DisplayWriter::CodeEnds() { in_code_ = false; }
 // ---- What is written. ----
 
 void DisplayWriter::ForCell(const Cell& target, bool in_this_line) {
+  TextAttributes attributes;
+  std::string colours = ColoursFor(target, &attributes);
+  Add(colours, true, in_this_line);
+  written_ = attributes;
+}
+
+// The keywords that take the colours written to ones that draw `target`,
+// and those colours.
+std::string DisplayWriter::ColoursFor(const Cell& target, TextAttributes* attributes) {
   const bool ice = setup_.ice;
   const bool blank = IsBlankByte(target.byte);
   auto gives = [&](const TextAttributes& a) {
@@ -413,7 +483,8 @@ void DisplayWriter::ForCell(const Cell& target, bool in_this_line) {
     cell.byte = target.byte;
     return LookAlike(cell, target);
   };
-  if (gives(written_)) return;
+  *attributes = written_;
+  if (gives(written_)) return {};
   int background = target.background;
   if (background > 7 && !ice) {
     losses_.bright_background = true;
@@ -435,8 +506,8 @@ void DisplayWriter::ForCell(const Cell& target, bool in_this_line) {
   plain.blink = reversed.blink = blink;
   std::string a = Colours(written_, plain), b = Colours(written_, reversed);
   bool take_plain = a.size() <= b.size();
-  Add(take_plain ? a : b, true, in_this_line);
-  written_ = take_plain ? plain : reversed;
+  *attributes = take_plain ? plain : reversed;
+  return take_plain ? a : b;
 }
 
 // Leaves what is written in the attributes the input left, so that a line
@@ -472,18 +543,28 @@ void DisplayWriter::Add(std::string source, bool breakable, bool in_this_line, b
     // What goes on to the next line may be too long for it too; then it is
     // broken in turn, and where there is no place for that, at its end.
     size_t before = length_;
-    Break(text, source.size(), false);
-    if (length_ + source.size() > room && length_ >= before) Break(text, source.size(), true);
+    bool character = text && !IsCursorControl(static_cast<unsigned char>(source[0]));
+    Break(character, source.size(), false);
+    if (length_ + source.size() > room && length_ >= before) Break(character, source.size(), true);
   }
   Place here = in_this_line ? Here() : ScreenPlace();
+  if (emulating_) {
+    // Where the moves have got the cursor to, with no wrap pending: each
+    // sequence drawn with moves ends one.
+    here = Place();
+    here.row = at_row_;
+    here.column = at_column_;
+    here.floating = floating_ || row_floating_;
+  }
   Piece piece;
   piece.source = std::move(source);
   piece.row = here.row;
   piece.column = here.column;
   piece.wrap = here.wrap;
   piece.floating = here.floating;
-  piece.breakable = breakable && !emulating_;
+  piece.breakable = breakable;
   piece.text = text;
+  piece.character = text && !IsCursorControl(static_cast<unsigned char>(piece.source[0]));
   length_ += piece.source.size();
   pieces_.push_back(std::move(piece));
   RecountBracketFrom(pieces_.size() - 1);
@@ -504,7 +585,8 @@ DisplayWriter::Place DisplayWriter::ScreenPlace() const {
   place.row = screen_->cursor_row();
   place.column = screen_->cursor_column();
   place.wrap = screen_->wrap_pending();
-  place.floating = floating_;
+  if (place.wrap) place.last_cell = screen_->At(place.row, place.column);
+  place.floating = floating_ || row_floating_;
   return place;
 }
 
@@ -519,13 +601,13 @@ bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
   if (!piece.breakable) return false;
   // With the last column written, a line end is the wrap itself, as long as
   // a character comes next.
-  return piece.wrap ? piece.text : !piece.floating;
+  return !piece.floating && (!piece.wrap || piece.character);
 }
 
 // Ends the display line at the latest place where the cursor's column is
 // known, and begins the next with the move back there; what came after
 // goes on in the next line.
-void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
+void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   // Where the cursor is now: the screen's, or where a sequence drawn with
   // moves has got it to.
   Place here = Here();
@@ -534,13 +616,13 @@ void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
   now.column = emulating_ ? at_column_ : here.column;
   now.wrap = !emulating_ && here.wrap;
   now.floating = here.floating;
-  now.text = coming_text;
+  now.character = coming_character;
   // The first piece of a line is its move back, which no line may end
   // before again.
   size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
   size_t at = pieces_.size();
   if (at_end) {
-    if (!CanBreakBefore(now)) losses_.fixed_column = true;
+    if (!CanBreakBefore(now)) losses_.fixed_place = true;
   } else if (!CanBreakBefore(now)) {
     while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
     --at;
@@ -552,13 +634,16 @@ void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
     if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
       // Every place in the line follows a caller's value: the line ends
       // here, and goes on at the column the sample caller's value leaves.
-      losses_.fixed_column = true;
+      losses_.fixed_place = true;
       at = pieces_.size();
     }
   }
   const Piece& place = at == pieces_.size() ? now : pieces_[at];
   int row = place.row, column = place.column;
-  bool wrap = at == pieces_.size() ? now.wrap && coming_text : place.wrap;
+  bool wrap = at == pieces_.size() ? now.wrap && coming_character : place.wrap;
+  // The cursor waits past the last column, and what comes is no character
+  // to take the wrap: only drawing that column again brings it back there.
+  bool redraw = at == pieces_.size() && now.wrap && !coming_character;
   std::vector<Piece> rest(pieces_.begin() + static_cast<long>(at), pieces_.end());
   pieces_.resize(at);
   // A line that was complete ends as it would have, after what goes on.
@@ -578,6 +663,13 @@ void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
     length_ = back.size();
     pieces_.push_back(std::move(p));
   }
+  if (redraw) {
+    Piece p;
+    p.source = Redrawn(here.last_cell);
+    p.breakable = false;
+    length_ += p.source.size();
+    pieces_.push_back(std::move(p));
+  }
   for (Piece& p : rest) {
     length_ += p.source.size();
     pieces_.push_back(std::move(p));
@@ -585,6 +677,20 @@ void DisplayWriter::Break(bool coming_text, size_t coming, bool at_end) {
   line_end_due_ = due;
   held_ = held;
   RecountBracketFrom(0);
+}
+
+// What draws `cell` where the cursor is, which leaves it waiting past the
+// last column, and leaves the colours written as they were: one piece, no
+// place to end a line in.
+std::string DisplayWriter::Redrawn(Cell cell) {
+  if (cell.byte == kEsc) cell.byte = kEscapeStandIn;
+  TextAttributes attributes;
+  std::string source = ColoursFor(cell, &attributes);
+  // A bracket between keywords could read as one with them.
+  bool bracket = cell.byte == kOpenBracket || cell.byte == kCloseBracket;
+  std::string no_change(bracket ? ColourText(30 + attributes.foreground) : "");
+  source += no_change + static_cast<char>(cell.byte) + no_change;
+  return source + Colours(attributes, written_);
 }
 
 // The line ends before the next piece; one that was due already ends now,
@@ -617,6 +723,14 @@ void DisplayWriter::EndPendingCr() {
   cr_pending_ = false;
   // A line that has ended is at the start of a row already.
   if (line_end_due_) return;
+  if (row_floating_) {
+    // The row depends on a caller's value, and a line end and a move up
+    // could scroll, or go past the top: a move left returns as the CR does.
+    // At the row's start already, it still ends a pending wrap.
+    int left = cr_left_ == 0 && cr_place_.wrap ? 1 : cr_left_;
+    for (; left > 0; left -= kMaxArgument) Add(Move("LEFT", left));
+    return;
+  }
   if (player_.more_on()) losses_.more_moved = true;
   // The CR returns without moving down; a line end moves down too, which a
   // move up undoes, before it on any row but the top (where the screen
@@ -667,7 +781,7 @@ void DisplayWriter::FlushSkipped(bool before_line_end) {
 }
 
 void DisplayWriter::GoTo(int row, int column) {
-  floating_ = false;
+  floating_ = row_floating_ = false;
   if (row == 0 && column == 0) {
     Add("[HOME]");
     return;
@@ -684,8 +798,8 @@ void DisplayWriter::GoTo(int row, int column) {
 bool DisplayWriter::Erase(int row, int from, int to) {
   Cell blank = screen_->Blank();
   int first = from, last = to - 1;
-  while (first < to && LookAlike(screen_->At(row, first), blank)) ++first;
-  while (last >= first && LookAlike(screen_->At(row, last), blank)) --last;
+  while (!values_shown_ && first < to && LookAlike(screen_->At(row, first), blank)) ++first;
+  while (!values_shown_ && last >= first && LookAlike(screen_->At(row, last), blank)) --last;
   if (first > last) return false;
   if (!emulating_) {
     emulating_ = true;
@@ -715,7 +829,7 @@ void DisplayWriter::EndErase(bool changed, int row, int column) {
 }
 
 void DisplayWriter::MoveTo(int row, int column) {
-  if (column != at_column_ && floating_) losses_.fixed_column = true;
+  if (column != at_column_ && floating_) losses_.fixed_place = true;
   int from_row = at_row_, from_column = at_column_;
   // Each move is where the cursor has got to, should the line end there.
   if (row != from_row) {

@@ -31,11 +31,12 @@ struct DisplayLosses {
   bool fsedit = false;             // FSEDIT's code reads back as no keyword
   bool code_in_sequence = false;   // a code of the BBS's inside an escape sequence
   bool escape_cell = false;        // ESC shown as a character
-  bool fixed_column = false;       // text after a letter code continued at a column
+  bool fixed_place = false;        // after a letter code, written for the sample caller's place
 
   // Whether the written file shows the same picture as the input (apart
-  // from where MORE stops).
+  // from where MORE stops) for the sample caller, and for any caller.
   bool picture_kept() const { return !bright_background && !code_in_sequence && !escape_cell; }
+  bool same_for_every_caller() const { return picture_kept() && !fixed_place && !fsedit; }
 
   // One line for each loss, for standard error.
   std::vector<std::string> Texts() const;
@@ -68,12 +69,14 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
     bool floating = false;  // the column depends on a caller's value before it
     bool breakable = true;  // the line may end before it
     bool text = false;      // a byte of text, not a keyword
+    bool character = false; // a byte of text drawn as a character, which takes a wrap
   };
 
   // Where the cursor of what is written stands.
   struct Place {
     int row = 0, column = 0;
     bool wrap = false, floating = false;
+    Cell last_cell;  // with a wrap pending, the one the cursor waits after
   };
 
   enum class LineEnd { kNone, kCrLf, kCr };
@@ -88,6 +91,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void WillControl(unsigned char byte) override;
   void WillSequence(char final_byte, const std::vector<int>& parameters) override;
   void WillEscape(char byte) override;
+  void FollowCopied(char final_byte, const std::vector<int>& parameters);
   void CodeBegins(int number) override;
   void CodeEnds() override;
 
@@ -95,6 +99,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void Add(std::string source, bool breakable = true, bool in_this_line = false, bool text = false);
   void AddText(unsigned char byte);
   void ForCell(const Cell& target, bool in_this_line = false);
+  std::string ColoursFor(const Cell& target, TextAttributes* attributes);
   void SyncExactly();
   void GoTo(int row, int column);
   bool Erase(int row, int from, int to);
@@ -106,7 +111,8 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   Place Here() const;
   void Hold(const Place& place);
   bool CanBreakBefore(const Piece& piece) const;
-  void Break(bool coming_text, size_t coming, bool at_end);
+  void Break(bool coming_character, size_t coming, bool at_end);
+  std::string Redrawn(Cell cell);
   void DueLineEnd();
   void EndLine();
   void WriteLine(const std::string& source);
@@ -135,8 +141,15 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   bool held_ = false;
   Place held_place_;
   TextAttributes written_;  // the attributes of what is written, as far as it goes
+  // The column, and the row, depend on a caller's value before them.
   bool floating_ = false;
+  bool row_floating_ = false;
   bool saved_floating_ = false;
+  bool saved_row_floating_ = false;
+  int cr_left_ = 0;  // how far left the pending CR goes
+  // The screen shows a caller's value: what it shows, there and where the
+  // text after it went, is the sample caller's, and is not passed over.
+  bool values_shown_ = false;
   // Blanks already on the screen, passed over and not yet written.
   int skipped_ = 0;
   int skipped_row_ = 0, skipped_column_ = 0;
@@ -146,7 +159,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   bool in_code_ = false;
   bool active_ = false;  // the line is written anew
   // While a sequence the vocabulary has not got is drawn with moves, where
-  // the cursor has got to; pieces then are no place to end a line at.
+  // the cursor has got to: the screen's is already past the sequence.
   bool emulating_ = false;
   int at_row_ = 0, at_column_ = 0;
 

@@ -32,14 +32,6 @@ Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
   return w;
 }
 
-// A profile with every value `length` long.
-CallerProfile EveryValue(size_t length) {
-  CallerProfile profile;
-  for (int n = 1; n <= kLastDisplayKeyword; ++n)
-    if (IsLetterCodeKeyword(n)) profile.Set(KeywordSpelling(n), std::string(length, 'v'));
-  return profile;
-}
-
 // What must hold for any input: it survives, shows the same (unless the
 // writer said it cannot), and keeps the BBS's codes in their order, for the
 // sample caller and for callers whose values are all shorter or longer.
@@ -48,9 +40,11 @@ std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSe
   Written w = Write(input, setup);
   std::string survival = SurvivalProblem(w.display);
   if (!survival.empty()) problems += "survives: " + survival + "\n";
-  for (const CallerProfile& profile : {CallerProfile(), EveryValue(1), EveryValue(30)}) {
+  const CallerProfile profiles[] = {CallerProfile(), EveryValue(1), EveryValue(30)};
+  for (const CallerProfile& profile : profiles) {
     ShownScreens in = Shown(input, setup, profile), out = Shown(w.display, setup, profile);
-    if (w.losses.picture_kept() && !w.losses.fixed_column) {
+    bool sample = &profile == &profiles[0];
+    if (sample ? w.losses.picture_kept() : w.losses.same_for_every_caller()) {
       std::string difference = PictureDifference(out, in);
       if (!difference.empty()) problems += "same picture: " + difference + "\n";
     }
@@ -96,7 +90,7 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
     const char* what;
     std::string input;
     bool nearest;  // colours beyond the 16 are said to be lost
-    bool fixed;    // text after a letter code goes on at a fixed column
+    bool fixed;    // after a letter code, written for the sample caller's place
   };
   const Case cases[] = {
       {"a dense colour row", DenseRow(80) + CRLF, false, false},
@@ -171,13 +165,29 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       // has gone on to.
       {"a line too long on the top row for its last colours",
        "\x0c" + DenseRow(33) + ESC "[m" CRLF CRLF "Z" CRLF},
+      // A line with nothing to draw after a line end on the last row: its
+      // colour for the scroll goes after that line end, not before.
+      {"a scroll in a colour of its own",
+       ESC "[25;1H" ESC "[38;5;9mbottom" CRLF ESC "[44m" CRLF "x" CRLF, true},
+      // The line end the last line gets must not scroll the screen for a
+      // caller whose value takes the cursor down to the last row.
+      {"a letter code last, near the bottom", ESC "[24;60H\x06"
+                                              "A"},
+      // Found by the fuzzer, written for callers whose values are shorter
+      // and longer than the sample caller's too.
+      {"an erase of the screen after a copied letter code",
+       ESC "[1;60H\x06"
+           "A" CRLF ESC "[1J" CRLF,
+       false, true},
+      {"a save where a wrap waits", DenseRow(80) + ESC "7" ESC "[1mx" CRLF},
+      {"an escape sequence open at a line's end", ESC "\x0b\re" CRLF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
     Written w = Write(c.input);
     EXPECT_EQ(w.losses.nearest_colours, c.nearest) << c.what;
     EXPECT_TRUE(w.losses.picture_kept()) << c.what;
-    EXPECT_EQ(w.losses.fixed_column, c.fixed) << c.what;
+    EXPECT_EQ(w.losses.fixed_place, c.fixed) << c.what;
   }
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kTab = 9;
 
 // The nearest of the 16 colours to an xterm colour of 256 or an RGB one:
 // art uses few of them, and a caller's terminal of the period had 16.
@@ -177,8 +175,7 @@ int Screen::Parameter(size_t i, int otherwise) const {
 
 void Screen::Put(unsigned char byte) {
   if (observer_) {
-    bool control = byte == kCR || byte == kLF || byte == kBackspace || byte == kTab;
-    if (control)
+    if (IsCursorControl(byte))
       observer_->WillControl(byte);
     else
       observer_->WillPut(byte);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vocab/control_bytes.h"
+
 struct Cell {
   unsigned char byte = ' ';  // shown as its code-page-437 character
   uint8_t foreground = 7;    // 0..15, bold already made bright
@@ -27,6 +29,12 @@ using ScreenRow = std::vector<Cell>;
 
 // A byte that shows no mark: space, NUL and the PC's no-break space.
 inline bool IsBlankByte(unsigned char byte) { return byte == ' ' || byte == 0 || byte == 0xFF; }
+
+// Bytes that move the cursor and draw nothing; all others are drawn as
+// characters, and only these leave a pending wrap to the next character.
+inline bool IsCursorControl(unsigned char byte) {
+  return byte == kCR || byte == kLF || byte == kBackspace || byte == kTab;
+}
 
 // A cell that shows nothing: a blank on black.
 inline bool IsBlank(const Cell& cell) { return IsBlankByte(cell.byte) && cell.background == 0; }
