@@ -22,6 +22,7 @@ class TypedKeys : public KeySource {
     ++read_;
     return true;
   }
+  bool PollKey(int, char*) override { return false; }
   void SetInterruptText(std::string_view text) override { interrupt_ = text; }
   int read_ = 0;
   std::string interrupt_ = "unset";
