@@ -3,6 +3,7 @@
 // the caller's terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,7 @@ class Player : private ScreenListener {
  private:
   void RowScrolled(const ScreenRow& row) override;
   void Clearing() override;
+  size_t Send(std::string_view bytes);
   bool Prompt(StopKind kind);
   void MarkHere(MarkKind kind);
   void EndScreen(ScreenEnd end);
@@ -45,4 +47,5 @@ class Player : private ScreenListener {
   bool more_due_ = false;   // before the next byte
   char code_ = 0;           // Ctrl-F or Ctrl-K, waiting for its letter
   bool stopped_ = false;
+  size_t slice_;  // bytes the screen takes at a time; 0: all at once
 };
