@@ -1,5 +1,7 @@
 // libFuzzer target: any display file played on the previewer's screen and
-// shown in all three outputs. The first two bytes give the columns and rows;
+// shown in the outputs that need no font, the terminal that waits among them
+// (on a terminal smaller than many of the screens, and with no keys to
+// come). The first two bytes give the columns and rows;
 // the third, where the rest is cut in two pieces, which must show the same
 // as the whole.
 
@@ -11,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/key_source.h"
 #include "base/text_sink.h"
 #include "viewer/html_page.h"
 #include "viewer/player.h"
+#include "viewer/terminal_page.h"
 #include "viewer/terminal_view.h"
 #include "viewer/text_page.h"
 
@@ -25,11 +29,19 @@ void Require(bool condition, const char* what) {
   abort();
 }
 
+// A terminal at which nobody types.
+class NoKeys : public KeySource {
+ public:
+  bool ReadKey(char*) override { return false; }
+  bool PollKey(int, char*) override { return false; }
+  void SetInterruptText(std::string_view) override {}
+};
+
 // Every output at once, and what must hold for whatever the file holds.
 class Checking : public Presenter {
  public:
   Checking(int columns, int rows) : columns_(columns), rows_(rows) {}
-  std::string page, text, terminal;
+  std::string page, text, terminal, view;
 
   void FileBegins(std::string_view name) override {
     Each([&](Presenter* p) { p->FileBegins(name); });
@@ -64,6 +76,7 @@ class Checking : public Presenter {
   void Each(F f) {
     f(&html_);
     f(&text_page_);
+    f(&terminal_page_);
     f(&terminal_view_);
   }
   void CheckScreen(const Screen& screen) {
@@ -80,11 +93,14 @@ class Checking : public Presenter {
   HtmlPage html_{&page_sink_, "fuzz"};
   TextPage text_page_{&text_sink_};
   StringSink terminal_sink_{&terminal};
-  TerminalView terminal_view_{&terminal_sink_, nullptr, true};
+  TerminalPage terminal_page_{&terminal_sink_};
+  StringSink view_sink_{&view};
+  NoKeys no_keys_;
+  TerminalView terminal_view_{&view_sink_, &no_keys_, &view_sink_, {60, 20}};
 };
 
 struct Shown {
-  std::string page, text, terminal;
+  std::string page, text, terminal, view;
 };
 
 Shown Show(std::string_view first, std::string_view second, int columns, int rows) {
@@ -96,7 +112,7 @@ Shown Show(std::string_view first, std::string_view second, int columns, int row
   player.Finish();
   checking.FileEnds();
   checking.Finish();
-  return {checking.page, checking.text, checking.terminal};
+  return {checking.page, checking.text, checking.terminal, checking.view};
 }
 
 // Plain text is UTF-8 through and through.
@@ -123,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t cut = display.empty() ? 0 : data[2] % (display.size() + 1);
   Shown whole = Show(display, {}, columns, rows);
   Shown pieces = Show(display.substr(0, cut), display.substr(cut), columns, rows);
-  Require(
-      whole.page == pieces.page && whole.text == pieces.text && whole.terminal == pieces.terminal,
-      "a file cut in two pieces shows as the whole");
+  Require(whole.page == pieces.page && whole.text == pieces.text &&
+              whole.terminal == pieces.terminal && whole.view == pieces.view,
+          "a file cut in two pieces shows as the whole");
   Require(IsUtf8(whole.text), "the text is UTF-8");
   return 0;
 }
