@@ -281,7 +281,7 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
   } else {
     // Keys come from the terminal, and a file read from standard input
     // leaves none. A view that does not wait writes what it would write
-    // into a pipe.
+    // into a pipe, and the bytes come at once.
     Console* console = Console::Process();
     bool from_input = false;
     for (const std::string& file : options.files) from_input |= file == "-";
@@ -289,7 +289,7 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
     outputs->coloured = std::make_unique<ColouredConsole>(console);
     if (wait)
       outputs->presenter = std::make_unique<TerminalView>(
-          outputs->coloured.get(), console, &outputs->notices, TerminalSize());
+          outputs->coloured.get(), console, &outputs->notices, TerminalSize(), options.baud);
     else
       outputs->presenter = std::make_unique<TerminalPage>(outputs->coloured.get());
   }

@@ -23,8 +23,9 @@ bool Declines(char key) { return key == 'q' || key == 'Q' || key == kEsc; }
 
 }  // namespace
 
-TerminalView::TerminalView(TextSink* out, KeySource* keys, TextSink* notices, Size terminal)
-    : out_(out), keys_(keys), notices_(notices), terminal_(terminal) {}
+TerminalView::TerminalView(TextSink* out, KeySource* keys, TextSink* notices, Size terminal,
+                           int baud)
+    : out_(out), keys_(keys), notices_(notices), terminal_(terminal), baud_(baud), pace_(baud) {}
 
 void TerminalView::RowScrolled(const ScreenRow&) {
   bells_.Forget(scrolled_);
@@ -106,6 +107,8 @@ std::string TerminalView::NormalScreenText(const std::vector<std::string>& rows)
 }
 
 bool TerminalView::Stop(const Screen& screen, StopKind kind) {
+  skipping_ = false;
+  pace_.Forgive();
   Show(screen);
   char key;
   if (!keys_->ReadKey(&key)) return true;
@@ -113,10 +116,28 @@ bool TerminalView::Stop(const Screen& screen, StopKind kind) {
   return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));
 }
 
-void TerminalView::ScreenEnds(const Screen& screen, ScreenEnd) {
-  // Not drawn: the next drawing would go over it before it could be seen.
-  Look(screen);
+size_t TerminalView::PaceSlice() const { return baud_ > 0 ? pace_.FrameBytes() : 0; }
+
+bool TerminalView::Arrived(const Screen& screen, size_t bytes) {
+  if (skipping_ || !pace_.Carry(bytes)) return true;
+  Show(screen);
+  char key;
+  if (!keys_->PollKey(pace_.TakeWait(), &key)) return true;
+  pace_.Forgive();
+  if (Declines(key)) return false;
+  skipping_ = true;
+  return true;
+}
+
+void TerminalView::ScreenEnds(const Screen& screen, ScreenEnd end) {
+  // Paced, the rest of a screen shows before the clear takes it away; at
+  // once, the next drawing would go over it before it could be seen.
+  if (end == ScreenEnd::kClear && baud_ > 0 && alternate_)
+    Show(screen);
+  else
+    Look(screen);
   last_ = seen_;
+  skipping_ = false;
   scrolled_ = 0;
   bells_.Clear();
 }

@@ -17,19 +17,28 @@ namespace {
 #define LEAVE ESC "[?1049l"
 #define ROW_END "<sgr>" ESC "[K"
 
-// Keys typed in advance, one at each prompt.
+// Keys typed in advance: `keys` one at each prompt, `polled` one at each
+// poll of a paced view, which otherwise waits out its time at once.
 class TypedKeys : public KeySource {
  public:
-  explicit TypedKeys(std::string keys) : keys_(std::move(keys)) {}
+  explicit TypedKeys(std::string keys, std::string polled = "")
+      : keys_(std::move(keys)), polled_(std::move(polled)) {}
   bool ReadKey(char* key) override {
     ++read_;
     interrupt_at_read_ = interrupt_;
     return Take(&keys_, key);
   }
-  bool PollKey(int, char*) override { return false; }
+  bool PollKey(int timeout_ms, char* key) override {
+    ++polls_;
+    if (Take(&polled_, key)) return true;
+    waited_ms_ += timeout_ms;
+    return false;
+  }
   void SetInterruptText(std::string_view text) override { interrupt_ = text; }
 
   int read_ = 0;
+  int polls_ = 0;
+  int waited_ms_ = 0;
   std::string interrupt_ = "unset";
   std::string interrupt_at_read_;  // as it was when the view waited last
 
@@ -40,7 +49,7 @@ class TypedKeys : public KeySource {
     keys->erase(0, 1);
     return true;
   }
-  std::string keys_;
+  std::string keys_, polled_;
 };
 
 // SGR sequences as <sgr>, the rest as it is.
@@ -67,10 +76,10 @@ struct Viewed {
 // What the view writes for the files `files` on a caller's screen of
 // `columns` and 3 rows, with MORE off.
 Viewed View(const std::vector<std::string>& files, TypedKeys* keys,
-            TerminalView::Size terminal = {80, 25}, int columns = 40) {
+            TerminalView::Size terminal = {80, 25}, int baud = 0, int columns = 40) {
   std::string out, notices;
   StringSink sink(&out), notice_sink(&notices);
-  TerminalView view(&sink, keys, &notice_sink, terminal);
+  TerminalView view(&sink, keys, &notice_sink, terminal, baud);
   CallerProfile profile;
   profile.Set("MORE", "No");
   for (const std::string& bytes : files) {
@@ -202,20 +211,60 @@ TEST(TerminalView, OnASmallTerminalWhatFitsFromTheTopLeftAndANoticeOnce) {
 
 TEST(TerminalView, KeysThatStopTheFile) {
   const struct {
-    std::string keys;
+    std::string keys, polled;
+    int baud;
     bool shown_after;  // the text after the stop reaches the screen
   } cases[] = {
-      {"q", false},
-      {"\x1b", false},
-      {"n", true},  // only MORE takes n for no
-      {"", true},   // no key left: the file goes on
+      {"q", "", 0, false},
+      {"\x1b", "", 0, false},
+      {"n", "", 0, true},  // only MORE takes n for no
+      {"", "", 0, true},   // no key left: the file goes on
+      // Paced, a key read while the bytes come.
+      {" ", "q", 1200, false},
+      {" ", "\x1b", 1200, false},
+      {" ", "x", 1200, true},
   };
   for (const auto& c : cases) {
-    TypedKeys keys(c.keys);
+    TypedKeys keys(c.keys, c.polled);
     std::string out = View({"a\x01"
-                            "after"},
-                           &keys)
+                            "b...........after"},
+                           &keys, {80, 25}, c.baud)
                           .out;
-    EXPECT_EQ(out.find("after") != std::string::npos, c.shown_after) << Hex(c.keys) << "\n" << out;
+    EXPECT_EQ(out.find("after") != std::string::npos, c.shown_after)
+        << Hex(c.keys) << " " << Hex(c.polled) << "\n"
+        << out;
   }
+}
+
+TEST(TerminalView, PacedTheBytesTakeTheirTimeAndEachFrameDrawsWhatChanged) {
+  // 1200 bits a second: 120 bytes, four to a frame of a thirtieth.
+  TypedKeys keys("");
+  const std::string row = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string out = View({"top\r\n" + row}, &keys, {80, 25}, 1200).out;
+  int owed_ms = (5 + 36) * 1000 / 120;
+  EXPECT_LE(keys.waited_ms_, owed_ms);
+  EXPECT_GT(keys.waited_ms_, owed_ms - 34);
+  // The second row grows frame by frame, with the cursor after it, and the
+  // first, which does not change, is drawn once there.
+  for (size_t n = 4; n <= row.size(); n += 4)
+    EXPECT_NE(out.find(ESC "[2;1H<sgr>" + row.substr(0, n) + ROW_END ESC "[2;" +
+                       std::to_string(n + 1) + "H"),
+              std::string::npos)
+        << n << "\n"
+        << out;
+  EXPECT_EQ(Count(out.substr(0, out.find(LEAVE)), "top"), 1u) << out;
+  EXPECT_EQ(out.substr(out.find(LEAVE)), LEAVE "<sgr>top" ROW_END "\n<sgr>" + row + ROW_END "\n");
+}
+
+TEST(TerminalView, PacedAKeyShowsTheRestOfTheScreenAtOnceAndThePaceGoesOn) {
+  TypedKeys keys("", " ");
+  const std::string first(36, 'a'), second(24, 'b');
+  std::string out = View({first + "\x0c" + second}, &keys, {80, 25}, 1200).out;
+  // The first frame finds the key: the rest of the first screen shows at
+  // its clear, without a wait; the second takes its time.
+  EXPECT_NE(out.find(ESC "[1;1H<sgr>" + first + ROW_END), std::string::npos) << out;
+  EXPECT_LT(out.find(first + ROW_END), out.find("bbbb")) << out;
+  int second_ms = 24 * 1000 / 120;
+  EXPECT_LE(keys.waited_ms_, second_ms);
+  EXPECT_GT(keys.waited_ms_, second_ms - 34);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ TEST(Korvaview, OutputsMatchTheStoredPages) {
       {{"--html", "--source", "screens.src"}, "screens.html"},
       {{"--text", "-s", "screens.src"}, "screens.txt"},
       {{"--terminal", "-s", "screens.src"}, "screens.term"},
+      // Not on a terminal, the modem's speed changes nothing.
+      {{"--terminal", "--baud=300", "-s", "screens.src"}, "screens.term"},
       {{"--html", "art.ans"}, "art.html"},
       {{"--text", "art.ans"}, "art.txt"},
       {{"--text", "--columns=20", "--rows=4", "art.ans"}, "art_20x4.txt"},
@@ -168,6 +171,8 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
       {{"--columns=0", "in.ans"}, 2, "", "korvaview: --columns wants a number from 1 to 1000\n"},
       {{"--rows=1", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
       {{"--rows=25x", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
+      {{"--baud=299", "in.ans"}, 2, "", "korvaview: --baud wants a number from 300 to 115200\n"},
+      {{"--baud=115201", "in.ans"}, 2, "", "korvaview: --baud wants a number from 300 to 115200\n"},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kView, c.args, dir.path());
@@ -176,6 +181,7 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
     EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << what;
     EXPECT_EQ(r.err, c.err) << what;
   }
+  EXPECT_NE(RunProgram(kView, {"--help"}, dir.path()).out.find("--baud=N"), std::string::npos);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"--frobnicate", "in.ans"}, {"-x", "in.ans"}}) {
     RunResult r = RunProgram(kView, args, dir.path());
@@ -216,9 +222,12 @@ TEST(KorvaviewTerminal, WaitsForAKeyAtPauseAndStopsOnNoAtMore) {
     EXPECT_EQ(t.screen().substr(t.screen().size() - end.size()), end) << Hex(t.screen());
   }
   {
-    // --no-wait shows it all at once, as into a pipe.
-    TerminalSession t(kView, {"-n", "-s", "in.src"}, dir.path());
+    // --no-wait shows it all at once, as into a pipe, also at a modem's
+    // speed, which would take seconds.
+    auto start = std::chrono::steady_clock::now();
+    TerminalSession t(kView, {"-n", "--baud=300", "-s", "in.src"}, dir.path());
     EXPECT_EQ(t.Wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_NE(t.screen().find("BeforeAfter"), std::string::npos) << Hex(t.screen());
     EXPECT_EQ(t.screen().find(ESC "[?1049h"), std::string::npos) << Hex(t.screen());
   }
@@ -378,6 +387,69 @@ TEST(KorvaviewTerminal, RealArtOnANarrowTerminalIsCutNotWrapped) {
     size_t notice = s.find("korvaview: the terminal is ");
     if (notice != std::string::npos) s.erase(notice, s.find('\n', notice) + 1 - notice);
     EXPECT_LE(LongestRow(s), 60u) << file;
+  }
+}
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST(KorvaviewTerminal, BaudBringsTheBytesAtTheModemsSpeed) {
+  TempDir dir;
+  // 960 bytes at 9600 bits a second, ten bits a byte: a second.
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += std::string(77, static_cast<char>('a' + i)) + "|" CRLF;
+  ASSERT_EQ(lines.size(), 960u);
+  dir.Write("second.ans", lines);
+  auto start = std::chrono::steady_clock::now();
+  TerminalSession t(kView, {"--baud=9600", "second.ans"}, dir.path());
+  EXPECT_EQ(t.Wait(), 0);
+  double seconds = SecondsSince(start);
+  EXPECT_GT(seconds, 0.9);
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_TRUE(t.TerminalRestored());
+  // Drawn as they came, only what changed: a row grows frame by frame, and
+  // a whole row is drawn once, and once more on the normal screen.
+  EXPECT_GE(Count(t.screen(), ESC "[12;1H"), 2u) << Hex(t.screen());
+  EXPECT_EQ(Count(t.screen(), std::string(77, 'a') + "|"), 2u) << Hex(t.screen());
+}
+
+TEST(KorvaviewTerminal, BaudAKeyShowsTheRestOfTheScreenAndQStops) {
+  TempDir dir;
+  // Ten seconds of a screen at 2400 bits a second, a clear, then a second
+  // of the next.
+  std::string first;
+  for (int i = 0; i < 29; ++i) first += std::string(78, '-') + CRLF;
+  first += "THE END" + std::string(71, '-') + CRLF;
+  ASSERT_EQ(first.size(), 2400u);
+  // MOREOFF, so that no prompt comes after a screenful.
+  dir.Write("two.ans", "\x05" + first + "\x0c" + std::string(240, 'z'));
+  const struct {
+    std::string key;
+    bool next_screen;
+  } cases[] = {{" ", true}, {"q", false}};
+  for (const auto& c : cases) {
+    TerminalSession t(kView, {"--baud=2400", "two.ans"}, dir.path());
+    ASSERT_TRUE(t.WaitFor(ESC "[1;1H")) << Hex(t.screen());
+    auto start = std::chrono::steady_clock::now();
+    t.Type(c.key);
+    EXPECT_EQ(t.Wait(), 0) << Hex(c.key);
+    double seconds = SecondsSince(start);
+    EXPECT_TRUE(t.TerminalRestored());
+    EXPECT_EQ(t.screen().find(std::string(10, 'z')) != std::string::npos, c.next_screen)
+        << Hex(c.key);
+    if (c.next_screen) {
+      // The rest of the first screen at once, then the next at its pace.
+      EXPECT_NE(t.screen().find("THE END"), std::string::npos);
+      EXPECT_GT(seconds, 0.9) << Hex(c.key);
+      EXPECT_LT(seconds, 4.0) << Hex(c.key);
+    } else {
+      EXPECT_LT(seconds, 2.0) << Hex(c.key);
+    }
   }
 }
 
