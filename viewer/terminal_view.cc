@@ -75,9 +75,6 @@ void TerminalView::Show(const Screen& screen) {
   Look(screen);
   std::string text;
   if (!alternate_) {
-    // However the run ends from here on, the clean-up leaves the alternate
-    // screen.
-    keys_->SetInterruptText(kLeaveAlternateScreen);
     text = kEnterAlternateScreen;
     shown_.assign(seen_.size(), kBlankRow);
     alternate_ = true;
@@ -90,8 +87,11 @@ void TerminalView::Show(const Screen& screen) {
   int rows = static_cast<int>(seen_.size());
   text += CursorTo(std::min(screen.cursor_row(), rows - 1),
                    std::min(screen.cursor_column(), width_ - 1));
-  out_->Write(text);
+  // Before the drawing, so that however the run ends from here on, the
+  // alternate screen is left and this screen stays; and so that the drawing
+  // shows only with the wait that follows, once no key typed is echoed.
   keys_->SetInterruptText(kLeaveAlternateScreen + NormalScreenText(shown_));
+  out_->Write(text);
 }
 
 // The rows down to the last that shows something, each on a line of its

@@ -26,6 +26,7 @@ class TypedKeys : public KeySource {
   bool ReadKey(char* key) override {
     ++read_;
     interrupt_at_read_ = interrupt_;
+    drawn_since_interrupt_text_ = out_ && out_->size() > out_at_interrupt_text_;
     return Take(&keys_, key);
   }
   bool PollKey(int timeout_ms, char* key) override {
@@ -34,13 +35,21 @@ class TypedKeys : public KeySource {
     waited_ms_ += timeout_ms;
     return false;
   }
-  void SetInterruptText(std::string_view text) override { interrupt_ = text; }
+  void SetInterruptText(std::string_view text) override {
+    interrupt_ = text;
+    out_at_interrupt_text_ = out_ ? out_->size() : 0;
+  }
 
   int read_ = 0;
   int polls_ = 0;
   int waited_ms_ = 0;
   std::string interrupt_ = "unset";
   std::string interrupt_at_read_;  // as it was when the view waited last
+  // The console writes out what came before an interrupt text is set; what
+  // is written after shows with the wait, once no key typed is echoed.
+  const std::string* out_ = nullptr;
+  size_t out_at_interrupt_text_ = 0;
+  bool drawn_since_interrupt_text_ = false;  // when the view waited last
 
  private:
   static bool Take(std::string* keys, char* key) {
@@ -80,6 +89,7 @@ Viewed View(const std::vector<std::string>& files, TypedKeys* keys,
   std::string out, notices;
   StringSink sink(&out), notice_sink(&notices);
   TerminalView view(&sink, keys, &notice_sink, terminal, baud);
+  keys->out_ = &out;
   CallerProfile profile;
   profile.Set("MORE", "No");
   for (const std::string& bytes : files) {
@@ -118,6 +128,7 @@ TEST(TerminalView, AStopDrawsInPlaceAndTheEndLeavesTheScreenOnTheNormalScreen) {
   EXPECT_EQ(Readable(keys.interrupt_at_read_),
             LEAVE "<sgr>one" ROW_END "\n<sgr>twoPress any key to continue..." ROW_END "\n");
   EXPECT_EQ(keys.interrupt_, "");
+  EXPECT_TRUE(keys.drawn_since_interrupt_text_);
 }
 
 TEST(TerminalView, EachDrawingWritesOnlyTheRowsThatChanged) {
