@@ -103,12 +103,6 @@ Viewed View(const std::vector<std::string>& files, TypedKeys* keys,
   return {Readable(out), notices};
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 }  // namespace
 
 TEST(TerminalView, AStopDrawsInPlaceAndTheEndLeavesTheScreenOnTheNormalScreen) {
@@ -141,12 +135,12 @@ TEST(TerminalView, EachDrawingWritesOnlyTheRowsThatChanged) {
   // The second screen's first row is the first's: it is drawn once on the
   // alternate screen and once on the normal one. The second row is drawn
   // over what the clear left, and the cursor goes after the prompt.
-  EXPECT_EQ(Count(out, "first"), 2u) << out;
+  EXPECT_EQ(Occurrences(out, "first"), 2u) << out;
   size_t second = out.find(ESC "[2;1H", out.find(ESC "[2;1H") + 1);
   ASSERT_NE(second, std::string::npos) << out;
   EXPECT_EQ(out.substr(second, out.find(LEAVE) - second),
             ESC "[2;1H<sgr>newPress any key to continue..." ROW_END ESC "[2;32H");
-  EXPECT_EQ(Count(out, ENTER), 1u) << out;
+  EXPECT_EQ(Occurrences(out, ENTER), 1u) << out;
   EXPECT_GT(out.find('\n'), out.find(LEAVE)) << out;  // no line end on the alternate screen
 }
 
@@ -263,7 +257,7 @@ TEST(TerminalView, PacedTheBytesTakeTheirTimeAndEachFrameDrawsWhatChanged) {
               std::string::npos)
         << n << "\n"
         << out;
-  EXPECT_EQ(Count(out.substr(0, out.find(LEAVE)), "top"), 1u) << out;
+  EXPECT_EQ(Occurrences(out.substr(0, out.find(LEAVE)), "top"), 1u) << out;
   EXPECT_EQ(out.substr(out.find(LEAVE)), LEAVE "<sgr>top" ROW_END "\n<sgr>" + row + ROW_END "\n");
 }
 

@@ -255,12 +255,6 @@ size_t LongestRow(const std::string& out) {
   return longest;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 std::string Lines(int from, int to) {
   std::string lines;
   for (int i = from; i <= to; ++i) lines += "row " + std::to_string(i) + (i < to ? CRLF : "");
@@ -299,23 +293,23 @@ TEST(KorvaviewTerminal, EachScreenIsDrawnOnceInPlaceAndLeftOnTheNormalScreen) {
       EXPECT_EQ(t.Wait(), way.status) << what;
       EXPECT_TRUE(t.TerminalRestored()) << what;
       const std::string& s = t.screen();
-      ASSERT_EQ(Count(s, ESC "[?1049h"), 1u) << what;
-      ASSERT_EQ(Count(s, ESC "[?1049l"), 1u) << what;
+      ASSERT_EQ(Occurrences(s, ESC "[?1049h"), 1u) << what;
+      ASSERT_EQ(Occurrences(s, ESC "[?1049l"), 1u) << what;
       size_t enter = s.find(ESC "[?1049h"), leave = s.find(ESC "[?1049l");
       ASSERT_LT(enter, leave) << what;
-      EXPECT_EQ(Count(s, notice_24), rows == 24 ? 1u : 0u) << what << Hex(s);
+      EXPECT_EQ(Occurrences(s, notice_24), rows == 24 ? 1u : 0u) << what << Hex(s);
       // Drawn once at the stop, by positions and never a line end, so that
       // the terminal does not scroll; the last row only where it fits.
       std::string alternate = s.substr(enter, leave - enter);
       EXPECT_EQ(alternate.find('\n'), std::string::npos) << what << Hex(alternate);
-      EXPECT_EQ(Count(alternate, "row 1" ESC), 1u) << what;
-      EXPECT_EQ(Count(alternate, ESC "[25;1H"), rows == 25 ? 1u : 0u) << what;
+      EXPECT_EQ(Occurrences(alternate, "row 1" ESC), 1u) << what;
+      EXPECT_EQ(Occurrences(alternate, ESC "[25;1H"), rows == 25 ? 1u : 0u) << what;
       // Then the screen as it stood last on the normal screen, a line each,
       // with the shell's prompt to come below it.
       std::string normal = s.substr(leave + 8);
       EXPECT_EQ(normal.rfind(ESC "[0;37;40mrow 1" ESC "[0m" ESC "[K" CRLF, 0), 0u)
           << what << Hex(normal);
-      EXPECT_EQ(Count(normal, CRLF), rows) << what;
+      EXPECT_EQ(Occurrences(normal, CRLF), rows) << what;
       std::string last = rows == 25 ? way.last_row : "row 24";
       EXPECT_NE(normal.find(last + ESC "[0m" ESC "[K" CRLF ESC "[0m"), std::string::npos)
           << what << Hex(normal);
@@ -367,7 +361,7 @@ TEST(KorvaviewTerminal, OnANarrowTerminalWhatFitsAndANoticeOnce) {
   std::string s = t.screen();
   const std::string notice =
       "korvaview: the terminal is 60 columns wide, the caller's screen 80: showing what fits" CRLF;
-  ASSERT_EQ(Count(s, notice), 1u) << Hex(s);
+  ASSERT_EQ(Occurrences(s, notice), 1u) << Hex(s);
   s.erase(s.find(notice), notice.size());
   EXPECT_EQ(LongestRow(s), 60u) << Hex(s);
 }
@@ -414,8 +408,8 @@ TEST(KorvaviewTerminal, BaudBringsTheBytesAtTheModemsSpeed) {
   EXPECT_TRUE(t.TerminalRestored());
   // Drawn as they came, only what changed: a row grows frame by frame, and
   // a whole row is drawn once, and once more on the normal screen.
-  EXPECT_GE(Count(t.screen(), ESC "[12;1H"), 2u) << Hex(t.screen());
-  EXPECT_EQ(Count(t.screen(), std::string(77, 'a') + "|"), 2u) << Hex(t.screen());
+  EXPECT_GE(Occurrences(t.screen(), ESC "[12;1H"), 2u) << Hex(t.screen());
+  EXPECT_EQ(Occurrences(t.screen(), std::string(77, 'a') + "|"), 2u) << Hex(t.screen());
 }
 
 TEST(KorvaviewTerminal, BaudAKeyShowsTheRestOfTheScreenAndQStops) {
@@ -536,10 +530,6 @@ TEST(KorvaviewBounds, TheLargestScreenInLittleMemory) {
     EXPECT_LT(r.peak_rss_kib, 16 * 1024) << c.file;
 #endif
     std::string page = dir.Read("page.html");
-    size_t figures = 0;
-    for (size_t at = page.find("<figure>"); at != std::string::npos;
-         at = page.find("<figure>", at + 1))
-      ++figures;
-    EXPECT_EQ(figures, c.screens) << c.file;
+    EXPECT_EQ(Occurrences(page, "<figure>"), c.screens) << c.file;
   }
 }
