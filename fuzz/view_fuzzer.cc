@@ -1,9 +1,10 @@
 // libFuzzer target: any display file played on the previewer's screen and
-// shown in all four outputs, the image in the PC's font among them. The
-// first two bytes give the columns and rows; the third's top bit iCE
-// colours, and the rest of it where the file is cut in two pieces, which
-// must show the same as the whole. A SAUCE record at the file's end sets
-// the screen, as in the program.
+// shown in all its outputs, the image in the PC's font and the terminal
+// that waits among them (on a terminal smaller than many of the screens,
+// and with no keys to come). The first two bytes give the columns and rows;
+// the third's top bit iCE colours, and the rest of it where the file is cut
+// in two pieces, which must show the same as the whole. A SAUCE record at
+// the file's end sets the screen, as in the program.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/key_source.h"
 #include "base/text_sink.h"
 #include "viewer/html_page.h"
 #include "viewer/pc_font.h"
@@ -20,6 +22,7 @@
 #include "viewer/png_page.h"
 #include "viewer/sauce.h"
 #include "viewer/screen_setup.h"
+#include "viewer/terminal_page.h"
 #include "viewer/terminal_view.h"
 #include "viewer/text_page.h"
 
@@ -31,11 +34,19 @@ void Require(bool condition, const char* what) {
   abort();
 }
 
+// A terminal at which nobody types.
+class NoKeys : public KeySource {
+ public:
+  bool ReadKey(char*) override { return false; }
+  bool PollKey(int, char*) override { return false; }
+  void SetInterruptText(std::string_view) override {}
+};
+
 // Every output at once, and what must hold for whatever the file holds.
 class Checking : public Presenter {
  public:
   Checking(int columns, int rows) : columns_(columns), rows_(rows) {}
-  std::string page, text, terminal;
+  std::string page, text, terminal, view;
 
   void FileBegins(std::string_view name) override {
     Each([&](Presenter* p) { p->FileBegins(name); });
@@ -70,6 +81,7 @@ class Checking : public Presenter {
   void Each(F f) {
     f(&html_);
     f(&text_page_);
+    f(&terminal_page_);
     f(&terminal_view_);
   }
   void CheckScreen(const Screen& screen) {
@@ -86,11 +98,14 @@ class Checking : public Presenter {
   HtmlPage html_{&page_sink_, "fuzz"};
   TextPage text_page_{&text_sink_};
   StringSink terminal_sink_{&terminal};
-  TerminalView terminal_view_{&terminal_sink_, nullptr, true};
+  TerminalPage terminal_page_{&terminal_sink_};
+  StringSink view_sink_{&view};
+  NoKeys no_keys_;
+  TerminalView terminal_view_{&view_sink_, &no_keys_, &view_sink_, {60, 20}};
 };
 
 struct Shown {
-  std::string page, text, terminal, image;
+  std::string page, text, terminal, view, image;
 };
 
 // The installed VGA font, loaded once; none when fonts-pc is missing, and
@@ -134,7 +149,8 @@ Shown Show(std::string_view first, std::string_view second, const ScreenSetup& s
   Checking checking(setup.columns, setup.rows);
   Play(first, second, setup, &checking);
   checking.Finish();
-  return {checking.page, checking.text, checking.terminal, Image(first, second, setup)};
+  return {checking.page, checking.text, checking.terminal, checking.view,
+          Image(first, second, setup)};
 }
 
 // The screen as the program sets it up: the record at the file's end, when
@@ -182,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Shown whole = Show(display, {}, setup);
   Shown pieces = Show(display.substr(0, cut), display.substr(cut), setup);
   Require(whole.page == pieces.page && whole.text == pieces.text &&
-              whole.terminal == pieces.terminal && whole.image == pieces.image,
+              whole.terminal == pieces.terminal && whole.view == pieces.view &&
+              whole.image == pieces.image,
           "a file cut in two pieces shows as the whole");
   Require(IsUtf8(whole.text), "the text is UTF-8");
   return 0;

@@ -2,12 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 
 #include "base/ascii.h"
@@ -27,19 +30,35 @@ volatile sig_atomic_t g_coloured = 0;
 
 const char kColourReset[] = "\x1b[0m";
 
-char g_interrupt_text[64];
-volatile sig_atomic_t g_interrupt_text_len = 0;
+// The interrupt text may be a whole drawing. It is kept in two buffers, of
+// which the clean-up writes the one g_interrupt_text names: a new text goes
+// into the other and is named when it is complete, so that a signal never
+// finds a text half copied. Plain memory, never freed, so that it outlives
+// the static objects for a signal at the very end.
+struct InterruptText {
+  char* bytes = nullptr;
+  size_t size = 0;
+  size_t capacity = 0;
+};
+InterruptText g_interrupt_texts[2];
+volatile sig_atomic_t g_interrupt_text = -1;  // the buffer to write, -1 for none
+
+// Writes the interrupt text once.
+void WriteInterruptText() {
+  int which = g_interrupt_text;
+  if (which < 0) return;
+  g_interrupt_text = -1;
+  int ignored;
+  WriteAll(1, std::string_view(g_interrupt_texts[which].bytes, g_interrupt_texts[which].size),
+           &ignored);
+}
 
 // Runs when the program ends by a signal or a fatal error, with whatever is
 // still in the console's buffer lost.
 void RestoreTerminal() {
   if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
   g_raw_mode = 0;
-  if (g_interrupt_text_len > 0) {
-    ssize_t ignored = write(1, g_interrupt_text, static_cast<size_t>(g_interrupt_text_len));
-    (void)ignored;
-    g_interrupt_text_len = 0;
-  }
+  WriteInterruptText();
   if (g_coloured) {
     ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
     (void)ignored;
@@ -167,6 +186,8 @@ bool Console::NextInputByte(char* byte) {
 void Console::SetKeyMode(bool on) {
   if (!key_terminal_) return;
   if (on) {
+    // Already raw: the settings saved are the ones to go back to.
+    if (g_raw_mode) return;
     if (tcgetattr(in_fd_, &g_saved_termios) != 0) return;
     g_raw_termios = g_saved_termios;
     g_raw_termios.c_lflag &= ~(ICANON | ECHO);
@@ -207,12 +228,46 @@ bool Console::ReadKey(char* key) {
   return read;
 }
 
+// Raw mode stays on between polls, so that no key typed while a view paces
+// itself is echoed or held back for a line; the next ReadKey or Finish ends
+// it.
+bool Console::PollKey(int timeout_ms, char* key) {
+  SetKeyMode(true);
+  Flush();
+  if (in_pos_ < in_len_) return NextInputByte(key);
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  int64_t deadline = now.tv_sec * int64_t{1000} + now.tv_nsec / 1000000 + timeout_ms;
+  for (;;) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    int64_t left = deadline - (now.tv_sec * int64_t{1000} + now.tv_nsec / 1000000);
+    if (left <= 0) return false;
+    // After the end of input there is nothing to wait for but the time.
+    struct pollfd input = {in_fd_, POLLIN, 0};
+    int ready = poll(&input, in_ended_ ? 0 : 1, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR)
+      IoFailed(errno, IoDirection::kRead, "ReadConsole", "standard input");
+    if (ready > 0 && NextInputByte(key)) return true;
+  }
+}
+
 void Console::SetInterruptText(std::string_view text) {
+  Flush();
   if (!process_) return;
-  g_interrupt_text_len = 0;
-  size_t n = text.size() < sizeof g_interrupt_text ? text.size() : sizeof g_interrupt_text;
-  if (n > 0) memcpy(g_interrupt_text, text.data(), n);
-  g_interrupt_text_len = static_cast<sig_atomic_t>(n);
+  if (text.empty()) {
+    g_interrupt_text = -1;
+    return;
+  }
+  InterruptText& next = g_interrupt_texts[g_interrupt_text == 0 ? 1 : 0];
+  if (next.capacity < text.size()) {
+    free(next.bytes);
+    next.capacity = text.size();
+    next.bytes = static_cast<char*>(malloc(next.capacity));
+    if (!next.bytes) next.capacity = 0;
+  }
+  next.size = next.bytes ? text.size() : 0;
+  if (next.size > 0) memcpy(next.bytes, text.data(), next.size);
+  g_interrupt_text = static_cast<sig_atomic_t>(&next - g_interrupt_texts);
 }
 
 void Console::WriteColoured(std::string_view text) {
@@ -250,6 +305,13 @@ bool Console::ReadLine(FileName* line) {
 
 void Console::Finish() {
   SetKeyMode(false);
+  // Still set, it is a run that ends before its view is done with the
+  // terminal, such as on a failure: the terminal is left fit for the
+  // message that follows.
+  if (process_ && g_interrupt_text >= 0) {
+    Flush();
+    WriteInterruptText();
+  }
   if (colours_ && coloured_) {
     Write(kColourReset);
     foreground_ = background_ = -1;

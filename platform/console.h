@@ -54,6 +54,7 @@ class Console : public TextSink, public KeySource {
   char ReadChoice(std::string_view accepted, bool upper_case, char at_end);
 
   bool ReadKey(char* key) override;
+  bool PollKey(int timeout_ms, char* key) override;
   void SetInterruptText(std::string_view text) override;
 
   // Whether keys come from a terminal, so that a program may wait for one.
@@ -68,7 +69,8 @@ class Console : public TextSink, public KeySource {
   // input.
   bool ReadLine(FileName* line);
 
-  // Writes out the buffer and leaves the terminal's colours reset.
+  // Writes out the buffer, then the interrupt text if one is still set, and
+  // leaves the terminal's colours reset.
   void Finish();
 
   // Finish, then end the process with `status`.

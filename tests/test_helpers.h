@@ -38,6 +38,13 @@ inline std::string Hex(std::string_view bytes) {
   return out;
 }
 
+// How many times `part` stands in `text`, overlapping ones too.
+inline size_t Occurrences(std::string_view text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // The bytes of a row of the previewer's screen, without the blanks at its
 // end.
 inline std::string RowText(const ScreenRow& row) {

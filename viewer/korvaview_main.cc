@@ -49,6 +49,9 @@ void Usage(FILE* out) {
           "      --no-sauce        ignore SAUCE records\n"
           "      --info            list the files' SAUCE records and show nothing\n"
           "  -n, --no-wait         do not wait for a key at the PAUSE and MORE prompts\n"
+          "      --baud=N          on a terminal that waits, draw the bytes as a modem of\n"
+          "                        N bits a second brings them, 300 to 115200; a key shows\n"
+          "                        the rest of the screen at once\n"
           "  -h, --help            show this help and exit\n"
           "  -V, --version         show the version and exit\n"
           "\n"
@@ -88,6 +91,7 @@ enum {
   kInfo,
   kAns,
   kSrc,
+  kBaud,
 };
 
 const option kOptions[] = {
@@ -111,6 +115,7 @@ const option kOptions[] = {
     {"ans", no_argument, nullptr, kAns},
     {"src", no_argument, nullptr, kSrc},
     {"no-wait", no_argument, nullptr, 'n'},
+    {"baud", required_argument, nullptr, kBaud},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -143,6 +148,7 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
     case kColumns: return TakeNumber("--columns", 1, 1000, &options->setup.columns);
     case kRows: return TakeNumber("--rows", 2, 1000, &options->setup.rows);
     case kScale: return TakeNumber("--scale", 1, 8, &options->scale);
+    case kBaud: return TakeNumber("--baud", 300, 115200, &options->baud);
     case kFontWidth:
       if (strcmp(optarg, "8") == 0 || strcmp(optarg, "9") == 0) {
         options->setup.font_width = optarg[0] - '0';

@@ -1,5 +1,8 @@
 #include "viewer/player.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/ascii.h"
 #include "vocab/control_bytes.h"
 #include "vocab/keyword_table.h"
@@ -19,7 +22,10 @@ bool IsBbsByte(char byte) {
 }  // namespace
 
 Player::Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter, bool ice)
-    : profile_(profile), screen_(columns, rows, ice), presenter_(presenter) {
+    : profile_(profile),
+      screen_(columns, rows, ice),
+      presenter_(presenter),
+      slice_(presenter->PaceSlice()) {
   // A caller who answered Yes to MORE in their settings gets the prompt.
   std::string_view more = profile->Value(FindKeyword("MORE"));
   more_ = !more.empty() && UpperCaseByte(more[0]) == 'Y';
@@ -51,26 +57,45 @@ void Player::MarkHere(MarkKind kind) {
   presenter_->Marked({kind, scrolled_ + screen_.cursor_row(), screen_.cursor_column()});
 }
 
+// What the BBS sends reaches the screen; a presenter that paces it hears of
+// it slice by slice, and the caller may decline the rest on the way. Gives
+// how many of the bytes reached the screen.
+size_t Player::Send(std::string_view bytes) {
+  if (slice_ == 0) {
+    screen_.Write(bytes);
+    return bytes.size();
+  }
+  size_t sent = 0;
+  while (sent < bytes.size() && !stopped_) {
+    size_t n = std::min(slice_, bytes.size() - sent);
+    screen_.Write(bytes.substr(sent, n));
+    sent += n;
+    stopped_ = !presenter_->Arrived(screen_, n);
+  }
+  return sent;
+}
+
 // The BBS writes its prompt where the cursor is, waits for a key, and takes
-// the prompt away again with backspaces.
+// the prompt away again with backspaces: as much of it as was shown, and at
+// once when the caller declines the rest of the file.
 bool Player::Prompt(StopKind kind) {
   MarkHere(kind == StopKind::kPause ? MarkKind::kPause : MarkKind::kMore);
   std::string_view prompt = kind == StopKind::kPause ? kPausePrompt : kMorePrompt;
-  screen_.Write(prompt);
-  bool go_on = presenter_->Stop(screen_, kind);
-  for (size_t i = 0; i < prompt.size(); ++i) screen_.Write("\b \b");
+  size_t shown = Send(prompt);
+  if (!stopped_) stopped_ = !presenter_->Stop(screen_, kind);
+  std::string erase;
+  for (size_t i = 0; i < shown; ++i) erase += "\b \b";
+  size_t erased = stopped_ ? 0 : Send(erase);
+  screen_.Write(std::string_view(erase).substr(erased));
   lines_ = 0;
   more_due_ = false;
-  return go_on;
+  return !stopped_;
 }
 
 bool Player::Play(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size() && !stopped_) {
-    if (more_due_ && !Prompt(StopKind::kMore)) {
-      stopped_ = true;
-      break;
-    }
+    if (more_due_ && !Prompt(StopKind::kMore)) break;
     if (code_ != 0 && bytes[i] == kCtrlZ) {
       // The file ends at its Ctrl-Z, also where a letter would come.
       stopped_ = true;
@@ -82,21 +107,21 @@ bool Player::Play(std::string_view bytes) {
       code_ = 0;
       if (number != 0) {
         if (codes_) codes_->CodeBegins(number);
-        screen_.Write(profile_->Value(number));
+        Send(profile_->Value(number));
         if (codes_) codes_->CodeEnds();
       }
       continue;
     }
     size_t run = i;
     while (run < bytes.size() && !IsBbsByte(bytes[run])) ++run;
-    screen_.Write(bytes.substr(i, run - i));
+    Send(bytes.substr(i, run - i));
     i = run;
-    if (i == bytes.size()) break;
+    if (i == bytes.size() || stopped_) break;
     char byte = bytes[i++];
     if (byte == kCtrlZ) {
       stopped_ = true;
     } else if (byte == kLF) {
-      screen_.Write(std::string_view(&byte, 1));
+      Send(std::string_view(&byte, 1));
       if (more_ && more_prompts_ && ++lines_ >= screen_.rows() - 1) more_due_ = true;
     } else if (byte == kCtrlF || byte == kCtrlK) {
       code_ = byte;
@@ -112,7 +137,7 @@ bool Player::Play(std::string_view bytes) {
 
 void Player::DoCode(int number) {
   switch (number) {
-    case kPauseKeyword: stopped_ = !Prompt(StopKind::kPause); break;
+    case kPauseKeyword: Prompt(StopKind::kPause); break;
     case kMoreOnKeyword: more_ = true; break;
     case kMoreOffKeyword:
       more_ = false;

@@ -3,6 +3,7 @@
 // the caller's terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -52,6 +53,7 @@ class Player : private ScreenListener {
  private:
   void RowScrolled(const ScreenRow& row) override;
   void Clearing() override;
+  size_t Send(std::string_view bytes);
   bool Prompt(StopKind kind);
   void MarkHere(MarkKind kind);
   void EndScreen(ScreenEnd end);
@@ -69,4 +71,5 @@ class Player : private ScreenListener {
   bool stopped_ = false;
   bool more_prompts_ = true;
   CodeObserver* codes_ = nullptr;
+  size_t slice_;  // bytes the screen takes at a time; 0: all at once
 };

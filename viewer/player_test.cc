@@ -154,3 +154,59 @@ TEST(Player, BellIsMarkedWhereItRings) {
                  2),
             "mark bell 3,1\nend: 1|2|3|4");
 }
+
+namespace {
+
+// Paces what reaches the screen three bytes at a time, and declines the
+// rest of the file once `decline_after` bytes have come.
+class Pacing : public Recorder {
+ public:
+  size_t PaceSlice() const override { return 3; }
+  bool Arrived(const Screen&, size_t bytes) override {
+    EXPECT_LE(bytes, 3u);
+    arrived += bytes;
+    return arrived < decline_after;
+  }
+  size_t arrived = 0;
+  size_t decline_after = 1000;
+};
+
+}  // namespace
+
+TEST(Player, APacingPresenterHearsOfEveryByteSentAndMayStopTheFile) {
+  CallerProfile profile;
+  const std::string bytes =
+      "Hi \x06"
+      "A\r\n\x01"
+      "Bye";
+  {
+    Pacing pacing;
+    Player player(&profile, 40, 25, &pacing);
+    EXPECT_TRUE(player.Play(bytes));
+    player.Finish();
+    // The text, the name filled in, CR LF, the prompt, the three bytes that
+    // take each of its characters away, and the text.
+    EXPECT_EQ(pacing.arrived, 3 + 8 + 2 + 28 + 3 * 28 + 3);
+    EXPECT_EQ(pacing.log.substr(pacing.log.rfind('\n') + 1), "end: Hi Jane Doe|Bye");
+  }
+  // Declined on the way, the file stops there, and a prompt half shown is
+  // taken away whole.
+  const struct {
+    size_t decline_after;
+    std::string end;
+  } cases[] = {
+      {6, "end: Hi Jan"},
+      {13 + 9, "end: Hi Jane Doe"},       // in the prompt, which never waits
+      {13 + 28 + 9, "end: Hi Jane Doe"},  // in its erasing
+  };
+  for (const auto& c : cases) {
+    Pacing pacing;
+    pacing.decline_after = c.decline_after;
+    Player player(&profile, 40, 25, &pacing);
+    EXPECT_FALSE(player.Play(bytes)) << c.decline_after;
+    player.Finish();
+    EXPECT_EQ(pacing.log.substr(pacing.log.rfind('\n') + 1), c.end) << c.decline_after;
+    EXPECT_EQ(pacing.log.find("pause:") != std::string::npos, c.decline_after > 13 + 28)
+        << c.decline_after;
+  }
+}

@@ -6,6 +6,7 @@
 // so that the rows that scrolled off its top come first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,6 +40,12 @@ class Presenter {
   // The BBS shows its prompt, which is on `screen`, and waits for a key.
   // False: the caller declines to see the rest of the file.
   virtual bool Stop(const Screen& screen, StopKind kind) = 0;
+  // How many bytes at a time the screen takes while the presenter paces
+  // them, as a caller's modem carries them; 0: it does not pace them.
+  virtual size_t PaceSlice() const { return 0; }
+  // While it paces them: `bytes` more bytes have reached `screen`. False:
+  // the caller declines to see the rest of the file.
+  virtual bool Arrived(const Screen& /*screen*/, size_t /*bytes*/) { return true; }
   // The screen as it stood last, before it is cleared or the file ends.
   virtual void ScreenEnds(const Screen& screen, ScreenEnd end) = 0;
   virtual void FileEnds() = 0;

@@ -22,6 +22,7 @@
 #include "viewer/player.h"
 #include "viewer/png_page.h"
 #include "viewer/source_stream.h"
+#include "viewer/terminal_page.h"
 #include "viewer/terminal_view.h"
 #include "viewer/text_page.h"
 
@@ -159,17 +160,28 @@ bool ShowFiles(const PreviewOptions& options, Pass* pass, Presenter* presenter, 
   return all;
 }
 
-// A screen can be drawn again over itself only on a terminal that holds it.
-bool TerminalHolds(int columns, int rows) {
-  struct winsize size;
-  if (ioctl(1, TIOCGWINSZ, &size) != 0) return false;
-  return size.ws_col >= columns && size.ws_row > rows;
+// The size of the terminal on standard output; one it does not tell holds
+// any screen.
+TerminalView::Size TerminalSize() {
+  TerminalView::Size size = {1000, 1000};
+  struct winsize terminal;
+  if (ioctl(1, TIOCGWINSZ, &terminal) != 0) return size;
+  if (terminal.ws_col > 0) size.columns = terminal.ws_col;
+  if (terminal.ws_row > 0) size.rows = terminal.ws_row;
+  return size;
 }
+
+// Standard error, for the notices of the terminal view.
+class NoticeSink : public TextSink {
+ public:
+  void Write(std::string_view text) override { fwrite(text.data(), 1, text.size(), stderr); }
+};
 
 // What the presenters of one run write through.
 struct Outputs {
   PageOutput page;
   std::unique_ptr<TextSink> coloured;  // the console, for the terminal view
+  NoticeSink notices;
   std::unique_ptr<Presenter> presenter;
   PcFont font;
   bool has_font = false;
@@ -231,19 +243,21 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
   } else if (options.format == PreviewFormat::kText) {
     outputs->presenter = std::make_unique<TextPage>(&outputs->page);
   } else if (options.output) {
-    outputs->presenter = std::make_unique<TerminalView>(&outputs->page, nullptr, false);
+    outputs->presenter = std::make_unique<TerminalPage>(&outputs->page);
   } else {
     // Keys come from the terminal, and a file read from standard input
-    // leaves none.
+    // leaves none. A view that does not wait writes what it would write
+    // into a pipe, and the bytes come at once.
     Console* console = Console::Process();
     bool from_input = false;
     for (const std::string& file : options.files) from_input |= file == "-";
     bool wait = options.wait && !from_input && isatty(1) && console->keys_from_terminal();
     outputs->coloured = std::make_unique<ColouredConsole>(console);
-    outputs->presenter = std::make_unique<TerminalView>(
-        outputs->coloured.get(), wait ? console : nullptr,
-        TerminalHolds(options.setup.columns > 0 ? options.setup.columns : 80,
-                      options.setup.rows > 0 ? options.setup.rows : 25));
+    if (wait)
+      outputs->presenter = std::make_unique<TerminalView>(
+          outputs->coloured.get(), console, &outputs->notices, TerminalSize(), options.baud);
+    else
+      outputs->presenter = std::make_unique<TerminalPage>(outputs->coloured.get());
   }
 }
 

@@ -20,6 +20,7 @@ struct PreviewOptions {
   const char* output = nullptr;     // the output file; standard output without
   const char* font_file = nullptr;  // the PC font to draw in, instead of the installed one
   int scale = 1;                    // CSS or image pixels to a pixel of the font
+  int baud = 0;                     // a terminal waited on gets the bytes at this speed; 0: at once
   SetupChoices setup;               // the caller's screen, as far as the options set it
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input

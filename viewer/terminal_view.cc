@@ -1,122 +1,155 @@
 #include "viewer/terminal_view.h"
 
 #include <algorithm>
-#include <string>
 
 #include "base/key_source.h"
 #include "base/text_sink.h"
-#include "viewer/cp437.h"
-#include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 
 namespace {
 
-// The colours of a cell, from a reset, so that nothing of the last cell's
-// stays.
-void AppendColours(const Cell& cell, bool reverse, std::string* out) {
-  TextColours colours;
-  colours.foreground = cell.foreground;
-  colours.background = cell.background;
-  colours.blink = cell.blink;
-  colours.reverse = reverse;
-  AppendSgr(colours, /*reset=*/true, out);
+const char kEnterAlternateScreen[] = "\x1b[?1049h";
+const char kLeaveAlternateScreen[] = "\x1b[?1049l";
+
+// The text of a row that shows nothing: what the alternate screen starts
+// with.
+const char kBlankRow[] = "\x1b[0m\x1b[K";
+
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
+
+bool Declines(char key) { return key == 'q' || key == 'Q' || key == kEsc; }
 
 }  // namespace
 
-TerminalView::TerminalView(TextSink* out, KeySource* keys, bool redraw)
-    : out_(out), keys_(keys), redraw_(redraw) {}
+TerminalView::TerminalView(TextSink* out, KeySource* keys, TextSink* notices, Size terminal,
+                           int baud)
+    : out_(out), keys_(keys), notices_(notices), terminal_(terminal), baud_(baud), pace_(baud) {}
 
-// Back to the first line of the last drawing, to draw over it.
-void TerminalView::Rewind() {
-  if (drawn_ == 0) return;
-  int up = cursor_line_ >= 0 ? cursor_line_ : drawn_;
-  std::string back = "\r";
-  if (up > 0) back += "\x1b[" + std::to_string(up) + "A";
-  out_->Write(back);
-  drawn_ = 0;
-  cursor_line_ = -1;
-}
-
-void TerminalView::WriteRow(const ScreenRow& row, int64_t row_number) {
-  std::string line;
-  if (!started_) {
-    // A rule in dark grey between two screens.
-    if (any_screen_) {
-      line += "\x1b[0;90m";
-      for (size_t i = 0; i < row.size(); ++i) AppendUtf8(U'\u2500', &line);
-      line += "\x1b[0m\n";
-    }
-    started_ = any_screen_ = true;
-  }
-  // A bell is shown, not rung: its cell is drawn in reverse.
-  auto bell_at = [&](size_t column) {
-    return bells_.count({row_number, static_cast<int>(column)}) != 0;
-  };
-  // Blanks on black at the end are left to the erase of the line.
-  size_t end = row.size();
-  while (end > 0 && IsBlank(row[end - 1]) && !bell_at(end - 1)) --end;
-  const Cell* last = nullptr;
-  bool last_bell = false;
-  for (size_t i = 0; i < end; ++i) {
-    bool bell = bell_at(i);
-    const Cell& cell = row[i];
-    if (!last || cell.foreground != last->foreground || cell.background != last->background ||
-        cell.blink != last->blink || bell != last_bell)
-      AppendColours(cell, bell, &line);
-    last = &cell;
-    last_bell = bell;
-    AppendUtf8(Cp437Character(cell.byte), &line);
-  }
-  line += "\x1b[0m\x1b[K\n";
-  out_->Write(line);
-}
-
-void TerminalView::RowScrolled(const ScreenRow& row) {
-  Rewind();
-  WriteRow(row, scrolled_);
-  // The row is printed for good.
-  bells_.erase(bells_.lower_bound({scrolled_, 0}), bells_.lower_bound({scrolled_ + 1, 0}));
+void TerminalView::RowScrolled(const ScreenRow&) {
+  bells_.Forget(scrolled_);
   ++scrolled_;
 }
 
 void TerminalView::Marked(const Mark& mark) {
-  if (mark.kind == MarkKind::kBell) bells_.insert({mark.row, mark.column});
+  if (mark.kind == MarkKind::kBell) bells_.Add(mark.row, mark.column);
 }
 
-void TerminalView::Draw(const Screen& screen, int last_row) {
-  bool over = drawn_ > 0;
-  Rewind();
-  for (int r = 0; r <= last_row; ++r) WriteRow(screen.Row(r), scrolled_ + r);
-  // What is left below of a longer drawing goes.
-  if (over) out_->Write("\x1b[J");
-  if (redraw_) drawn_ = last_row + 1;
+void TerminalView::Tell(const Screen& screen) {
+  bool narrow = screen.columns() > terminal_.columns, low = screen.rows() > terminal_.rows;
+  if ((!narrow && !low) || (screen.columns() == told_.columns && screen.rows() == told_.rows))
+    return;
+  told_ = {screen.columns(), screen.rows()};
+  std::string line = "korvaview: the terminal is ";
+  if (narrow && low)
+    line += std::to_string(terminal_.columns) + " columns by " + std::to_string(terminal_.rows) +
+            " rows, the caller's screen " + std::to_string(screen.columns()) + " by " +
+            std::to_string(screen.rows());
+  else if (narrow)
+    line += std::to_string(terminal_.columns) + " columns wide, the caller's screen " +
+            std::to_string(screen.columns());
+  else
+    line += std::to_string(terminal_.rows) + " rows high, the caller's screen " +
+            std::to_string(screen.rows());
+  notices_->WriteLine(line + ": showing what fits");
+}
+
+// A row is cut at the terminal's width, never wrapped. One that fills the
+// terminal's width has nothing after it to erase, and an erase there would
+// take its last cell, where the cursor waits to wrap.
+void TerminalView::Look(const Screen& screen) {
+  Tell(screen);
+  width_ = std::min(screen.columns(), terminal_.columns);
+  seen_.resize(static_cast<size_t>(std::min(screen.rows(), terminal_.rows)));
+  for (size_t r = 0; r < seen_.size(); ++r) {
+    std::string& text = seen_[r];
+    text.clear();
+    int row = static_cast<int>(r);
+    int cells = AppendTerminalRow(screen.Row(row), width_, bells_, scrolled_ + row, &text);
+    text += cells < terminal_.columns ? kBlankRow : "\x1b[0m";
+  }
+}
+
+void TerminalView::Show(const Screen& screen) {
+  Look(screen);
+  std::string text;
+  if (!alternate_) {
+    text = kEnterAlternateScreen;
+    shown_.assign(seen_.size(), kBlankRow);
+    alternate_ = true;
+  }
+  for (size_t r = 0; r < seen_.size(); ++r) {
+    if (seen_[r] == shown_[r]) continue;
+    text += CursorTo(static_cast<int>(r), 0) + seen_[r];
+    shown_[r] = seen_[r];
+  }
+  int rows = static_cast<int>(seen_.size());
+  text += CursorTo(std::min(screen.cursor_row(), rows - 1),
+                   std::min(screen.cursor_column(), width_ - 1));
+  // Before the drawing, so that however the run ends from here on, the
+  // alternate screen is left and this screen stays; and so that the drawing
+  // shows only with the wait that follows, once no key typed is echoed.
+  keys_->SetInterruptText(kLeaveAlternateScreen + NormalScreenText(shown_));
+  out_->Write(text);
+}
+
+// The rows down to the last that shows something, each on a line of its
+// own, below a rule when a screen was left above.
+std::string TerminalView::NormalScreenText(const std::vector<std::string>& rows) const {
+  size_t end = rows.size();
+  while (end > 0 && rows[end - 1] == kBlankRow) --end;
+  std::string text;
+  if (end == 0) return text;
+  if (any_left_) AppendRule(width_, &text);
+  for (size_t r = 0; r < end; ++r) text += rows[r] + "\n";
+  return text;
 }
 
 bool TerminalView::Stop(const Screen& screen, StopKind kind) {
-  if (!keys_) return true;
-  Draw(screen, std::max(screen.LastRowShown(), screen.cursor_row()));
-  if (drawn_ > 0) {
-    // The caller's cursor waits after the prompt.
-    cursor_line_ = screen.cursor_row();
-    int below = drawn_ - cursor_line_;
-    out_->Write("\x1b[" + std::to_string(below) + "A\x1b[" +
-                std::to_string(screen.cursor_column() + 1) + "G");
-    // Interrupted here, the shell's prompt comes below the drawing.
-    keys_->SetInterruptText("\x1b[" + std::to_string(below) + "B\r");
-  }
+  skipping_ = false;
+  pace_.Forgive();
+  Show(screen);
   char key;
-  bool read = keys_->ReadKey(&key);
-  keys_->SetInterruptText({});
-  if (!read) return true;
-  if (key == 'q' || key == 'Q' || key == kEsc) return false;
+  if (!keys_->ReadKey(&key)) return true;
+  if (Declines(key)) return false;
   return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));
 }
 
-void TerminalView::ScreenEnds(const Screen& screen, ScreenEnd) {
-  Draw(screen, screen.LastRowShown());
-  drawn_ = 0;
+size_t TerminalView::PaceSlice() const { return baud_ > 0 ? pace_.FrameBytes() : 0; }
+
+bool TerminalView::Arrived(const Screen& screen, size_t bytes) {
+  if (skipping_ || !pace_.Carry(bytes)) return true;
+  Show(screen);
+  char key;
+  if (!keys_->PollKey(pace_.TakeWait(), &key)) return true;
+  pace_.Forgive();
+  if (Declines(key)) return false;
+  skipping_ = true;
+  return true;
+}
+
+void TerminalView::ScreenEnds(const Screen& screen, ScreenEnd end) {
+  // Paced, the rest of a screen shows before the clear takes it away; at
+  // once, the next drawing would go over it before it could be seen.
+  if (end == ScreenEnd::kClear && baud_ > 0 && alternate_)
+    Show(screen);
+  else
+    Look(screen);
+  last_ = seen_;
+  skipping_ = false;
   scrolled_ = 0;
-  bells_.clear();
-  started_ = false;
+  bells_.Clear();
+}
+
+void TerminalView::FileEnds() {
+  std::string text = alternate_ ? kLeaveAlternateScreen : "";
+  std::string left = NormalScreenText(last_);
+  any_left_ |= !left.empty();
+  out_->Write(text + left);
+  // The terminal is fit for the shell again once this is written, which
+  // SetInterruptText sees to first.
+  keys_->SetInterruptText({});
+  alternate_ = false;
+  last_.clear();
 }

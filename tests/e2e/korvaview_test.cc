@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,8 @@ TEST(Korvaview, OutputsMatchTheStoredPages) {
       {{"--html", "--source", "screens.src"}, "screens.html"},
       {{"--text", "-s", "screens.src"}, "screens.txt"},
       {{"--terminal", "-s", "screens.src"}, "screens.term"},
+      // Not on a terminal, the modem's speed changes nothing.
+      {{"--terminal", "--baud=300", "-s", "screens.src"}, "screens.term"},
       {{"--html", "art.ans"}, "art.html"},
       {{"--text", "art.ans"}, "art.txt"},
       {{"--text", "--columns=20", "--rows=4", "art.ans"}, "art_20x4.txt"},
@@ -70,17 +74,21 @@ TEST(Korvaview, CallerDataAndCompilingAsKorvaDoes) {
   TempDir dir;
   dir.Write("in.src", "[CLS][RED]Hi [USERNAME], [FNAME] of [CITYSTAT]." CRLF);
   RunResult r = RunProgram(
-      kView, {"--text", "-s", "--set", "USERNAME=Jos\xC3\xA9 Ruiz", "--set=fname=Jos\xC3\xA9", "in.src"},
+      kView,
+      {"--text", "-s", "--set", "USERNAME=Jos\xC3\xA9 Ruiz", "--set=fname=Jos\xC3\xA9", "in.src"},
       dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Hi Jos\xC3\xA9 Ruiz, Jos\xC3\xA9 of Springfield, IL.\n");
   // Without ANSI, as KORVA without /a: the ANSI keywords leave nothing.
   dir.Write("ansi.src", "[GOTOXY(3,5)]x[CLRSCN]y" CRLF);
-  EXPECT_EQ(RunProgram(kView, {"--text", "-s", "ansi.src"}, dir.path()).out,
-            "\n\n    x\n\f\ny\n");
+  EXPECT_EQ(RunProgram(kView, {"--text", "-s", "ansi.src"}, dir.path()).out, "\n\n    x\n\f\ny\n");
   EXPECT_EQ(RunProgram(kView, {"--text", "-s", "--no-ansi", "ansi.src"}, dir.path()).out, "xy\n");
   // A display file from standard input, and one compiled there.
-  EXPECT_EQ(RunProgram(kView, {"--text", "-"}, dir.path(), "a\x06" "Ab").out, "aJane Doeb\n");
+  EXPECT_EQ(RunProgram(kView, {"--text", "-"}, dir.path(),
+                       "a\x06"
+                       "Ab")
+                .out,
+            "aJane Doeb\n");
   EXPECT_EQ(RunProgram(kView, {"--text", "-s", "-"}, dir.path(), "[BAUD]").out, "33600\n");
 }
 
@@ -100,13 +108,15 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   for (const char* name : {"art.ans", "./ART.ANS", "link.ans"}) {
     r = RunProgram(kView, {"--html", "-o", name, "art.ans"}, dir.path());
     EXPECT_EQ(r.status, 2) << name;
-    EXPECT_EQ(r.err, std::string("korvaview: ") + name + ": the output would replace the file art.ans\n");
+    EXPECT_EQ(r.err,
+              std::string("korvaview: ") + name + ": the output would replace the file art.ans\n");
   }
   // Nor over the file that standard input reads.
   r = RunProgram("/bin/sh", {"-c", std::string(kView) + " --html -o art.ans - < art.ans"},
                  dir.path());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "korvaview: art.ans: the output would replace the file read from standard input\n");
+  EXPECT_EQ(r.err,
+            "korvaview: art.ans: the output would replace the file read from standard input\n");
   EXPECT_EQ(dir.Read("art.ans"), ReadFileBytes(kFixtures + "art.ans"));
 
   for (const char* format : {"--text", "--html", "--terminal"}) {
@@ -124,7 +134,9 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
   dir.Write("in.ans", "x");
   dir.Write("in.src", "[INCLUDE gone.inc]x" CRLF);
   // Names from a file reach the terminal with nothing that could talk to it.
-  dir.Write("esc.src", "[INCLUDE gone\x1b" "c\x9b.inc]x" CRLF);
+  dir.Write("esc.src",
+            "[INCLUDE gone\x1b"
+            "c\x9b.inc]x" CRLF);
   const struct {
     std::vector<std::string> args;
     int status;
@@ -134,21 +146,33 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
       {{"--version"}, 0, "korvaview 1.00\n", ""},
       {{"-V"}, 0, "korvaview 1.00\n", ""},
       {{"--text", "in.ans"}, 0, "x\n", ""},
-      {{"--text", "-s", "in.src"}, 0, "x\n",
+      {{"--text", "-s", "in.src"},
+       0,
+       "x\n",
        "korvaview: in.src: include file 'gone.inc' not found\n"},
-      {{"--text", "-s", "esc.src"}, 0, "x\n",
+      {{"--text", "-s", "esc.src"},
+       0,
+       "x\n",
        "korvaview: esc.src: include file 'gone^[c\\x9B.inc' not found\n"},
-      {{"--text", "missing.ans", "in.ans"}, 2, "x\n",
+      {{"--text", "missing.ans", "in.ans"},
+       2,
+       "x\n",
        "korvaview: missing.ans: cannot read: not found, or no regular file\n"},
-      {{"--text", "--set", "CLS=x", "in.ans"}, 2, "",
+      {{"--text", "--set", "CLS=x", "in.ans"},
+       2,
+       "",
        "korvaview: --set CLS=x: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
        "such as USERNAME\n"},
-      {{"--text", "--set", "USERNAME", "in.ans"}, 2, "",
+      {{"--text", "--set", "USERNAME", "in.ans"},
+       2,
+       "",
        "korvaview: --set USERNAME: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
        "such as USERNAME\n"},
       {{"--columns=0", "in.ans"}, 2, "", "korvaview: --columns wants a number from 1 to 1000\n"},
       {{"--rows=1", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
       {{"--rows=25x", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
+      {{"--baud=299", "in.ans"}, 2, "", "korvaview: --baud wants a number from 300 to 115200\n"},
+      {{"--baud=115201", "in.ans"}, 2, "", "korvaview: --baud wants a number from 300 to 115200\n"},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kView, c.args, dir.path());
@@ -157,6 +181,7 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
     EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << what;
     EXPECT_EQ(r.err, c.err) << what;
   }
+  EXPECT_NE(RunProgram(kView, {"--help"}, dir.path()).out.find("--baud=N"), std::string::npos);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"--frobnicate", "in.ans"}, {"-x", "in.ans"}}) {
     RunResult r = RunProgram(kView, args, dir.path());
@@ -187,17 +212,238 @@ TEST(KorvaviewTerminal, WaitsForAKeyAtPauseAndStopsOnNoAtMore) {
     EXPECT_EQ(t.Wait(), 128 + 2);
     EXPECT_TRUE(t.TerminalRestored());
     // The cursor waits after "BeforePress any key to continue..." on the
-    // one line drawn; interrupted, it goes below it, and the colours are
+    // one row drawn; interrupted, the terminal leaves the alternate screen,
+    // the screen as it stood is left on the normal one, and the colours are
     // reset.
-    std::string end = ESC "[1A" ESC "[35G" ESC "[1B\r" ESC "[0m";
+    EXPECT_NE(t.screen().find(ESC "[1;35H" ESC "[?1049l"), std::string::npos) << Hex(t.screen());
+    std::string end = ESC "[?1049l" ESC "[0;37;40mBeforePress any key to continue..." ESC "[0m" ESC
+                          "[K" CRLF ESC "[0m";
     ASSERT_GE(t.screen().size(), end.size());
     EXPECT_EQ(t.screen().substr(t.screen().size() - end.size()), end) << Hex(t.screen());
   }
   {
-    // --no-wait shows it all at once.
-    TerminalSession t(kView, {"-n", "-s", "in.src"}, dir.path());
+    // --no-wait shows it all at once, as into a pipe, also at a modem's
+    // speed, which would take seconds.
+    auto start = std::chrono::steady_clock::now();
+    TerminalSession t(kView, {"-n", "--baud=300", "-s", "in.src"}, dir.path());
     EXPECT_EQ(t.Wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_NE(t.screen().find("BeforeAfter"), std::string::npos) << Hex(t.screen());
+    EXPECT_EQ(t.screen().find(ESC "[?1049h"), std::string::npos) << Hex(t.screen());
+  }
+}
+
+namespace {
+
+// The most characters written between two line ends or cursor moves, with
+// the other sequences left out: the longest row drawn.
+size_t LongestRow(const std::string& out) {
+  size_t longest = 0, row = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = out.find_first_not_of("0123456789;?", i + 2);
+      if (end == std::string::npos) break;
+      if (out[end] == 'H') row = 0;
+      i = end;
+    } else if (c == '\r' || c == '\n') {
+      row = 0;
+    } else if ((c & 0xC0) != 0x80) {
+      longest = std::max(longest, ++row);
+    }
+  }
+  return longest;
+}
+
+std::string Lines(int from, int to) {
+  std::string lines;
+  for (int i = from; i <= to; ++i) lines += "row " + std::to_string(i) + (i < to ? CRLF : "");
+  return lines;
+}
+
+}  // namespace
+
+// A screen of 25 rows with its prompt on the last, on terminals of the two
+// usual heights, ended each way.
+TEST(KorvaviewTerminal, EachScreenIsDrawnOnceInPlaceAndLeftOnTheNormalScreen) {
+  TempDir dir;
+  // MOREOFF, so that the one prompt is the PAUSE after the last row.
+  dir.Write("full.ans", "\x05" + Lines(1, 25) +
+                            "\x01"
+                            "after");
+  const std::string notice_24 =
+      "korvaview: the terminal is 24 rows high, the caller's screen 25: showing what fits";
+  for (int rows : {25, 24}) {
+    const struct {
+      std::string key;
+      int status;
+      std::string last_row;  // of the screen left on the normal screen
+    } ways[] = {
+        {" ", 0, "row 25after"},
+        {"q", 0, "row 25"},
+        {"\x03", 128 + 2, "row 25Press any key to continue..."},
+    };
+    for (const auto& way : ways) {
+      std::string what = std::to_string(rows) + " rows, " + Hex(way.key);
+      TerminalSession t(kView, {"full.ans"}, dir.path(), {80, static_cast<unsigned short>(rows)});
+      // The cursor waits after the prompt, or where it would be when the
+      // prompt's row does not fit.
+      ASSERT_TRUE(t.WaitFor(ESC "[" + std::to_string(rows) + ";35H")) << what << Hex(t.screen());
+      t.Type(way.key);
+      EXPECT_EQ(t.Wait(), way.status) << what;
+      EXPECT_TRUE(t.TerminalRestored()) << what;
+      const std::string& s = t.screen();
+      ASSERT_EQ(Occurrences(s, ESC "[?1049h"), 1u) << what;
+      ASSERT_EQ(Occurrences(s, ESC "[?1049l"), 1u) << what;
+      size_t enter = s.find(ESC "[?1049h"), leave = s.find(ESC "[?1049l");
+      ASSERT_LT(enter, leave) << what;
+      EXPECT_EQ(Occurrences(s, notice_24), rows == 24 ? 1u : 0u) << what << Hex(s);
+      // Drawn once at the stop, by positions and never a line end, so that
+      // the terminal does not scroll; the last row only where it fits.
+      std::string alternate = s.substr(enter, leave - enter);
+      EXPECT_EQ(alternate.find('\n'), std::string::npos) << what << Hex(alternate);
+      EXPECT_EQ(Occurrences(alternate, "row 1" ESC), 1u) << what;
+      EXPECT_EQ(Occurrences(alternate, ESC "[25;1H"), rows == 25 ? 1u : 0u) << what;
+      // Then the screen as it stood last on the normal screen, a line each,
+      // with the shell's prompt to come below it.
+      std::string normal = s.substr(leave + 8);
+      EXPECT_EQ(normal.rfind(ESC "[0;37;40mrow 1" ESC "[0m" ESC "[K" CRLF, 0), 0u)
+          << what << Hex(normal);
+      EXPECT_EQ(Occurrences(normal, CRLF), rows) << what;
+      std::string last = rows == 25 ? way.last_row : "row 24";
+      EXPECT_NE(normal.find(last + ESC "[0m" ESC "[K" CRLF ESC "[0m"), std::string::npos)
+          << what << Hex(normal);
+    }
+  }
+}
+
+TEST(KorvaviewTerminal, AFailureLeavesTheAlternateScreenBeforeItsMessage) {
+  TempDir dir;
+  // An include that opens but cannot be read ends the run, read once more
+  // than the 64 KiB that the compile holds before they are played have
+  // come after the prompt.
+  std::string source = "[MOREOFF]Before[PAUSE]" CRLF;
+  for (int i = 0; i < 1000; ++i) source += std::string(78, 'x') + CRLF;
+  dir.Write("in.src", source + "[INCLUDE /proc/self/mem]" CRLF);
+  TerminalSession t(kView, {"-s", "in.src"}, dir.path());
+  ASSERT_TRUE(t.WaitFor("Press any key to continue...")) << Hex(t.screen());
+  t.Type(" ");
+  EXPECT_EQ(t.Wait(), 2);
+  EXPECT_TRUE(t.TerminalRestored());
+  const std::string& s = t.screen();
+  // The screen as it was drawn last, then the message below it.
+  size_t leave = s.find(ESC "[?1049l" ESC "[0;37;40mBeforePress any key to continue..." ESC
+                            "[0m" ESC "[K" CRLF);
+  size_t message = s.find("korvaview: /proc/self/mem: cannot read: ");
+  ASSERT_NE(leave, std::string::npos) << Hex(s);
+  EXPECT_LT(leave, message) << Hex(s);
+}
+
+TEST(KorvaviewTerminal, OnANarrowTerminalWhatFitsAndANoticeOnce) {
+  TempDir dir;
+  // Rows of 80 columns, in colours, and a prompt in the first 60.
+  std::string art;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 8; ++c) art += ESC "[3" + std::to_string(c) + "m0123456789";
+    art += CRLF;
+  }
+  dir.Write("wide.ans", art +
+                            "\x01"
+                            "x");
+  dir.Write("wide2.ans", art + CRLF "\x01");
+  TerminalSession t(kView, {"wide.ans", "wide2.ans"}, dir.path(), {60, 25});
+  ASSERT_TRUE(t.WaitFor(ESC "[4;29H")) << Hex(t.screen());
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitFor(ESC "[5;29H")) << Hex(t.screen());
+  t.Type(" ");
+  EXPECT_EQ(t.Wait(), 0);
+  EXPECT_TRUE(t.TerminalRestored());
+  std::string s = t.screen();
+  const std::string notice =
+      "korvaview: the terminal is 60 columns wide, the caller's screen 80: showing what fits" CRLF;
+  ASSERT_EQ(Occurrences(s, notice), 1u) << Hex(s);
+  s.erase(s.find(notice), notice.size());
+  EXPECT_EQ(LongestRow(s), 60u) << Hex(s);
+}
+
+TEST(KorvaviewTerminal, RealArtOnANarrowTerminalIsCutNotWrapped) {
+  std::vector<std::string> files = RealArtFiles();
+  if (files.empty()) GTEST_SKIP() << "no real art in " << REAL_ART_DIR;
+  TempDir dir;
+  for (const std::string& file : files) {
+    // Files of other boards use PAUSE's byte for their own codes: waits at
+    // which this test would have to type.
+    std::string bytes = ReadFileBytes(file);
+    if (bytes.substr(0, bytes.find('\x1a')).find('\x01') != std::string::npos) continue;
+    TerminalSession t(kView, {"--set", "MORE=No", file}, dir.path(), {60, 25});
+    EXPECT_EQ(t.Wait(), 0) << file;
+    std::string s = t.screen();
+    size_t notice = s.find("korvaview: the terminal is ");
+    if (notice != std::string::npos) s.erase(notice, s.find('\n', notice) + 1 - notice);
+    EXPECT_LE(LongestRow(s), 60u) << file;
+  }
+}
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST(KorvaviewTerminal, BaudBringsTheBytesAtTheModemsSpeed) {
+  TempDir dir;
+  // 960 bytes at 9600 bits a second, ten bits a byte: a second.
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += std::string(77, static_cast<char>('a' + i)) + "|" CRLF;
+  ASSERT_EQ(lines.size(), 960u);
+  dir.Write("second.ans", lines);
+  auto start = std::chrono::steady_clock::now();
+  TerminalSession t(kView, {"--baud=9600", "second.ans"}, dir.path());
+  EXPECT_EQ(t.Wait(), 0);
+  double seconds = SecondsSince(start);
+  EXPECT_GT(seconds, 0.9);
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_TRUE(t.TerminalRestored());
+  // Drawn as they came, only what changed: a row grows frame by frame, and
+  // a whole row is drawn once, and once more on the normal screen.
+  EXPECT_GE(Occurrences(t.screen(), ESC "[12;1H"), 2u) << Hex(t.screen());
+  EXPECT_EQ(Occurrences(t.screen(), std::string(77, 'a') + "|"), 2u) << Hex(t.screen());
+}
+
+TEST(KorvaviewTerminal, BaudAKeyShowsTheRestOfTheScreenAndQStops) {
+  TempDir dir;
+  // Ten seconds of a screen at 2400 bits a second, a clear, then a second
+  // of the next.
+  std::string first;
+  for (int i = 0; i < 29; ++i) first += std::string(78, '-') + CRLF;
+  first += "THE END" + std::string(71, '-') + CRLF;
+  ASSERT_EQ(first.size(), 2400u);
+  // MOREOFF, so that no prompt comes after a screenful.
+  dir.Write("two.ans", "\x05" + first + "\x0c" + std::string(240, 'z'));
+  const struct {
+    std::string key;
+    bool next_screen;
+  } cases[] = {{" ", true}, {"q", false}};
+  for (const auto& c : cases) {
+    TerminalSession t(kView, {"--baud=2400", "two.ans"}, dir.path());
+    ASSERT_TRUE(t.WaitFor(ESC "[1;1H")) << Hex(t.screen());
+    auto start = std::chrono::steady_clock::now();
+    t.Type(c.key);
+    EXPECT_EQ(t.Wait(), 0) << Hex(c.key);
+    double seconds = SecondsSince(start);
+    EXPECT_TRUE(t.TerminalRestored());
+    EXPECT_EQ(t.screen().find(std::string(10, 'z')) != std::string::npos, c.next_screen)
+        << Hex(c.key);
+    if (c.next_screen) {
+      // The rest of the first screen at once, then the next at its pace.
+      EXPECT_NE(t.screen().find("THE END"), std::string::npos);
+      EXPECT_GT(seconds, 0.9) << Hex(c.key);
+      EXPECT_LT(seconds, 4.0) << Hex(c.key);
+    } else {
+      EXPECT_LT(seconds, 2.0) << Hex(c.key);
+    }
   }
 }
 
@@ -284,10 +530,6 @@ TEST(KorvaviewBounds, TheLargestScreenInLittleMemory) {
     EXPECT_LT(r.peak_rss_kib, 16 * 1024) << c.file;
 #endif
     std::string page = dir.Read("page.html");
-    size_t figures = 0;
-    for (size_t at = page.find("<figure>"); at != std::string::npos;
-         at = page.find("<figure>", at + 1))
-      ++figures;
-    EXPECT_EQ(figures, c.screens) << c.file;
+    EXPECT_EQ(Occurrences(page, "<figure>"), c.screens) << c.file;
   }
 }

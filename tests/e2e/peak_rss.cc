@@ -6,13 +6,21 @@
 // across exec too. Forked from the test process, a program of 2 MiB would
 // report the test's few MiB. This process is small, so the program it forks
 // reports what it used itself.
+//
+// Under AddressSanitizer, freed memory waits in a quarantine of up to 256
+// MiB before it is used again, and the peak counts it: a program that frees
+// as much as it allocates would seem to grow with its input. The program
+// measured keeps a quarantine of 1 MiB.
 
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 127;
@@ -21,6 +29,11 @@ int main(int argc, char** argv) {
     // A test that kills this process on a hang takes the program along.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(3);
+#ifdef __SANITIZE_ADDRESS__
+    std::string options = "quarantine_size_mb=1";
+    if (const char* given = getenv("ASAN_OPTIONS")) options = std::string(given) + ":" + options;
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
     execv(argv[1], argv + 1);
     _exit(127);
   }

@@ -183,8 +183,8 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
 }
 
 TerminalSession::TerminalSession(const std::string& exe, const std::vector<std::string>& args,
-                                 const std::string& dir) {
-  struct winsize ws = {25, 80, 0, 0};
+                                 const std::string& dir, TerminalSize size) {
+  struct winsize ws = {size.rows, size.columns, 0, 0};
   pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid == 0) {
     setenv("TERM", "xterm", 1);

@@ -44,11 +44,17 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
 // "fifo", and a symbolic link `link` to the file `target`.
 void MakeRefusalEntries(const TempDir& dir, const std::string& target, const std::string& link);
 
+// The size of a pseudo-terminal.
+struct TerminalSize {
+  unsigned short columns = 80;
+  unsigned short rows = 25;
+};
+
 // A program running on a pseudo-terminal, as a user at a terminal sees it.
 class TerminalSession {
  public:
   TerminalSession(const std::string& exe, const std::vector<std::string>& args,
-                  const std::string& dir);
+                  const std::string& dir, TerminalSize size = {});
   ~TerminalSession();
 
   // Reads until the screen text holds `text` (true) or a few seconds pass.
