@@ -9,8 +9,9 @@
 //
 // Under AddressSanitizer, freed memory waits in a quarantine of up to 256
 // MiB before it is used again, and the peak counts it: a program that frees
-// as much as it allocates would seem to grow with its input. The program
-// measured keeps a quarantine of 1 MiB.
+// as much as it allocates would seem to grow with its input, and with any
+// quarantine at all, by as much as the quarantine holds once it is full.
+// The program measured keeps none.
 
 #include <signal.h>
 #include <stdio.h>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(3);
 #ifdef __SANITIZE_ADDRESS__
-    std::string options = "quarantine_size_mb=1";
+    std::string options = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
     if (const char* given = getenv("ASAN_OPTIONS")) options = std::string(given) + ":" + options;
     setenv("ASAN_OPTIONS", options.c_str(), 1);
 #endif

@@ -120,14 +120,6 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
     if (limits.address_space >= 0) SetLimit(RLIMIT_AS, limits.address_space);
     if (limits.as_ordinary_user && !BecomeOrdinary(OrdinaryUserOfTheTests())) _exit(125);
     if (!limits.measure_peak_rss) Exec(exe, args, dir);
-#ifdef __SANITIZE_ADDRESS__
-    // Freed memory that AddressSanitizer holds back, to catch a late use,
-    // grows to 256 MiB over a long run of small allocations and would count
-    // as the program's own.
-    std::string options = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-    options += ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
-    setenv("ASAN_OPTIONS", options.c_str(), 1);
-#endif
     std::vector<std::string> measured = {exe};
     measured.insert(measured.end(), args.begin(), args.end());
     Exec(PEAK_RSS_PATH, measured, dir);
