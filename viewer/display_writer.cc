@@ -230,8 +230,8 @@ bool DisplayWriter::CanCopy() const {
   // come before it.
   bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 && !row_floating_ : pieces_.empty() || line_end_due_;
   // Nor can it begin inside an escape sequence, which the written file
-  // never leaves open.
-  if (!at_start || screen_->in_sequence()) return false;
+  // never leaves open, or after blanks passed over and not yet written.
+  if (!at_start || screen_->in_sequence() || skipped_ > 0) return false;
   const TextAttributes& a = screen_->attributes();
   if (a.foreground > 7 || a.background > 7) return false;
   return ComesBack(line_);
@@ -401,14 +401,15 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
 }
 
 void DisplayWriter::WillEscape(char byte) {
+  // ESC 7 leaves a pending wrap as it is, and its keyword ends it; after a
+  // caller's value the wrap may be pending for one caller and not another.
   Place here = ScreenPlace();
-  if (byte != '7' || !here.wrap || !active_ || in_code_) {
+  bool saving = byte == '7' && active_ && !in_code_;
+  if (saving && floating_) losses_.fixed_place = true;
+  if (!saving || !here.wrap) {
     WillSequence(byte == '7' ? 's' : 'u', {});
     return;
   }
-  // ESC 7 leaves a pending wrap as it is, and its keyword ends it; after a
-  // caller's value the wrap may be pending for one caller and not another.
-  if (floating_) losses_.fixed_place = true;
   FlushSkipped(false);
   Add("[SAVECSR]" + Redrawn(here.last_cell));
   saved_floating_ = floating_;
