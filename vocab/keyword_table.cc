@@ -16,7 +16,7 @@ using namespace std::string_view_literals;
 // Ctrl-F letters are consecutive from "A", Ctrl-K letters too, except that
 // Ctrl-K "W" belongs to no keyword.
 // clang-format off
-const Keyword kKeywordTable[kKeywordCount] = {
+constexpr Keyword kKeywordTable[kKeywordCount] = {
     {"PAUSE"sv, "\x01"sv},      {"ABORTOFF"sv, "\x02"sv},   {"ABORTON"sv, "\x03"sv},
     {"MOREON"sv, "\x04"sv},     {"MOREOFF"sv, "\x05"sv},    {"BELL"sv, "\x07"sv},
     {"CLS"sv, "\x0c"sv},        {"USERNAME"sv, "\x06" "A"sv}, {"CITYSTAT"sv, "\x06" "B"sv},
@@ -65,46 +65,70 @@ namespace {
 // display codes first, needs no keeping here.
 constexpr size_t kMaxSpelling = 8;
 // The multiplier is one under which no two keywords share a slot, so that a
-// lookup reads one slot, or two for a name that is no keyword.
+// lookup reads the one slot of its name: a name that is not the keyword
+// there is no keyword.
 constexpr int kHashBits = 9;
 constexpr uint64_t kHashMultiplier = 0xe43223e68c29b507u;
 
-uint64_t Packed(std::string_view name) {
+constexpr uint64_t Packed(std::string_view name) {
   uint64_t word = 0;
   for (size_t i = name.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(name[i]);
   return word;
 }
 
-size_t Slot(uint64_t packed, size_t size) {
+constexpr size_t kSlots = size_t{1} << kHashBits;
+
+constexpr size_t SlotOf(uint64_t packed, size_t size) {
   return static_cast<size_t>(((packed + size) * kHashMultiplier) >> (64 - kHashBits));
 }
 
-struct KeywordIndex {
-  uint8_t number[size_t{1} << kHashBits] = {};  // 0: an empty slot
-  uint64_t packed[kKeywordCount + 1] = {};
+struct Slot {
+  uint64_t packed = 0;
+  uint8_t size = 0;  // 0: an empty slot
+  uint8_t number = 0;
+};
 
-  KeywordIndex() {
+// Built by the compiler, so that a lookup needs no test of whether it is
+// built yet.
+struct KeywordIndex {
+  Slot slots[kSlots] = {};
+  bool shared = false;  // two keywords hash to one slot
+  // Each keyword's code with kSlack bytes past it, for wide copies; 0 has
+  // none.
+  char code[kKeywordCount + 1][2 * kSlack] = {};
+  uint8_t code_size[kKeywordCount + 1] = {};
+
+  constexpr KeywordIndex() {
     for (int n = 1; n <= kKeywordCount; ++n) {
-      std::string_view spelling = kKeywordTable[n - 1].spelling;
-      packed[n] = Packed(spelling);
-      size_t slot = Slot(packed[n], spelling.size());
-      while (number[slot] != 0) slot = (slot + 1) % sizeof number;
-      number[slot] = static_cast<uint8_t>(n);
+      const Keyword& keyword = kKeywordTable[n - 1];
+      Slot& slot = slots[SlotOf(Packed(keyword.spelling), keyword.spelling.size())];
+      if (slot.size != 0) shared = true;
+      slot.packed = Packed(keyword.spelling);
+      slot.size = static_cast<uint8_t>(keyword.spelling.size());
+      slot.number = static_cast<uint8_t>(n);
+      for (size_t i = 0; i < keyword.code.size(); ++i) code[n][i] = keyword.code[i];
+      code_size[n] = static_cast<uint8_t>(keyword.code.size());
     }
   }
 };
 
+constexpr KeywordIndex kIndex;
+static_assert(!kIndex.shared, "the hash multiplier must give every keyword a slot of its own");
+
 }  // namespace
 
 int FindKeyword(std::string_view name) {
-  static const KeywordIndex index;
   if (name.empty() || name.size() > kMaxSpelling) return 0;
-  uint64_t packed = Packed(name);
-  for (size_t slot = Slot(packed, name.size());; slot = (slot + 1) % sizeof index.number) {
-    int n = index.number[slot];
-    if (n == 0) return 0;
-    if (index.packed[n] == packed && kKeywordTable[n - 1].spelling.size() == name.size()) return n;
-  }
+  return FindPackedKeyword(Packed(name), name.size());
+}
+
+int FindPackedKeyword(uint64_t packed, size_t size) {
+  const Slot& slot = kIndex.slots[SlotOf(packed, size)];
+  return slot.packed == packed && slot.size == size ? slot.number : 0;
+}
+
+std::string_view WideCode(int number) {
+  return std::string_view(kIndex.code[number], kIndex.code_size[number]);
 }
 
 std::string_view KeywordCode(int number) {

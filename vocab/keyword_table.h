@@ -5,7 +5,11 @@
 // INCLUDE.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "base/bounded_string.h"
 
 constexpr int kKeywordCount = 89;
 constexpr int kLastDisplayKeyword = 57;
@@ -45,6 +49,16 @@ std::string_view KeywordSpelling(int number);
 // The keyword number of an upper-cased name, or 0 when it is no keyword. The
 // name is compared byte for byte and by length, display codes first.
 int FindKeyword(std::string_view name);
+
+// FindKeyword for a name given as its `size` bytes packed into a word, the
+// first byte lowest and the bytes above it 0: one load of a token finds it.
+// A size of 0 or above 8 finds none.
+int FindPackedKeyword(uint64_t packed, size_t size);
+
+// The code of keyword 0..89, KeywordCode or AnsiCode (none for 0 and
+// INCLUDE), with kSlack readable bytes past its end, as a line's view has,
+// for BoundedString::AppendWide.
+std::string_view WideCode(int number);
 
 // The display code of keyword 1..57: one byte, or Ctrl-F or Ctrl-K and a letter.
 std::string_view KeywordCode(int number);

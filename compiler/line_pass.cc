@@ -1,0 +1,107 @@
+#include "compiler/line_pass.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "base/word_bytes.h"
+#include "compiler/colour_merge.h"
+#include "compiler/keyword_translation.h"
+#include "vocab/control_bytes.h"
+#include "vocab/keyword_table.h"
+#include "vocab/source_syntax.h"
+
+namespace {
+
+constexpr size_t kWords = (Line::kMax + 63) / 64;
+
+// Where a line's "[" and "]" stand, as bits (bit i for byte i), and whether
+// it holds an ESC: found sixteen bytes at a time, once for the line.
+struct LineBits {
+  uint64_t open[kWords] = {};
+  uint64_t close[kWords] = {};
+  bool esc = false;
+
+  explicit LineBits(std::string_view line) {
+    uint32_t esc_bits = 0;
+    for (size_t at = 0; at < line.size(); at += 16) {
+      const char* p = line.data() + at;
+      // The bytes past the end, in the slack, do not count.
+      uint32_t in_line = line.size() - at >= 16 ? 0xffff : (1u << (line.size() - at)) - 1;
+      int shift = static_cast<int>(at % 64);
+      open[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kOpenBracket) & in_line) << shift;
+      close[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kCloseBracket) & in_line) << shift;
+      esc_bits |= EqualBits16(p, kEsc) & in_line;
+    }
+    esc = esc_bits != 0;
+  }
+
+  // The last "[" before position `at`, or npos.
+  size_t OpenBefore(size_t at) const {
+    size_t w = at / 64;
+    uint64_t before = open[w] & ((uint64_t{1} << (at % 64)) - 1);
+    while (before == 0) {
+      if (w == 0) return Line::npos;
+      before = open[--w];
+    }
+    return 64 * w + 63 - static_cast<size_t>(std::countl_zero(before));
+  }
+};
+
+// What TranslateToken gives for a token, with its code in *code, which has
+// kSlack readable bytes past its end; *made holds a code made for the token.
+bool Translate(std::string_view token, CompileState* state, ShortText* made,
+               std::string_view* code, bool* short_colour) {
+  Argument first, second;
+  int number = FindTokenKeyword(token, &first, &second);
+  *short_colour = IsShortColourKeyword(number);
+  if (number == kInclude) {
+    // TranslateToken takes the file name.
+    bool recognised = TranslateToken(token, state, made);
+    *code = *made;
+    return recognised;
+  }
+  return TranslateKeyword(number, first, second, *state, made, code);
+}
+
+}  // namespace
+
+bool CompileLineInOnePass(std::string_view line, CompileState* state) {
+  Line& output = state->output_line;
+  const bool main_line = !state->include_pending;
+  const LineBits bits(line);
+  // See note [merging as written] for when the merge can come with the
+  // appends; otherwise it is the pass over the whole line after them.
+  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
+  MergingLine out(&output, merge_as_written);
+  const char* p = line.data();
+  // Each "]" in turn closes the token that starts at the nearest "[" before
+  // it, as FindBracketPair finds the first "]" of what is left of the line,
+  // unless no "[" stands between it and the end of the last token: then it
+  // stays in the text, as does a "[" with no "]" after it. The text not yet
+  // written starts at `piece`.
+  size_t piece = 0;
+  ShortText made;
+  for (size_t w = 0; w < kWords; ++w) {
+    for (uint64_t closes = bits.close[w]; closes != 0; closes &= closes - 1) {
+      size_t close = 64 * w + static_cast<size_t>(std::countr_zero(closes));
+      size_t open = bits.OpenBefore(close);
+      if (open == Line::npos || open < piece) continue;
+      std::string_view code;
+      bool short_colour;
+      bool recognised =
+          Translate(line.substr(open + 1, close - open - 1), state, &made, &code, &short_colour);
+      if (main_line && state->include_pending) return false;
+      if (recognised) {
+        out.AppendText(p + piece, open - piece);
+        out.AppendCode(code, short_colour);
+      } else {
+        out.AppendText(p + piece, close + 1 - piece);
+      }
+      piece = close + 1;
+    }
+  }
+  out.AppendText(p + piece, line.size() - piece);
+  out.Finish();
+  if (!merge_as_written) MergeIfAnsi(state->ansi_enabled, &output);
+  return true;
+}
