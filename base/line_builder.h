@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstring>
+#include <string_view>
 
 #include "base/bounded_string.h"
 
@@ -13,14 +14,18 @@ class LineBuilder {
  public:
   explicit LineBuilder(Line* line) : line_(line), bytes_(line->data()), size_(line->size()) {}
 
+  // How many bytes AppendWide reads and writes.
+  static constexpr size_t kWide = 16;
+
   size_t size() const { return size_; }
   char* bytes() { return bytes_; }
+  std::string_view view() const { return std::string_view(bytes_, size_); }
 
-  // The n bytes at p, n at most 16, all 16 of which must be readable. A copy
-  // of a size known only at run time costs more than the work done on a
-  // short text.
+  // The n bytes at p, n at most kWide, all kWide of which must be readable.
+  // A copy of a size known only at run time costs more than the work done on
+  // a short text.
   void AppendWide(const char* p, size_t n) {
-    std::memcpy(bytes_ + size_, p, 16);
+    std::memcpy(bytes_ + size_, p, kWide);
     size_ = size_ + n < Line::kMax ? size_ + n : Line::kMax;
   }
 
@@ -33,7 +38,20 @@ class LineBuilder {
     size_ += take;
   }
 
-  // Gives the line its size; nothing is appended after.
+  // Any bytes, as Line::Append takes them.
+  void Append(std::string_view s) {
+    size_t take = s.size() < Line::kMax - size_ ? s.size() : Line::kMax - size_;
+    if (take != 0) std::memcpy(bytes_ + size_, s.data(), take);
+    size_ += take;
+  }
+  void Append(char c) {
+    if (size_ < Line::kMax) bytes_[size_++] = c;
+  }
+
+  // Starts the line again, empty.
+  void Clear() { size_ = 0; }
+
+  // Gives the line its size.
   void Finish() { line_->Resize(size_); }
 
  private:

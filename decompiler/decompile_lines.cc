@@ -41,20 +41,37 @@ size_t OrdinaryRun(const char* p, const char* end) {
   return static_cast<size_t>(q - p);
 }
 
-// Appends source text for display byte `at`; the observer hears of what does
-// not fit.
-void AppendText(std::string_view text, size_t at, Line* source, DecompileObserver* observer) {
-  if (observer) {
-    size_t room = Line::kMax - source->size();
-    if (text.size() > room) observer->SourceCut(at, text.size() - room);
-  }
-  source->Append(text);
+// The observer hears of source text for display byte `at` that does not fit.
+void HearCut(std::string_view text, size_t at, const LineBuilder& source,
+             DecompileObserver* observer) {
+  size_t room = Line::kMax - source.size();
+  if (text.size() > room) observer->SourceCut(at, text.size() - room);
 }
+
+// Appends text of any length with kSlack readable bytes past its end.
+void AppendText(std::string_view text, size_t at, LineBuilder* source,
+                DecompileObserver* observer) {
+  if (observer) HearCut(text, at, *source, observer);
+  source->AppendRun(text.data(), text.size());
+}
+
+// Appends a keyword text, or a code left as it is, which has kTextReadable
+// readable bytes.
+void AppendCode(std::string_view text, size_t at, LineBuilder* source,
+                DecompileObserver* observer) {
+  if (observer) HearCut(text, at, *source, observer);
+  source->AppendWide(text.data(), text.size());
+}
+
+static_assert(kTextReadable >= LineBuilder::kWide && kSlack >= LineBuilder::kWide,
+              "keyword texts and codes of a line are copied wide");
 
 }  // namespace
 
-size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObserver* observer) {
+size_t DecompileLine(std::string_view display_line, TextWriter* output,
+                     DecompileObserver* observer) {
   Line source_line;
+  LineBuilder source(&source_line);
   size_t pos = 0;
   const size_t size = display_line.size();
   const char* end = display_line.data() + size;
@@ -63,16 +80,15 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
     // mark ends after the next ordinary byte, which the run stops at.
     size_t run = OrdinaryRun(display_line.data() + pos, end);
     while (run > 0) {
-      size_t take =
-          source_line.size() > kLongSourceLine ? 1 : kLongSourceLine + 1 - source_line.size();
+      size_t take = source.size() > kLongSourceLine ? 1 : kLongSourceLine + 1 - source.size();
       if (take > run) take = run;
-      AppendText(display_line.view().substr(pos, take), pos, &source_line, observer);
+      AppendText(display_line.substr(pos, take), pos, &source, observer);
       pos += take;
       run -= take;
-      if (source_line.size() > kLongSourceLine) {
+      if (source.size() > kLongSourceLine) {
         if (observer) observer->LineBroken(pos - 1);
-        output->WriteLine(source_line);
-        source_line.Clear();
+        output->WriteLine(source.view());
+        source.Clear();
       }
     }
     if (pos == size) break;
@@ -81,13 +97,16 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
     std::string_view text;
     if (b == kEsc) {
       if (!observer) {
-        ReadEscapeSequence(display_line, &source_line, &pos);
+        if (!ReadCommonSequence(display_line, &source, &pos))
+          ReadEscapeSequence(display_line, &source, &pos);
       } else {
-        // Read on its own first, so that the observer hears the whole text.
+        // Read on its own first, so that the observer hears the whole text;
+        // by the grammar alone, so that a run with an observer is the plain
+        // form that the common sequences are checked against.
         Line sequence;
         ReadEscapeSequence(display_line, &sequence, &pos);
         observer->Code(start, pos < size ? pos + 1 : size, sequence);
-        AppendText(sequence, start, &source_line, observer);
+        AppendText(sequence, start, &source, observer);
       }
       ++pos;
       continue;
@@ -97,15 +116,15 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
       // has takes the code with it. A code that ends the line has no letter
       // and stays as it is, so compiling the source gives it back.
       ++pos;
-      text = pos < size ? LetterText(b, display_line[pos]) : display_line.view().substr(start, 1);
+      text = pos < size ? LetterText(b, display_line[pos]) : display_line.substr(start, 1);
     } else {
       text = SingleCodeText(b);
     }
     if (observer) observer->Code(start, pos < size ? pos + 1 : size, text);
-    AppendText(text, start, &source_line, observer);
+    AppendCode(text, start, &source, observer);
     ++pos;
   }
-  output->WriteLine(source_line);
+  output->WriteLine(source.view());
   return pos + 1;
 }
 
@@ -121,9 +140,8 @@ void DecompileText(std::string_view display, std::string* source, std::string* c
 
 void DecompileLines(TextReader* input, TextWriter* output, TextSink* console) {
   console->Write("  Parsing the input file.");
-  Line display_line;
   while (!input->AtEnd()) {
-    input->ReadLine(&display_line);
+    std::string_view display_line = input->ReadLine();
     // The dot follows each line whose scan ends at a multiple of 5: lines of
     // 4, 9, 14 ... bytes. The dots measure lengths, not a count of lines.
     if (DecompileLine(display_line, output) % 5 == 0) console->Dot();

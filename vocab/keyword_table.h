@@ -57,7 +57,7 @@ int FindPackedKeyword(uint64_t packed, size_t size);
 
 // The code of keyword 0..89, KeywordCode or AnsiCode (none for 0 and
 // INCLUDE), with kSlack readable bytes past its end, as a line's view has,
-// for BoundedString::AppendWide.
+// for LineBuilder::AppendWide.
 std::string_view WideCode(int number);
 
 // The display code of keyword 1..57: one byte, or Ctrl-F or Ctrl-K and a letter.
