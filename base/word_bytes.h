@@ -69,12 +69,36 @@ inline uint32_t EqualBits16Plain(const char* p, char c) {
   return bits;
 }
 
-// EqualBits16Plain, in one SSE2 comparison where the machine has it.
+// The bytes of the sixteen at p from lo to hi, both included, as bits. The
+// plain form.
+inline uint32_t BetweenBits16Plain(const char* p, unsigned char lo, unsigned char hi) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 16; ++i) {
+    unsigned char b = static_cast<unsigned char>(p[i]);
+    bits |= uint32_t{b >= lo && b <= hi} << i;
+  }
+  return bits;
+}
+
+// EqualBits16Plain and BetweenBits16Plain, in SSE2 comparisons where the
+// machine has them.
 #if defined(__SSE2__)
 inline uint32_t EqualBits16(const char* p, char c) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
 }
+inline uint32_t BetweenBits16(const char* p, unsigned char lo, unsigned char hi) {
+  // Taken down by lo, the bytes in range are those that the unsigned
+  // minimum with hi - lo leaves as they are.
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i from_lo = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(lo)));
+  __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_lo, width), from_lo)));
+}
 #else
 inline uint32_t EqualBits16(const char* p, char c) { return EqualBits16Plain(p, c); }
+inline uint32_t BetweenBits16(const char* p, unsigned char lo, unsigned char hi) {
+  return BetweenBits16Plain(p, lo, hi);
+}
 #endif

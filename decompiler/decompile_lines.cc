@@ -7,6 +7,7 @@
 #include "base/text_sink.h"
 #include "decompiler/decompile_observer.h"
 #include "decompiler/escape_reader.h"
+#include "decompiler/line_pass.h"
 #include "platform/text_file.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
@@ -41,37 +42,22 @@ size_t OrdinaryRun(const char* p, const char* end) {
   return static_cast<size_t>(q - p);
 }
 
-// The observer hears of source text for display byte `at` that does not fit.
-void HearCut(std::string_view text, size_t at, const LineBuilder& source,
-             DecompileObserver* observer) {
-  size_t room = Line::kMax - source.size();
+// Appends source text for display byte `at`; the observer hears of what does
+// not fit.
+void AppendText(std::string_view text, size_t at, Line* source, DecompileObserver* observer) {
+  size_t room = Line::kMax - source->size();
   if (text.size() > room) observer->SourceCut(at, text.size() - room);
+  source->Append(text);
 }
-
-// Appends text of any length with kSlack readable bytes past its end.
-void AppendText(std::string_view text, size_t at, LineBuilder* source,
-                DecompileObserver* observer) {
-  if (observer) HearCut(text, at, *source, observer);
-  source->AppendRun(text.data(), text.size());
-}
-
-// Appends a keyword text, or a code left as it is, which has kTextReadable
-// readable bytes.
-void AppendCode(std::string_view text, size_t at, LineBuilder* source,
-                DecompileObserver* observer) {
-  if (observer) HearCut(text, at, *source, observer);
-  source->AppendWide(text.data(), text.size());
-}
-
-static_assert(kTextReadable >= LineBuilder::kWide && kSlack >= LineBuilder::kWide,
-              "keyword texts and codes of a line are copied wide");
 
 }  // namespace
 
 size_t DecompileLine(std::string_view display_line, TextWriter* output,
                      DecompileObserver* observer) {
-  Line source_line;
-  LineBuilder source(&source_line);
+  // The plain form below is the one an observer hears; it is the reference
+  // that the one pass is tested against.
+  if (!observer) return DecompileLineInOnePass(display_line, output);
+  Line source;
   size_t pos = 0;
   const size_t size = display_line.size();
   const char* end = display_line.data() + size;
@@ -86,8 +72,8 @@ size_t DecompileLine(std::string_view display_line, TextWriter* output,
       pos += take;
       run -= take;
       if (source.size() > kLongSourceLine) {
-        if (observer) observer->LineBroken(pos - 1);
-        output->WriteLine(source.view());
+        observer->LineBroken(pos - 1);
+        output->WriteLine(source);
         source.Clear();
       }
     }
@@ -96,18 +82,12 @@ size_t DecompileLine(std::string_view display_line, TextWriter* output,
     size_t start = pos;
     std::string_view text;
     if (b == kEsc) {
-      if (!observer) {
-        if (!ReadCommonSequence(display_line, &source, &pos))
-          ReadEscapeSequence(display_line, &source, &pos);
-      } else {
-        // Read on its own first, so that the observer hears the whole text;
-        // by the grammar alone, so that a run with an observer is the plain
-        // form that the common sequences are checked against.
-        Line sequence;
-        ReadEscapeSequence(display_line, &sequence, &pos);
-        observer->Code(start, pos < size ? pos + 1 : size, sequence);
-        AppendText(sequence, start, &source, observer);
-      }
+      // Read on its own first, so that the observer hears the whole text;
+      // by the grammar alone, which the common sequences are checked against.
+      Line sequence;
+      ReadEscapeSequence(display_line, &sequence, &pos);
+      observer->Code(start, pos < size ? pos + 1 : size, sequence);
+      AppendText(sequence, start, &source, observer);
       ++pos;
       continue;
     }
@@ -120,11 +100,11 @@ size_t DecompileLine(std::string_view display_line, TextWriter* output,
     } else {
       text = SingleCodeText(b);
     }
-    if (observer) observer->Code(start, pos < size ? pos + 1 : size, text);
-    AppendCode(text, start, &source, observer);
+    observer->Code(start, pos < size ? pos + 1 : size, text);
+    AppendText(text, start, &source, observer);
     ++pos;
   }
-  output->WriteLine(source.view());
+  output->WriteLine(source);
   return pos + 1;
 }
 

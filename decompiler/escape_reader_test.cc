@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "test_helpers.h"
 
@@ -164,47 +163,4 @@ TEST(ColourNumber, Conversions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ColourNumber(c.parameter), c.number) << '"' << c.parameter << '"';
-}
-
-// Every sequence of up to four parameters of the forms that matter, and a
-// few of five, with each final byte, alone, cut off by the end of the line
-// or followed by more: where the one straight pass reads a sequence, the
-// grammar reads the same texts and stops on the same byte.
-TEST(EscapeReader, CommonSequencesReadAsTheGrammarReadsThem) {
-  const std::string parameters[] = {"", "0", "5", "12", "47", "123", "x", " 1", "$1"};
-  const std::string finals[] = {"", "m", "M", "H", "h", "A", "b", "C", "d", "J", "K", ";", "x"};
-  std::vector<std::string> bodies = {"1;2;3;4;5", "0;1;5;33;44"};
-  std::vector<std::string> shorter = {""};
-  for (int count = 1; count <= 4; ++count) {
-    std::vector<std::string> longer;
-    for (const std::string& body : shorter)
-      for (const std::string& parameter : parameters)
-        longer.push_back(count == 1 ? parameter : body + ";" + parameter);
-    bodies.insert(bodies.end(), longer.begin(), longer.end());
-    shorter = longer;
-  }
-  size_t read = 0;
-  for (const std::string& body : bodies) {
-    for (const std::string& final : finals) {
-      for (const std::string& after : {std::string(), std::string("x"), std::string("[1m")}) {
-        Line line(ESC "[" + body + final + after);
-        Line fast, plain;
-        size_t fast_pos = 0, plain_pos = 0;
-        LineBuilder out(&fast);
-        bool common = ReadCommonSequence(line, &out, &fast_pos);
-        out.Finish();
-        ReadEscapeSequence(line, &plain, &plain_pos);
-        if (!common) {
-          EXPECT_TRUE(fast.empty() && fast_pos == 0) << Hex(line);
-          continue;
-        }
-        ++read;
-        EXPECT_EQ(fast.view(), plain.view()) << Hex(line);
-        EXPECT_EQ(fast_pos, plain_pos) << Hex(line);
-      }
-    }
-  }
-  // Colours of one to four parameters, GOTOXY and the four moves, in each
-  // of their spellings, times the three tails.
-  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4));
 }
