@@ -31,11 +31,13 @@ struct ShortColourKeywords {
   }
 };
 
-const ShortColourKeywords kShortColourKeywords;
-
 }  // namespace
 
-bool IsShortColourKeyword(int number) { return kShortColourKeywords.is[number]; }
+bool IsShortColourKeyword(int number) {
+  // Made on first use, as tables made when the program starts ask here.
+  static const ShortColourKeywords kShortColourKeywords;
+  return kShortColourKeywords.is[number];
+}
 
 void MergeIfAnsi(bool ansi_enabled, Line* line) {
   if (ansi_enabled && line->Find(kEsc) != Line::npos) MergeColourSequences(line);

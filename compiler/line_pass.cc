@@ -47,10 +47,49 @@ struct LineBits {
   }
 };
 
+// What the line pass needs to know of each keyword (0 for none), found
+// once, as every token looks it up.
+struct KeywordFacts {
+  // Its code is the table's, whatever arguments the token has: not UP..LEFT,
+  // GOTOXY or INCLUDE, nor 0.
+  bool fixed[kKeywordCount + 1] = {};
+  bool ansi[kKeywordCount + 1] = {};
+  bool short_colour[kKeywordCount + 1] = {};
+  KeywordFacts() {
+    for (int n = 1; n <= kKeywordCount; ++n) {
+      fixed[n] = !IsCursorMove(n) && n != kGotoXY && n != kInclude;
+      ansi[n] = IsAnsiKeyword(n);
+      short_colour[n] = IsShortColourKeyword(n);
+    }
+  }
+};
+
+const KeywordFacts kFacts;
+
 // What TranslateToken gives for a token, with its code in *code, which has
 // kSlack readable bytes past its end; *made holds a code made for the token.
 bool Translate(std::string_view token, CompileState* state, ShortText* made,
                std::string_view* code, bool* short_colour) {
+  // Most tokens are a name of one to eight bytes and no "(": the name is the
+  // whole token, as FindTokenKeyword finds, and for no keyword, or one with
+  // a fixed code, TranslateKeyword gives what is written here.
+  const size_t size = token.size();
+  if (size - 1 < 8) {
+    uint64_t name = FirstBytes(LoadWord(token.data()), size);
+    if (!BytesEqual(name, kOpenArgs)) {
+      int number = FindPackedKeyword(UpperCaseWord(name), size);
+      if (kFacts.fixed[number]) {
+        *short_colour = kFacts.short_colour[number];
+        *code = state->ansi_enabled || !kFacts.ansi[number] ? WideCode(number) : WideCode(0);
+        return true;
+      }
+      if (number == 0) {
+        *short_colour = false;
+        *code = WideCode(0);
+        return state->include_pending;
+      }
+    }
+  }
   Argument first, second;
   int number = FindTokenKeyword(token, &first, &second);
   *short_colour = IsShortColourKeyword(number);

@@ -63,12 +63,9 @@ namespace {
 // Every token is looked up, so the lookup is a hash of the name's bytes, at
 // most 8, packed into one word. Spellings are unique, so the table's order,
 // display codes first, needs no keeping here.
+// A name that is not the keyword in its slot is no keyword, so that a lookup
+// reads one slot.
 constexpr size_t kMaxSpelling = 8;
-// The multiplier is one under which no two keywords share a slot, so that a
-// lookup reads the one slot of its name: a name that is not the keyword
-// there is no keyword.
-constexpr int kHashBits = 9;
-constexpr uint64_t kHashMultiplier = 0xe43223e68c29b507u;
 
 constexpr uint64_t Packed(std::string_view name) {
   uint64_t word = 0;
@@ -76,59 +73,39 @@ constexpr uint64_t Packed(std::string_view name) {
   return word;
 }
 
-constexpr size_t kSlots = size_t{1} << kHashBits;
-
-constexpr size_t SlotOf(uint64_t packed, size_t size) {
-  return static_cast<size_t>(((packed + size) * kHashMultiplier) >> (64 - kHashBits));
-}
-
-struct Slot {
-  uint64_t packed = 0;
-  uint8_t size = 0;  // 0: an empty slot
-  uint8_t number = 0;
-};
-
 // Built by the compiler, so that a lookup needs no test of whether it is
 // built yet.
-struct KeywordIndex {
-  Slot slots[kSlots] = {};
-  bool shared = false;  // two keywords hash to one slot
-  // Each keyword's code with kSlack bytes past it, for wide copies; 0 has
-  // none.
-  char code[kKeywordCount + 1][2 * kSlack] = {};
-  uint8_t code_size[kKeywordCount + 1] = {};
-
-  constexpr KeywordIndex() {
-    for (int n = 1; n <= kKeywordCount; ++n) {
-      const Keyword& keyword = kKeywordTable[n - 1];
-      Slot& slot = slots[SlotOf(Packed(keyword.spelling), keyword.spelling.size())];
-      if (slot.size != 0) shared = true;
-      slot.packed = Packed(keyword.spelling);
-      slot.size = static_cast<uint8_t>(keyword.spelling.size());
-      slot.number = static_cast<uint8_t>(n);
-      for (size_t i = 0; i < keyword.code.size(); ++i) code[n][i] = keyword.code[i];
-      code_size[n] = static_cast<uint8_t>(keyword.code.size());
-    }
+constexpr KeywordIndex MakeIndex() {
+  KeywordIndex index = {};
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    const Keyword& keyword = kKeywordTable[n - 1];
+    KeywordSlot& slot = index.slots[KeywordSlotOf(Packed(keyword.spelling), keyword.spelling.size())];
+    slot.packed = Packed(keyword.spelling);
+    slot.size = static_cast<uint8_t>(keyword.spelling.size());
+    slot.number = static_cast<uint8_t>(n);
+    for (size_t i = 0; i < keyword.code.size(); ++i) index.code[n][i] = keyword.code[i];
+    index.code_size[n] = static_cast<uint8_t>(keyword.code.size());
   }
-};
+  return index;
+}
 
-constexpr KeywordIndex kIndex;
-static_assert(!kIndex.shared, "the hash multiplier must give every keyword a slot of its own");
+constexpr bool EverySlotHoldsOne() {
+  KeywordIndex index = MakeIndex();
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    std::string_view spelling = kKeywordTable[n - 1].spelling;
+    if (index.slots[KeywordSlotOf(Packed(spelling), spelling.size())].number != n) return false;
+  }
+  return true;
+}
+static_assert(EverySlotHoldsOne(), "the hash multiplier must give every keyword a slot of its own");
 
 }  // namespace
+
+constexpr KeywordIndex kKeywordIndex = MakeIndex();
 
 int FindKeyword(std::string_view name) {
   if (name.empty() || name.size() > kMaxSpelling) return 0;
   return FindPackedKeyword(Packed(name), name.size());
-}
-
-int FindPackedKeyword(uint64_t packed, size_t size) {
-  const Slot& slot = kIndex.slots[SlotOf(packed, size)];
-  return slot.packed == packed && slot.size == size ? slot.number : 0;
-}
-
-std::string_view WideCode(int number) {
-  return std::string_view(kIndex.code[number], kIndex.code_size[number]);
 }
 
 std::string_view KeywordCode(int number) {
