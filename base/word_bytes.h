@@ -23,9 +23,14 @@ inline uint64_t LoadWord(const char* p) {
   return std::endian::native == std::endian::little ? word : __builtin_bswap64(word);
 }
 
-// The first n bytes of a word, n from 0 to 8; the others become 0.
+// The first n bytes of a word, n from 0 to 8; the others become 0. From a
+// table, as a test of n would be mispredicted on names of any length.
 inline uint64_t FirstBytes(uint64_t word, size_t n) {
-  return n >= 8 ? word : word & ((uint64_t{1} << (8 * n)) - 1);
+  static constexpr uint64_t kMasks[9] = {
+      0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff, 0xffffffffffff, 0xffffffffffffff,
+      ~uint64_t{0},
+  };
+  return word & kMasks[n];
 }
 
 // The bytes that are 0. Exact: unlike the shorter test with a subtraction,

@@ -66,30 +66,37 @@ struct KeywordFacts {
 
 const KeywordFacts kFacts;
 
+// What TranslateToken gives for most tokens: a name of one to eight bytes
+// and no "(". The name is then the whole token, as FindTokenKeyword finds,
+// and for no keyword, or one with a fixed code, TranslateKeyword gives what
+// is written here: whether it is recognised, and its code in *code, with
+// kSlack readable bytes past its end. False for any other token. `ansi` and
+// `pending` are the state's ansi_enabled and include_pending, which no such
+// token changes.
+bool TranslateCommon(std::string_view token, bool ansi, bool pending, std::string_view* code,
+                     bool* short_colour, bool* recognised) {
+  const size_t size = token.size();
+  if (size - 1 >= 8) return false;
+  uint64_t name = FirstBytes(LoadWord(token.data()), size);
+  if (BytesEqual(name, kOpenArgs)) return false;
+  int number = FindPackedKeyword(UpperCaseWord(name), size);
+  if (kFacts.fixed[number]) {
+    *short_colour = kFacts.short_colour[number];
+    *code = ansi || !kFacts.ansi[number] ? WideCode(number) : WideCode(0);
+    *recognised = true;
+    return true;
+  }
+  if (number != 0) return false;
+  *short_colour = false;
+  *code = WideCode(0);
+  *recognised = pending;
+  return true;
+}
+
 // What TranslateToken gives for a token, with its code in *code, which has
 // kSlack readable bytes past its end; *made holds a code made for the token.
 bool Translate(std::string_view token, CompileState* state, ShortText* made,
                std::string_view* code, bool* short_colour) {
-  // Most tokens are a name of one to eight bytes and no "(": the name is the
-  // whole token, as FindTokenKeyword finds, and for no keyword, or one with
-  // a fixed code, TranslateKeyword gives what is written here.
-  const size_t size = token.size();
-  if (size - 1 < 8) {
-    uint64_t name = FirstBytes(LoadWord(token.data()), size);
-    if (!BytesEqual(name, kOpenArgs)) {
-      int number = FindPackedKeyword(UpperCaseWord(name), size);
-      if (kFacts.fixed[number]) {
-        *short_colour = kFacts.short_colour[number];
-        *code = state->ansi_enabled || !kFacts.ansi[number] ? WideCode(number) : WideCode(0);
-        return true;
-      }
-      if (number == 0) {
-        *short_colour = false;
-        *code = WideCode(0);
-        return state->include_pending;
-      }
-    }
-  }
   Argument first, second;
   int number = FindTokenKeyword(token, &first, &second);
   *short_colour = IsShortColourKeyword(number);
@@ -107,6 +114,7 @@ bool Translate(std::string_view token, CompileState* state, ShortText* made,
 bool CompileLineInOnePass(std::string_view line, CompileState* state) {
   Line& output = state->output_line;
   const bool main_line = !state->include_pending;
+  const bool ansi = state->ansi_enabled;
   const LineBits bits(line);
   // See note [merging as written] for when the merge can come with the
   // appends; otherwise it is the pass over the whole line after them.
@@ -125,11 +133,13 @@ bool CompileLineInOnePass(std::string_view line, CompileState* state) {
       size_t close = 64 * w + static_cast<size_t>(std::countr_zero(closes));
       size_t open = bits.OpenBefore(close);
       if (open == Line::npos || open < piece) continue;
+      std::string_view token(p + open + 1, close - open - 1);
       std::string_view code;
-      bool short_colour;
-      bool recognised =
-          Translate(line.substr(open + 1, close - open - 1), state, &made, &code, &short_colour);
-      if (main_line && state->include_pending) return false;
+      bool short_colour, recognised;
+      if (!TranslateCommon(token, ansi, !main_line, &code, &short_colour, &recognised)) {
+        recognised = Translate(token, state, &made, &code, &short_colour);
+        if (main_line && state->include_pending) return false;
+      }
       if (recognised) {
         out.AppendText(p + piece, open - piece);
         out.AppendCode(code, short_colour);
