@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "base/ascii.h"
 #include "base/word_bytes.h"
 #include "compiler/colour_merge.h"
 #include "compiler/keyword_translation.h"
@@ -66,30 +68,70 @@ struct KeywordFacts {
 
 const KeywordFacts kFacts;
 
-// What TranslateToken gives for most tokens: a name of one to eight bytes
-// and no "(". The name is then the whole token, as FindTokenKeyword finds,
-// and for no keyword, or one with a fixed code, TranslateKeyword gives what
-// is written here: whether it is recognised, and its code in *code, with
-// kSlack readable bytes past its end. False for any other token. `ansi` and
+// What TranslateToken gives for most tokens: a name of one to eight bytes,
+// alone or before arguments written plainly, "(", one to three digits, for
+// a second argument "," and one to three more, and ")" ending the token.
+// FindTokenKeyword then finds the name and these digits as the arguments,
+// and for no keyword, one with a fixed code, a cursor move or GOTOXY,
+// TranslateKeyword gives what is written here: whether the token is
+// recognised, and its code in *code, with kSlack readable bytes past its
+// end, which may be made in *made. False for any other token. `ansi` and
 // `pending` are the state's ansi_enabled and include_pending, which no such
 // token changes.
-bool TranslateCommon(std::string_view token, bool ansi, bool pending, std::string_view* code,
-                     bool* short_colour, bool* recognised) {
+bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*made)[2 * kSlack],
+                     std::string_view* code, bool* short_colour, bool* recognised) {
   const size_t size = token.size();
-  if (size - 1 >= 8) return false;
-  uint64_t name = FirstBytes(LoadWord(token.data()), size);
-  if (BytesEqual(name, kOpenArgs)) return false;
-  int number = FindPackedKeyword(UpperCaseWord(name), size);
-  if (kFacts.fixed[number]) {
-    *short_colour = kFacts.short_colour[number];
-    *code = ansi || !kFacts.ansi[number] ? WideCode(number) : WideCode(0);
-    *recognised = true;
-    return true;
+  const char* t = token.data();
+  // Where the first "(" stands, if among the first nine bytes.
+  uint32_t in_name = size >= 9 ? 0x1ff : (1u << size) - 1;
+  uint32_t opens = EqualBits16(t, kOpenArgs) & in_name;
+  size_t name_size = size, digits[2] = {0, 0}, from[2] = {0, 0};
+  if (opens != 0) {
+    name_size = static_cast<size_t>(std::countr_zero(opens));
+    size_t i = name_size + 1;
+    for (int k = 0; k < 2; ++k) {
+      from[k] = i;
+      while (i < size && IsDigit(t[i])) ++i;
+      digits[k] = i - from[k];
+      if (digits[k] - 1 >= 3) return false;
+      if (k == 0 && i < size && t[i] == kArgSeparator) {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    if (i + 1 != size || t[i] != kCloseArgs) return false;
   }
-  if (number != 0) return false;
-  *short_colour = false;
-  *code = WideCode(0);
-  *recognised = pending;
+  if (name_size - 1 >= 8) return false;
+  int number = FindPackedKeyword(UpperCaseWord(FirstBytes(LoadWord(t), name_size)), name_size);
+  *short_colour = kFacts.short_colour[number];
+  *recognised = true;
+  if (kFacts.fixed[number]) {
+    *code = ansi || !kFacts.ansi[number] ? WideCode(number) : WideCode(0);
+  } else if (number == 0) {
+    *code = WideCode(0);
+    *recognised = pending;
+  } else if (!ansi && number != kInclude) {
+    *code = WideCode(0);  // a cursor move or GOTOXY, an ANSI keyword
+  } else if (IsCursorMove(number) || number == kGotoXY) {
+    // ESC "[", the first argument, then the move's letter, or for GOTOXY
+    // ";", the second and "H"; copied a fixed four bytes at a time.
+    std::string_view seq = WideCode(number);
+    char* out = *made;
+    size_t n = 2;
+    std::memcpy(out, seq.data(), 2);
+    std::memcpy(out + n, t + from[0], 4);
+    n += digits[0];
+    if (number == kGotoXY) {
+      out[n++] = seq[2];
+      std::memcpy(out + n, t + from[1], 4);
+      n += digits[1];
+    }
+    out[n++] = seq.back();
+    *code = std::string_view(out, n);
+  } else {
+    return false;  // INCLUDE
+  }
   return true;
 }
 
@@ -128,6 +170,7 @@ bool CompileLineInOnePass(std::string_view line, CompileState* state) {
   // written starts at `piece`.
   size_t piece = 0;
   ShortText made;
+  char made_here[2 * kSlack];
   for (size_t w = 0; w < kWords; ++w) {
     for (uint64_t closes = bits.close[w]; closes != 0; closes &= closes - 1) {
       size_t close = 64 * w + static_cast<size_t>(std::countr_zero(closes));
@@ -136,7 +179,8 @@ bool CompileLineInOnePass(std::string_view line, CompileState* state) {
       std::string_view token(p + open + 1, close - open - 1);
       std::string_view code;
       bool short_colour, recognised;
-      if (!TranslateCommon(token, ansi, !main_line, &code, &short_colour, &recognised)) {
+      if (!TranslateCommon(token, ansi, !main_line, &made_here, &code, &short_colour,
+                           &recognised)) {
         recognised = Translate(token, state, &made, &code, &short_colour);
         if (main_line && state->include_pending) return false;
       }
