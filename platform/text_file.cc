@@ -134,6 +134,7 @@ void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   memory_ = nullptr;
   sink_ = nullptr;
   len_ = 0;
+  flush_at_ = sizeof buf_;
 }
 
 void TextWriter::OpenMemory(std::string* out) {
@@ -142,6 +143,7 @@ void TextWriter::OpenMemory(std::string* out) {
   memory_ = out;
   sink_ = nullptr;
   len_ = 0;
+  flush_at_ = kTextBufferSize;
 }
 
 void TextWriter::OpenSink(TextSink* sink) {
@@ -164,7 +166,7 @@ void TextWriter::Flush() {
 
 void TextWriter::WriteLine(std::string_view bytes) {
   // Lines are bounded strings, far shorter than the buffer.
-  if (len_ + bytes.size() + 2 > sizeof buf_) Flush();
+  if (len_ + bytes.size() + 2 > flush_at_) Flush();
   memcpy(buf_ + len_, bytes.data(), bytes.size());
   len_ += bytes.size();
   buf_[len_++] = kCR;

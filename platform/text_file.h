@@ -16,6 +16,11 @@
 class TextSink;
 
 constexpr size_t kTextBufferSize = size_t{64} * 1024;
+// A writer to a file holds more: UNKORVA writes half as much again as it
+// reads, and fewer, larger writes cost the system less for each byte. A
+// writer to memory or a sink hands its bytes on at kTextBufferSize, which
+// is what a viewer playing a compile as it runs waits for.
+constexpr size_t kTextFileWriteSize = size_t{256} * 1024;
 
 class TextReader {
  public:
@@ -98,6 +103,7 @@ class TextWriter {
   std::string* memory_ = nullptr;
   TextSink* sink_ = nullptr;
   size_t len_ = 0;
+  size_t flush_at_ = kTextBufferSize;
   FilePath name_;
-  char buf_[kTextBufferSize];
+  char buf_[kTextFileWriteSize];
 };
