@@ -8,9 +8,9 @@
 namespace {
 
 const std::string_view kNames[] = {
-    "unknown-keyword", "argument", "long-line",    "display-cut",  "line-ends",
-    "ctrl-z",          "include",  "include-path", "include-text", "ansi",
-    "roundtrip",       "dropped",  "source-cut",   "line-break",
+    "unknown-keyword", "argument",     "long-line",    "display-cut", "line-ends",
+    "ctrl-z",          "sauce",        "include",      "include-path", "include-text",
+    "ansi",            "roundtrip",    "dropped",      "source-cut",   "line-break",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 
@@ -36,6 +36,7 @@ void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning w
                     std::string_view text) {
   if (!Enabled(warning)) return;
   ++warnings_;
+  ++counts_[static_cast<int>(warning)];
   std::string place =
       Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
   std::string name = "-W" + std::string(WarningName(warning));

@@ -18,6 +18,7 @@ enum class Warning {
   kDisplayCut,
   kLineEnds,
   kCtrlZ,
+  kSauce,
   kInclude,
   kIncludePath,
   kIncludeText,
@@ -54,6 +55,8 @@ class Reporter {
             std::string_view text);
 
   size_t warnings() const { return warnings_; }
+  // The warnings of `warning`'s kind written so far.
+  size_t count(Warning warning) const { return counts_[static_cast<int>(warning)]; }
 
   // "N warnings in M files." or "No warnings in M files."
   void Summary(size_t files);
@@ -66,6 +69,7 @@ class Reporter {
   bool colour_;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
   size_t warnings_ = 0;
+  size_t counts_[static_cast<int>(Warning::kCount)] = {};
 };
 
 // "1 byte", "3 bytes".

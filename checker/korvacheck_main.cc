@@ -12,6 +12,7 @@
 
 #include "base/ascii.h"
 #include "base/printable.h"
+#include "checker/bring_in_hint.h"
 #include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
@@ -148,9 +149,17 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   Reporter left_out(&errors, ColoursWanted(2));
   bool unreadable = false;
   size_t checked = 0;
+  std::vector<std::string> losing;  // display files that lose part of their picture
+  auto losses = [&] {
+    size_t n = 0;
+    for (int i = 0; i < static_cast<int>(Warning::kCount); ++i)
+      if (LosesPicture(static_cast<Warning>(i))) n += checks->count(static_cast<Warning>(i));
+    return n;
+  };
   for (const std::string& path : run.files) {
     std::string error;
     SourceChecked source;
+    size_t lost_before = losses();
     bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, checks, &error)
                                     : CheckSource(path, run.options, checks, &source, &error);
     if (!read) {
@@ -159,6 +168,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
       continue;
     }
     if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out);
+    if (run.options.display && losses() > lost_before) losing.push_back(path);
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
@@ -171,6 +181,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   // remake the lines it includes, would not read them at all.
   if (run.deps) return unreadable ? 2 : 0;
   reporter->Summary(checked);
+  for (const std::string& path : losing) out->WriteLine(BringInHint(path));
   if (unreadable) return 2;
   return reporter->warnings() == 0 ? 0 : 1;
 }

@@ -143,7 +143,21 @@ const Case kCases[] = {
      std::string(200, 'x') + std::string(11, '\x0c') + CRLF,
      {"--display"},
      ""},
-    {"art with its SAUCE record", "a" CRLF "\x1aSAUCE00", {"--display"}, ""},
+    {"art with its SAUCE record",
+     "a" CRLF "\x1aSAUCE00",
+     {"--display"},
+     "in:2:1: warning: a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it the art's "
+     "title, author, width and iCE colours [-Wsauce]\n"},
+    {"a display file with LF line ends",
+     "one\ntwo" CRLF "three\n",
+     {"--display"},
+     "in:1:4: warning: the file has LF line ends (2 lines end with a bare LF): a caller's "
+     "terminal moves down without going back to the row's start, and the lines draw as a "
+     "staircase (save it with CR LF) [-Wline-ends]\n"},
+    {"a display file that moves down with a LF now and then",
+     "one\ntwo" CRLF "three" CRLF,
+     {"--display"},
+     ""},
 };
 
 std::vector<std::string> Arguments(const Case& c) {
@@ -165,10 +179,41 @@ TEST(Korvacheck, EachKindOfWarning) {
         count == 0
             ? "No warnings in 1 file.\n"
             : std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in 1 file.\n";
-    EXPECT_EQ(r.out, c.warnings + summary) << c.what;
+    // After the summary, a display file that loses part of its picture
+    // gets its note.
+    std::string expected = c.warnings + summary;
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected) << c.what;
+    std::string rest = r.out.substr(std::min(expected.size(), r.out.size()));
+    EXPECT_TRUE(rest.empty() || rest.find("in: note: UNKORVA loses part") == 0) << c.what;
     EXPECT_EQ(r.status, count == 0 ? 0 : 1) << c.what;
     EXPECT_EQ(r.err, "") << c.what;
   }
+}
+
+TEST(Korvacheck, ADisplayFileThatLosesPartOfItsPictureGetsTheWayToBringItIn) {
+  TempDir dir;
+  dir.Write("ART.ANS", "a" ESC "[A" CRLF);
+  dir.Write("kept.ans", "a" CRLF "\x1aSAUCE00");
+  dir.Write("it's art", std::string(300, 'x') + CRLF);
+  RunResult r = RunProgram(kCheck, {"-d", "-Wno-dropped", "ART.ANS", "kept.ans", "it's art"},
+                           dir.path());
+  EXPECT_EQ(r.out.substr(r.out.find("3 warnings in 3 files.\n")),
+            "3 warnings in 3 files.\n"
+            "it's art: note: UNKORVA loses part of this file's picture; korvaview --src -o "
+            "'it'\\''s art.src' 'it'\\''s art' writes a source that KORVA compiles back to the "
+            "same picture\n");
+  EXPECT_EQ(r.status, 1);
+  // The dropped sequence, once reported, gives the note too; the command
+  // never writes over a source of the display file's name, which may be
+  // the one it was compiled from.
+  r = RunProgram(kCheck, {"-d", "ART.ANS"}, dir.path());
+  EXPECT_NE(r.out.find("ART.ANS: note: UNKORVA loses part of this file's picture; korvaview --src "
+                       "-o ART.SRC ART.ANS writes"),
+            std::string::npos)
+      << r.out;
+  dir.Write("ART.SRC", "[CLS]");
+  r = RunProgram(kCheck, {"-d", "ART.ANS"}, dir.path());
+  EXPECT_NE(r.out.find("korvaview --src -o ART-2.SRC ART.ANS writes"), std::string::npos) << r.out;
 }
 
 TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
@@ -315,7 +360,9 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
   EXPECT_EQ(r.out,
             "bad:2:7: warning: the file does not come back as it was through UNKORVA and KORVA "
             "/a: \";44mx^M^J\" comes back as \"mESC[44mx^M^J\" [-Wroundtrip]\n"
-            "1 warning in 2 files.\n");
+            "1 warning in 2 files.\n"
+            "bad: note: UNKORVA loses part of this file's picture; korvaview --src -o bad.src bad "
+            "writes a source that KORVA compiles back to the same picture\n");
 }
 
 // Each file once, by its name on disk, which make can find whatever case
