@@ -8,9 +8,9 @@
 namespace {
 
 const std::string_view kNames[] = {
-    "unknown-keyword", "argument",     "long-line",    "display-cut", "line-ends",
-    "ctrl-z",          "sauce",        "include",      "include-path", "include-text",
-    "ansi",            "roundtrip",    "dropped",      "source-cut",   "line-break",
+    "unknown-keyword", "argument",   "long-line",    "display-cut",  "line-ends", "ctrl-z",
+    "sauce",           "include",    "include-path", "include-text", "ansi",      "roundtrip",
+    "dropped",         "source-cut", "line-break",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 

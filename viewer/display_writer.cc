@@ -185,8 +185,7 @@ void DisplayWriter::Finish() {
   if (pieces_.empty() && !line_end_due_) return;
   // The last line had no line end of its own; the one it gets must not
   // scroll the screen, also where a caller's value moves the row.
-  if (!line_end_due_ && (row_floating_ || screen_->cursor_row() == setup_.rows - 1))
-    Add("[UP(1)]");
+  if (!line_end_due_ && (row_floating_ || screen_->cursor_row() == setup_.rows - 1)) Add("[UP(1)]");
   EndLine();
 }
 
@@ -228,7 +227,8 @@ bool DisplayWriter::CanCopy() const {
   // the start of a row, after a line end of the input's own. A CR alone on
   // the top row is followed by a line end and a move back up, which would
   // come before it.
-  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 && !row_floating_ : pieces_.empty() || line_end_due_;
+  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 && !row_floating_
+                                                : pieces_.empty() || line_end_due_;
   // Nor can it begin inside an escape sequence, which the written file
   // never leaves open, or after blanks passed over and not yet written.
   if (!at_start || screen_->in_sequence() || skipped_ > 0) return false;
@@ -246,7 +246,8 @@ void DisplayWriter::WillPut(unsigned char byte) {
   Cell target = screen_->Drawn(byte);
   bool wraps = screen_->wrap_pending();
   // A blank that the screen already shows is passed over, not written.
-  if (!wraps && !values_shown_ && IsBlankByte(byte) && LookAlike(screen_->At(row, column), target) &&
+  if (!wraps && !values_shown_ && IsBlankByte(byte) &&
+      LookAlike(screen_->At(row, column), target) &&
       (skipped_ == 0 || (row == skipped_row_ && column == skipped_column_ + skipped_))) {
     if (skipped_ == 0) {
       skipped_row_ = row;
@@ -423,7 +424,8 @@ void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parame
     case 'H':
     case 'f': floating_ = row_floating_ = false; return;
     case 'J':
-      if (!parameters.empty() && parameters[0] == 2) floating_ = row_floating_ = values_shown_ = false;
+      if (!parameters.empty() && parameters[0] == 2)
+        floating_ = row_floating_ = values_shown_ = false;
       return;
     case 's':
       saved_floating_ = floating_;

@@ -195,8 +195,8 @@ TEST(Korvacheck, ADisplayFileThatLosesPartOfItsPictureGetsTheWayToBringItIn) {
   dir.Write("ART.ANS", "a" ESC "[A" CRLF);
   dir.Write("kept.ans", "a" CRLF "\x1aSAUCE00");
   dir.Write("it's art", std::string(300, 'x') + CRLF);
-  RunResult r = RunProgram(kCheck, {"-d", "-Wno-dropped", "ART.ANS", "kept.ans", "it's art"},
-                           dir.path());
+  RunResult r =
+      RunProgram(kCheck, {"-d", "-Wno-dropped", "ART.ANS", "kept.ans", "it's art"}, dir.path());
   EXPECT_EQ(r.out.substr(r.out.find("3 warnings in 3 files.\n")),
             "3 warnings in 3 files.\n"
             "it's art: note: UNKORVA loses part of this file's picture; korvaview --src -o "

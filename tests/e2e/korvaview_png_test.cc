@@ -70,8 +70,14 @@ TEST(KorvaviewPng, TheImageIsTheCallersScreenInThePcsFont) {
        true,
        1,
        1},
-      {"blink without iCE shows its visible phase", ESC "[5;32mblink", {}, PcFontKind::kVga8x16,
-       false, false, 1, 1},
+      {"blink without iCE shows its visible phase",
+       ESC "[5;32mblink",
+       {},
+       PcFontKind::kVga8x16,
+       false,
+       false,
+       1,
+       1},
       {"box drawing in 9-pixel cells",
        "\xda\xc4\xc4\xc2\xc4\xbf\r\n\xb3 a \xb3\xb3\r\n\xc0\xc4\xc4\xc1\xc4\xd9\xdb\xdb",
        {"--font-width", "9"},
@@ -136,16 +142,20 @@ TEST(KorvaviewPng, SauceSetsTheWidthTheFontAndIceColours) {
   // A record: 132 columns, iCE colours, 9-pixel letter spacing, IBM VGA.
   std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "20261220";
   record += std::string(4, '\0');
-  record += '\x01';                          // Character
-  record += '\x01';                          // ANSi
+  record += '\x01';                              // Character
+  record += '\x01';                              // ANSi
   record += std::string("\x84\x00\x01\x00", 4);  // 132 wide, 1 line
   record += std::string(4, '\0');
-  record += '\0';                            // no comments
-  record += '\x05';                          // iCE, 9 pixels
+  record += '\0';    // no comments
+  record += '\x05';  // iCE, 9 pixels
   record += "IBM VGA" + std::string(15, '\0');
   ASSERT_EQ(record.size(), 128u);
   TempDir dir;
-  dir.Write("in.ans", std::string(132, 'x') + ESC "[5;41m!" "\x1a" + record);
+  dir.Write("in.ans", std::string(132, 'x') +
+                          ESC
+                          "[5;41m!"
+                          "\x1a" +
+                          record);
   RunResult r = RunProgram(kView, {"--png", "-o", "out.png", "in.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   DecodedImage image;
@@ -213,17 +223,29 @@ TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
   EXPECT_EQ(r.out.substr(0, r.out.find("file size")),
             "file: good.ans\ntitle: A \\x1B[2J title\nauthor: Jane\ngroup: Group\n"
             "date: 2026-12-20\n");
-  EXPECT_NE(r.out.find("\nfile: broken.ans\nsauce: broken: SAUCE record: date 20261340 is no date\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\nfile: broken.ans\nsauce: broken: SAUCE record: date 20261340 is no date\n"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\nfile: none.ans\nsauce: none\n"), std::string::npos) << r.out;
   // Shown, a broken record is not used, and says so once.
   r = RunProgram(kView, {"--text", "broken.ans"}, dir.path());
   EXPECT_EQ(r.out, "art\n");
-  EXPECT_EQ(r.err, "korvaview: broken.ans: SAUCE record: date 20261340 is no date; the record is "
-                   "not used\n");
+  EXPECT_EQ(r.err,
+            "korvaview: broken.ans: SAUCE record: date 20261340 is no date; the record is "
+            "not used\n");
   // The byline heads the file in the page, printable.
   r = RunProgram(kView, {"--html", "good.ans"}, dir.path());
   EXPECT_NE(r.out.find("<p class=\"sauce\">A \\x1B[2J title, by Jane, Group, 2026-12-20</p>"),
             std::string::npos);
+  // And a line in bold above the file's first row for a terminal, also
+  // above its last screen when the view waits.
+  const std::string heading = "\x1b[0;1mA \\x1B[2J title, by Jane, Group, 2026-12-20\x1b[0m\n";
+  r = RunProgram(kView, {"--terminal", "good.ans"}, dir.path());
+  EXPECT_EQ(r.out.substr(0, heading.size() + 7), heading + "\x1b[0;37;") << r.out;
+  TerminalSession t(kView, {"good.ans"}, dir.path());
+  EXPECT_EQ(t.Wait(), 0);
+  EXPECT_NE(t.screen().find("A \\x1B[2J title, by Jane, Group, 2026-12-20\x1b[0m\r\n"),
+            std::string::npos)
+      << t.screen();
 }
