@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/text_sink.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_state.h"
@@ -62,6 +63,29 @@ std::string Keyword(int number) { return "[" + std::string(KeywordSpelling(numbe
 std::string Move(const char* name, int count) {
   count = std::clamp(count, 1, kMaxArgument);
   return std::string("[") + name + "(" + std::to_string(count) + ")]";
+}
+
+// Whether `source` is one cursor move, its keyword's name the same as
+// *name when that is given.
+bool MoveOf(std::string_view source, std::string_view* name, int* count) {
+  static const std::string_view kMoves[] = {"UP", "DOWN", "RIGHT", "LEFT"};
+  for (std::string_view move : kMoves) {
+    if (!name->empty() && move != *name) continue;
+    if (source.size() < move.size() + 4 || source[0] != '[' || source.substr(1, move.size()) != move ||
+        source[move.size() + 1] != '(' || source.substr(source.size() - 2) != ")]")
+      continue;
+    std::string_view digits = source.substr(move.size() + 2, source.size() - move.size() - 4);
+    if (digits.empty() || digits.size() > 3) return false;
+    int n = 0;
+    for (char c : digits) {
+      if (!IsDigit(c)) return false;
+      n = n * 10 + (c - '0');
+    }
+    *name = move;
+    *count = n;
+    return true;
+  }
+  return false;
 }
 
 // The keywords that take attributes `from` to `to` without a reset, or
@@ -542,6 +566,19 @@ void DisplayWriter::Add(std::string source, bool breakable, bool in_this_line, b
   if (source.empty()) return;
   if (line_end_due_ && !in_this_line) EndLine();
   const size_t room = kMaxSourceLine - kBreakRoom;
+  // Two moves the same way are one: each stops at the screen's edge, and
+  // so does their sum.
+  std::string_view name;
+  int count, last_count;
+  if (!text && !pieces_.empty() && MoveOf(source, &name, &count) &&
+      MoveOf(pieces_.back().source, &name, &last_count) && count + last_count <= kMaxArgument) {
+    std::string merged = Move(std::string(name).c_str(), count + last_count);
+    if (length_ - pieces_.back().source.size() + merged.size() <= room) {
+      length_ += merged.size() - pieces_.back().source.size();
+      pieces_.back().source = std::move(merged);
+      return;
+    }
+  }
   while (length_ + source.size() > room) {
     // What goes on to the next line may be too long for it too; then it is
     // broken in turn, and where there is no place for that, at its end.
