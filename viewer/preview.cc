@@ -73,21 +73,6 @@ bool PlayDisplay(int fd, Player* player, std::string* error) {
   return error->empty();
 }
 
-// The SAUCE record of a display file, when it has one that the run uses.
-bool RecordOf(const std::string& path, const PreviewOptions& options, InputFile* input,
-              SauceRecord* record) {
-  if (options.source || !options.sauce) return false;
-  std::string reason;
-  switch (input->Sauce(record, &reason)) {
-    case SauceStatus::kRecord: return true;
-    case SauceStatus::kBroken:
-      fprintf(stderr, "korvaview: %s: %s; the record is not used\n", Printable(path).c_str(),
-              reason.c_str());
-      return false;
-    default: return false;
-  }
-}
-
 // One pass over the files, to one presenter. Standard input, which cannot
 // be opened again, is kept for every pass.
 class Pass {
@@ -318,6 +303,20 @@ bool DrawImage(const PreviewOptions& options, Outputs* outputs, Pass* pass, bool
 }
 
 }  // namespace
+
+bool RecordOf(const std::string& path, const PreviewOptions& options, InputFile* input,
+              SauceRecord* record) {
+  if (options.source || !options.sauce) return false;
+  std::string reason;
+  switch (input->Sauce(record, &reason)) {
+    case SauceStatus::kRecord: return true;
+    case SauceStatus::kBroken:
+      fprintf(stderr, "korvaview: %s: %s; the record is not used\n", Printable(path).c_str(),
+              reason.c_str());
+      return false;
+    default: return false;
+  }
+}
 
 int Preview(const PreviewOptions& asked) {
   PreviewOptions options = asked;

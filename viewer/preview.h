@@ -8,6 +8,9 @@
 #include "viewer/caller_profile.h"
 #include "viewer/screen_setup.h"
 
+class InputFile;
+struct SauceRecord;
+
 enum class PreviewFormat { kDefault, kTerminal, kHtml, kText, kPng, kAns, kSrc };
 
 struct PreviewOptions {
@@ -25,6 +28,11 @@ struct PreviewOptions {
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input
 };
+
+// The SAUCE record of a display file, when it has one that the run uses; a
+// broken one is told on standard error.
+bool RecordOf(const std::string& path, const PreviewOptions& options, InputFile* input,
+              SauceRecord* record);
 
 // Shows the files and gives the exit status: 0 when all were shown, 2 when
 // a file could not be read, the output would replace one of them or cannot

@@ -140,15 +140,11 @@ TEST(KorvaviewPng, SauceSetsTheWidthTheFontAndIceColours) {
   PcFont font;
   LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga9x16, true, &font);
   // A record: 132 columns, iCE colours, 9-pixel letter spacing, IBM VGA.
-  std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "20261220";
-  record += std::string(4, '\0');
-  record += '\x01';                              // Character
-  record += '\x01';                              // ANSi
-  record += std::string("\x84\x00\x01\x00", 4);  // 132 wide, 1 line
-  record += std::string(4, '\0');
-  record += '\0';    // no comments
-  record += '\x05';  // iCE, 9 pixels
-  record += "IBM VGA" + std::string(15, '\0');
+  SauceFields fields;
+  fields.width = 132;
+  fields.flags = 5;
+  fields.font = "IBM VGA";
+  std::string record = SauceRecordBytes(fields);
   ASSERT_EQ(record.size(), 128u);
   TempDir dir;
   dir.Write("in.ans", std::string(132, 'x') +
@@ -203,17 +199,7 @@ TEST(KorvaviewPng, BadFontsScalesAndOutputsEndWithAMessage) {
 TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
   TempDir dir;
   auto record = [](std::string_view title, std::string_view date, uint16_t width) {
-    std::string r = "SAUCE00";
-    r += std::string(title) + std::string(35 - title.size(), ' ');
-    r += "Jane" + std::string(16, ' ') + "Group" + std::string(15, ' ');
-    r += date;
-    r += std::string(4, '\0');
-    r += "\x01\x01";
-    r += static_cast<char>(width & 0xFF);
-    r += static_cast<char>(width >> 8);
-    r += std::string("\x01\x00", 2) + std::string(4, '\0') + '\0' + '\0';
-    r += std::string(22, '\0');
-    return r;
+    return SauceRecordBytes({title, "Jane", "Group", date, width});
   };
   dir.Write("good.ans", "art\x1a" + record("A \x1b[2J title", "20261220", 80));
   dir.Write("broken.ans", "art\x1a" + record("Broken", "20261340", 80));
