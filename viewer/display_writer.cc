@@ -258,6 +258,11 @@ bool DisplayWriter::CanCopy() const {
   if (!at_start || screen_->in_sequence() || skipped_ > 0) return false;
   const TextAttributes& a = screen_->attributes();
   if (a.foreground > 7 || a.background > 7) return false;
+  // The colours it begins in are written before the line end that is due,
+  // which scrolls the screen in them from the last row.
+  bool scrolls = line_end_due_ && (row_floating_ || Here().row == setup_.rows - 1);
+  if (scrolls && !LookAlike(ErasedCell(written_, setup_.ice), ErasedCell(a, setup_.ice)))
+    return false;
   return ComesBack(line_);
 }
 

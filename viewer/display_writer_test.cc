@@ -181,6 +181,8 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        false, true},
       {"a save where a wrap waits", DenseRow(80) + ESC "7" ESC "[1mx" CRLF},
       {"an escape sequence open at a line's end", ESC "\x0b\re" CRLF},
+      {"a colour after a LF that scrolls, then a line that comes back",
+       ESC "[25H" ESC "[44m\n" ESC "[m\r\r\n"},
       {"an escape that takes a line's CR, after a blank passed over",
        std::string(1, '\0') + ESC "\rm" CRLF},
   };
