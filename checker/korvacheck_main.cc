@@ -20,9 +20,11 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/tool_errors.h"
+#include "platform/wrong_usage.h"
 
 namespace {
 
+const char kProgram[] = "korvacheck";
 const char kVersion[] = "korvacheck 1.00";
 
 std::string Usage() {
@@ -100,14 +102,15 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
           break;
         }
         if (FindWarning(name, &warning)) break;  // all kinds are on already
-        fprintf(stderr, "korvacheck: unknown warning kind '%s'\n", optarg);
+        WrongUsage(kProgram, "unknown warning kind '" + std::string(name) + "'");
         return false;
       }
-      default: fputs(Usage().c_str(), stderr); return false;
+      // getopt has said what is wrong.
+      default: WrongUsage(kProgram); return false;
     }
   }
   if (optind == argc) {
-    fprintf(stderr, "korvacheck: no file given\n%s", Usage().c_str());
+    WrongUsage(kProgram, "no file given");
     return false;
   }
   run->files.assign(argv + optind, argv + argc);
@@ -194,7 +197,8 @@ int main(int argc, char** argv) {
   Console* out = Console::Process();
   g_out = out;
   Reporter reporter(out, ColoursWanted());
-  UseToolErrors("korvacheck", WriteOutWarnings);
+  UseToolErrors(kProgram, WriteOutWarnings);
+  NameInOptionMessages(argv, kProgram);
   Run run;
   int status;
   if (TakeOptions(argc, argv, &run, &reporter, out, &status))

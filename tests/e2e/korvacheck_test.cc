@@ -267,24 +267,32 @@ TEST(Korvacheck, TheExamplesAreClean) {
 }
 
 TEST(Korvacheck, UsageAndErrors) {
+  const std::string kTry = "Try 'korvacheck --help' for more information.\n";
   TempDir dir;
   dir.Write("in", "x" CRLF);
   dir.Write("a;b.src", "x" CRLF);
   struct {
     std::vector<std::string> args;
     int status;
-    std::string out_start, err_start;
+    std::string out_start, err;
   } cases[] = {
       {{"--help"}, 0, "Usage: korvacheck [options] FILE...\n", ""},
       {{"--version"}, 0, "korvacheck 1.00\n", ""},
-      {{}, 2, "", "korvacheck: no file given\n"},
-      {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n"},
-      {{"--bogus", "in"}, 2, "", ""},
-      {{"missing", "in"}, 2, "No warnings in 1 file.\n", "korvacheck: missing: cannot read"},
+      // A wrong command line: one line that says so, not the whole usage.
+      {{}, 2, "", "korvacheck: no file given\n" + kTry},
+      {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n" + kTry},
+      {{"--bogus", "in"}, 2, "", "korvacheck: unrecognized option '--bogus'\n" + kTry},
+      {{"-x", "in"}, 2, "", "korvacheck: invalid option -- 'x'\n" + kTry},
+      {{"in", "-W"}, 2, "", "korvacheck: option requires an argument -- 'W'\n" + kTry},
+      {{"--help=all"}, 2, "", "korvacheck: option '--help' doesn't allow an argument\n" + kTry},
+      {{"missing", "in"},
+       2,
+       "No warnings in 1 file.\n",
+       "korvacheck: missing: cannot read: not found, or no regular file\n"},
       {{"no" ESC "]0;t\a", "in"},
        2,
        "No warnings in 1 file.\n",
-       "korvacheck: no^[]0;t^G: cannot read"},
+       "korvacheck: no^[]0;t^G: cannot read: not found, or no regular file\n"},
       {{"--deps", "a;b.src", "in"},
        0,
        "IN.ANS: in\n",
@@ -293,9 +301,10 @@ TEST(Korvacheck, UsageAndErrors) {
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kCheck, c.args, dir.path());
-    EXPECT_EQ(r.status, c.status) << c.args.size();
-    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start);
-    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start);
+    std::string what = c.args.empty() ? "no arguments" : c.args[0];
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << what;
+    EXPECT_EQ(r.err, c.err) << what;
   }
 }
 
