@@ -32,7 +32,8 @@ std::string Usage() {
       "Usage: korvacheck [options] FILE...\n"
       "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
       "\n"
-      "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
+      "  -a, --ansi       check sources as compiled with /a, ANSI codes on (default)\n"
+      "      --no-ansi    check sources as compiled without /a\n"
       "  -d, --display    the files are display files (default: source files)\n"
       "  -r, --roundtrip  also report what does not come back as written through\n"
       "                   KORVA and UNKORVA\n"
@@ -53,6 +54,9 @@ std::string Usage() {
   return text;
 }
 
+// Long options with no letter of their own.
+enum { kNoAnsi = 256 };
+
 struct Run {
   CheckOptions options;
   bool deps = false;
@@ -70,19 +74,17 @@ void WriteOutWarnings() {
 // to end with *status.
 bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out, int* status) {
   static const option kOptions[] = {
-      {"ansi", no_argument, nullptr, 'a'},
-      {"display", no_argument, nullptr, 'd'},
-      {"roundtrip", no_argument, nullptr, 'r'},
-      {"deps", no_argument, nullptr, 'M'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
+      {"ansi", no_argument, nullptr, 'a'},    {"no-ansi", no_argument, nullptr, kNoAnsi},
+      {"display", no_argument, nullptr, 'd'}, {"roundtrip", no_argument, nullptr, 'r'},
+      {"deps", no_argument, nullptr, 'M'},    {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0},
   };
   *status = 2;
   int c;
   while ((c = getopt_long(argc, argv, "adrMhVW:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'a': run->options.ansi = true; break;
+      case kNoAnsi: run->options.ansi = false; break;
       case 'd': run->options.display = true; break;
       case 'r': run->options.roundtrip = true; break;
       case 'M': run->deps = true; break;

@@ -46,7 +46,7 @@ TokenParts PartsOf(std::string_view token) {
   return parts;
 }
 
-// Counts the ANSI keywords that leave nothing without --ansi, in a pass of
+// Counts the ANSI keywords that leave nothing without /a, in a pass of
 // its own: the one warning of a file, at the first, says how many there are.
 class AnsiKeywordCounter : public CompileObserver {
  public:
@@ -126,7 +126,7 @@ class SourceListener : public CompileObserver {
         std::string more =
             others == 0 ? std::string() : " (and " + std::to_string(others) + " more in the file)";
         Hold(column, Warning::kAnsiOff,
-             Visible(token) + " is an ANSI keyword and leaves nothing without --ansi" + more);
+             Visible(token) + " is an ANSI keyword and leaves nothing without /a" + more);
       }
       return;
     }

@@ -8,7 +8,7 @@
 #include "checker/diagnostics.h"
 
 struct CheckOptions {
-  bool ansi = false;       // compile as with /a
+  bool ansi = true;        // compile as with /a
   bool display = false;    // the files are display files
   bool roundtrip = false;  // also report what does not come back as written
 };

@@ -81,11 +81,12 @@ const Case kCases[] = {
      "in:2:1: warning: a Ctrl-Z ends the file here; the 3 bytes after it are never read "
      "[-Wctrl-z]\n"},
     {"a Ctrl-Z at the end", "a" CRLF "\x1a", {}, ""},
-    {"ANSI keywords without --ansi",
+    {"ANSI keywords with --no-ansi",
      "[RED]a[BLUEBK]" CRLF "[HOME]" CRLF,
-     {},
-     "in:1:1: warning: [RED] is an ANSI keyword and leaves nothing without --ansi (and 2 more in "
+     {"--no-ansi"},
+     "in:1:1: warning: [RED] is an ANSI keyword and leaves nothing without /a (and 2 more in "
      "the file) [-Wansi]\n"},
+    {"ANSI keywords, checked with ANSI codes on as by default", "[RED]a[BLUEBK]" CRLF, {}, ""},
     {"a keyword that does not come back",
      "[FSEDIT][USERNAME]" CRLF,
      {},
@@ -260,7 +261,7 @@ TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
 }
 
 TEST(Korvacheck, TheExamplesAreClean) {
-  RunResult r = RunProgram(kCheck, {"--ansi", "examples/welcome.src", "examples/news.src"},
+  RunResult r = RunProgram(kCheck, {"examples/welcome.src", "examples/news.src"},
                            std::string(EXAMPLES_DIR) + "/..");
   EXPECT_EQ(r.out, "No warnings in 2 files.\n");
   EXPECT_EQ(r.status, 0);
@@ -523,7 +524,7 @@ TEST(Korvacheck, FixturesWithOneOfEachFault) {
     std::vector<std::string> args;
     const char* expected;
   } cases[] = {
-      {{"faults.src"}, "faults.src.expected"},
+      {{"--no-ansi", "faults.src"}, "faults.src.expected"},
       {{"--display", "faults.ans"}, "faults.ans.expected"},
   };
   for (const auto& c : cases) {
