@@ -16,6 +16,7 @@ static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 
 const char kBold[] = "\x1b[1m";
 const char kMagenta[] = "\x1b[1;35m";
+const char kGreen[] = "\x1b[1;32m";
 const char kPlain[] = "\x1b[0m";
 
 }  // namespace
@@ -33,7 +34,7 @@ bool FindWarning(std::string_view name, Warning* warning) {
 }
 
 void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
-                    std::string_view text) {
+                    std::string_view text, const Line* source) {
   if (!Enabled(warning)) return;
   ++warnings_;
   ++counts_[static_cast<int>(warning)];
@@ -42,6 +43,18 @@ void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning w
   std::string name = "-W" + std::string(WarningName(warning));
   out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " +
                   std::string(text) + " [" + InColour(name, kMagenta) + "]");
+  if (carets_ && source) out_->Write(CaretLines(line, source->view(), column));
+}
+
+std::string Reporter::CaretLines(size_t line, std::string_view source, size_t column) const {
+  if (column == 0 || column > source.size() + 1) return std::string();
+  // GCC's margin: the line number right-aligned in at least 5 places.
+  std::string number = std::to_string(line);
+  std::string margin(number.size() < 5 ? 5 - number.size() : 0, ' ');
+  std::string blank(margin.size() + number.size(), ' ');
+  std::string before(Visible(source.substr(0, column - 1)).size(), ' ');
+  return margin + number + " | " + Visible(source) + "\n" + blank + " | " + before +
+         InColour("^", kGreen) + "\n";
 }
 
 std::string Reporter::InColour(const std::string& text, const char* colour) const {

@@ -1,14 +1,25 @@
-// Diagnostics as compilers and linters print them, one a line, so that
-// editors can jump to them:
+// Diagnostics as GCC prints them, in a line that editors can jump to, with
+// the line they are in quoted below it:
 //
 //   FILE:LINE:COLUMN: warning: TEXT [-Wname]
+//       4 | [CLS][USRNAME]
+//         |      ^
 //
-// Lines and columns count from 1. Colour is used only on a terminal.
+// Lines and columns count from 1, columns in bytes. Colour is used only on a
+// terminal.
+//
+// note [caret lines]: the quoted line is the line as the line reader read it,
+// at most its first 255 bytes, never more of a long line, each byte as
+// Visible shows it; the caret stands under the first character of the warned
+// byte's form, or just after the line for a warning of what follows it (the
+// bytes beyond the 255th). A warning that belongs to no line, such as one
+// after the last line, or at a byte beyond the bytes read, has none.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "base/bounded_string.h"
 #include "base/text_sink.h"
 
 enum class Warning {
@@ -50,9 +61,14 @@ class Reporter {
   void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
   bool Enabled(Warning warning) const { return !disabled_[static_cast<int>(warning)]; }
 
-  // Writes a warning, unless its kind is disabled.
+  // Whether a warning's line is quoted under it, with the caret (on unless
+  // -fno-caret-diagnostics).
+  void ShowCarets(bool show) { carets_ = show; }
+
+  // Writes a warning, unless its kind is disabled, with `source`, the line
+  // it is in, quoted under it; see note [caret lines].
   void Warn(std::string_view file, size_t line, size_t column, Warning warning,
-            std::string_view text);
+            std::string_view text, const Line* source = nullptr);
 
   size_t warnings() const { return warnings_; }
   // The warnings of `warning`'s kind written so far.
@@ -65,8 +81,12 @@ class Reporter {
   // The text in `colour` on a terminal.
   std::string InColour(const std::string& text, const char* colour) const;
 
+  // The lines under a warning at `column` of `source`, line `line`.
+  std::string CaretLines(size_t line, std::string_view source, size_t column) const;
+
   TextSink* out_;
   bool colour_;
+  bool carets_ = true;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
   size_t warnings_ = 0;
   size_t counts_[static_cast<int>(Warning::kCount)] = {};

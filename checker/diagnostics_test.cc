@@ -55,6 +55,49 @@ TEST(Reporter, DisabledKindsAndTheSummary) {
             "1 warning in 2 files.\n");
 }
 
+// The quoted line and its caret, as GCC writes them; see note [caret lines].
+TEST(Reporter, TheLineAndACaretUnderTheColumn) {
+  const struct {
+    const char* what;
+    size_t line, column;
+    std::string source;
+    std::string quoted;  // the lines under the warning's
+  } cases[] = {
+      {"a byte of the line", 4, 3, "abc", "    4 | abc\n      |   ^\n"},
+      {"after escaped bytes, under the warned byte's form", 7, 4, "\x1b\t\xff[x]",
+       "    7 | ESC^I\\xFF[x]\n      |          ^\n"},
+      {"the bytes after the line's 255", 1, 256, std::string(255, 'x'),
+       "    1 | " + std::string(255, 'x') + "\n      | " + std::string(255, ' ') + "^\n"},
+      {"an empty line", 2, 1, "", "    2 | \n      | ^\n"},
+      {"a number wider than the margin", 123456, 1, "a", "123456 | a\n       | ^\n"},
+      {"beyond the bytes read", 1, 5, "abc", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    StringSink out(&text);
+    Reporter reporter(&out, false);
+    Line source(c.source);
+    reporter.Warn("f", c.line, c.column, Warning::kArgument, "t", &source);
+    std::string first = "f:" + std::to_string(c.line) + ":" + std::to_string(c.column) +
+                        ": warning: t [-Wargument]\n";
+    EXPECT_EQ(text, first + c.quoted) << c.what;
+  }
+  // Without a line, and with the carets turned off, none; on a terminal the
+  // caret is green.
+  std::string text;
+  StringSink out(&text);
+  Reporter reporter(&out, false);
+  Line source("abc");
+  reporter.Warn("f", 1, 1, Warning::kArgument, "t");
+  reporter.ShowCarets(false);
+  reporter.Warn("f", 1, 1, Warning::kArgument, "t", &source);
+  EXPECT_EQ(text, "f:1:1: warning: t [-Wargument]\nf:1:1: warning: t [-Wargument]\n");
+  text.clear();
+  Reporter coloured(&out, true);
+  coloured.Warn("f", 1, 2, Warning::kArgument, "t", &source);
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "    1 | abc\n      |  \x1b[1;32m^\x1b[0m\n");
+}
+
 TEST(Reporter, EveryKindHasItsName) {
   for (int i = 0; i < static_cast<int>(Warning::kCount); ++i) {
     Warning found;

@@ -40,6 +40,8 @@ std::string Usage() {
       "  -M, --deps       print a make-style dependency line for each source file\n"
       "                   (its display file: the source and the include files read)\n"
       "  -Wno-NAME        do not report warnings of kind NAME\n"
+      "  -fno-caret-diagnostics\n"
+      "                   do not quote each warning's line with a caret under it\n"
       "  -h, --help       show this help and exit\n"
       "  -V, --version    show the version and exit\n"
       "\n"
@@ -81,7 +83,7 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
   };
   *status = 2;
   int c;
-  while ((c = getopt_long(argc, argv, "adrMhVW:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, "adrMhVW:f:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'a': run->options.ansi = true; break;
       case kNoAnsi: run->options.ansi = false; break;
@@ -107,6 +109,14 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
         WrongUsage(kProgram, "unknown warning kind '" + std::string(name) + "'");
         return false;
       }
+      case 'f':
+        if (strcmp(optarg, "caret-diagnostics") == 0 ||
+            strcmp(optarg, "no-caret-diagnostics") == 0) {
+          reporter->ShowCarets(optarg[0] == 'c');
+          break;
+        }
+        WrongUsage(kProgram, "unrecognized option '-f" + std::string(optarg) + "'");
+        return false;
       // getopt has said what is wrong.
       default: WrongUsage(kProgram); return false;
     }

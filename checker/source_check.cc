@@ -80,7 +80,7 @@ class SourceListener : public CompileObserver {
 
   void MainLine(const Line& line, size_t dropped) override {
     EndMainLine();
-    places_.front().NextLine();
+    places_.front().NextLine(line);
     LineRead(dropped);
     if (options_.roundtrip) {
       main_line_ = line;
@@ -88,8 +88,8 @@ class SourceListener : public CompileObserver {
     }
   }
 
-  void IncludedLine(const Line&, size_t dropped) override {
-    places_.back().NextLine();
+  void IncludedLine(const Line& line, size_t dropped) override {
+    places_.back().NextLine(line);
     LineRead(dropped);
   }
 
@@ -138,6 +138,7 @@ class SourceListener : public CompileObserver {
       cut_in_include_ = places_.size() > 1;
       cut_file_ = places_.back().file();
       cut_line_ = places_.back().line();
+      cut_source_ = places_.back().text();
       cut_column_ = column;
     }
     cut_lost_ += lost;
@@ -206,7 +207,8 @@ class SourceListener : public CompileObserver {
     std::string text =
         "the display line grows past 255 bytes and is cut: " + Bytes(cut_lost_) + " lost";
     if (cut_in_include_)
-      reporter_->Warn(cut_file_, cut_line_, cut_column_ + 1, Warning::kDisplayCut, text);
+      reporter_->Warn(cut_file_, cut_line_, cut_column_ + 1, Warning::kDisplayCut, text,
+                      &cut_source_);
     else
       places_.front().Hold(cut_column_ + 1, Warning::kDisplayCut, text);
     cut_lost_ = 0;
@@ -293,6 +295,7 @@ class SourceListener : public CompileObserver {
   bool cut_in_include_ = false;
   std::string cut_file_;
   size_t cut_line_ = 0;
+  Line cut_source_;
   size_t cut_column_ = 0;
   size_t cut_lost_ = 0;
   size_t ansi_keywords_ = 0;

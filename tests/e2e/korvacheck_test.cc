@@ -28,13 +28,15 @@ struct Case {
 };
 
 // Each kind of warning, with a case that must warn and a close one that must
-// not.
+// not. Under each warning, the line it is in and a caret under its column.
 const Case kCases[] = {
     {"a slip in a keyword",
      "x[USRNAME]" CRLF,
      {},
      "in:1:2: warning: [USRNAME] is no keyword and stays as text; did you mean [USERNAME]? "
-     "[-Wunknown-keyword]\n"},
+     "[-Wunknown-keyword]\n"
+     "    1 | x[USRNAME]\n"
+     "      |  ^\n"},
     {"text in brackets",
      "Press [Q] to quit, [1-9] or [?] [Note (see below)] [Continue]" CRLF,
      {},
@@ -44,67 +46,106 @@ const Case kCases[] = {
      {"--ansi"},
      "in:1:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
      "[-Wunknown-keyword]\n"
+     "    1 | [CLS ]\n"
+     "      | ^\n"
      "in:2:1: warning: [GOTOXY (5,10)] is no keyword and stays as text; did you mean "
-     "[GOTOXY(5,10)]? [-Wunknown-keyword]\n"},
+     "[GOTOXY(5,10)]? [-Wunknown-keyword]\n"
+     "    2 | [GOTOXY (5,10)]\n"
+     "      | ^\n"},
     {"keywords as written", "[CLS][cls][GOTOXY(5,10)][up(2)]" CRLF, {"--ansi"}, ""},
     {"arguments cut",
      "[GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]" CRLF,
      {"--ansi"},
      "in:1:1: warning: [GOTOXY(1234,5)]: only the first 3 digits of an argument are kept "
      "[-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      | ^\n"
      "in:1:17: warning: [RED(3)]: RED takes no arguments; (3) is dropped [-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                 ^\n"
      "in:1:25: warning: [UP(a2)]: bytes other than digits in (a2) are dropped [-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                         ^\n"
      "in:1:33: warning: [UP]: UP without its digits does not come back through UNKORVA "
      "[-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                                 ^\n"
      "in:1:37: warning: [GOTOXY(5)]: GOTOXY without its digits does not come back through UNKORVA "
-     "[-Wargument]\n"},
+     "[-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                                     ^\n"},
     {"arguments kept", "[GOTOXY(123,45)][UP(999)]" CRLF, {"--ansi"}, ""},
+    // The line as it was read, its first 255 bytes, and the caret after them.
     {"a long line",
      std::string(300, 'x') + CRLF + std::string(255, 'y') + CRLF,
      {},
      "in:1:256: warning: the line is 300 bytes long; only the first 255 are read (45 bytes lost) "
-     "[-Wlong-line]\n"},
+     "[-Wlong-line]\n"
+     "    1 | " +
+         std::string(255, 'x') + "\n      | " + std::string(255, ' ') + "^\n"},
     {"LF line ends",
      "a\nb\n",
      {},
      "in:1:2: warning: the file has LF line ends, which are no line ends here: it is read as one "
-     "line (save it with CR LF) [-Wline-ends]\n"},
+     "line (save it with CR LF) [-Wline-ends]\n"
+     "    1 | a^Jb^J\n"
+     "      |  ^\n"},
     {"mixed line ends",
      "a" CRLF "b\nc" CRLF,
      {},
      "in:2:2: warning: a bare LF is no line end: the line goes on after it (1 in the file) "
-     "[-Wline-ends]\n"},
+     "[-Wline-ends]\n"
+     "    2 | b^Jc\n"
+     "      |  ^\n"},
+    // A Ctrl-Z that begins a line ends the file before it: there is no line to
+    // show. One inside a line stands after what was read of it.
     {"a Ctrl-Z before the end",
      "a" CRLF "\x1a"
      "b" CRLF,
      {},
      "in:2:1: warning: a Ctrl-Z ends the file here; the 3 bytes after it are never read "
      "[-Wctrl-z]\n"},
+    {"a Ctrl-Z inside a line",
+     "ab\x1a"
+     "cd",
+     {},
+     "in:1:3: warning: a Ctrl-Z ends the file here; the 2 bytes after it are never read "
+     "[-Wctrl-z]\n"
+     "    1 | ab\n"
+     "      |   ^\n"},
     {"a Ctrl-Z at the end", "a" CRLF "\x1a", {}, ""},
     {"ANSI keywords with --no-ansi",
      "[RED]a[BLUEBK]" CRLF "[HOME]" CRLF,
      {"--no-ansi"},
      "in:1:1: warning: [RED] is an ANSI keyword and leaves nothing without /a (and 2 more in "
-     "the file) [-Wansi]\n"},
+     "the file) [-Wansi]\n"
+     "    1 | [RED]a[BLUEBK]\n"
+     "      | ^\n"},
     {"ANSI keywords, checked with ANSI codes on as by default", "[RED]a[BLUEBK]" CRLF, {}, ""},
     {"a keyword that does not come back",
      "[FSEDIT][USERNAME]" CRLF,
      {},
-     "in:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"},
+     "in:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+     "    1 | [FSEDIT][USERNAME]\n"
+     "      | ^\n"},
     {"a missing include",
      "ab[INCLUDE nothere]" CRLF,
      {},
-     "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"},
+     "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"
+     "    1 | ab[INCLUDE nothere]\n"
+     "      |   ^\n"},
     {"an include name that would talk to the terminal",
      "[INCLUDE " ESC "c" ESC "P1$r" ESC "\\\xc2\x9b]" CRLF,
      {},
      "in:1:1: warning: include file \"^[c^[P1$r^[\\\\xC2\\x9B\" not found; nothing is included "
-     "[-Winclude]\n"},
+     "[-Winclude]\n"
+     "    1 | [INCLUDE ESCcESCP1$rESC\\\\xC2\\x9B]\n"
+     "      | ^\n"},
     {"includes outside the board's files",
      "[INCLUDE /proc/sys/kernel/ostype]" CRLF "[INCLUDE ../../none]" CRLF
      "[INCLUDE ..\\COMMON\\HEAD.SRC]" CRLF "[INCLUDE /dev/zero]" CRLF
      "[INCLUDE a/../b/./../c]" CRLF,
-     {"-Wno-include"},
+     {"-Wno-include", "-fno-caret-diagnostics"},
      "in:1:1: warning: include file \"/proc/sys/kernel/ostype\" is in /proc, outside the board's "
      "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
      "in:2:1: warning: include file \"../../none\" goes above the current directory, outside the "
@@ -117,14 +158,22 @@ const Case kCases[] = {
     {"-Wno-",
      "[USRNAME][FSEDIT]" CRLF,
      {"-Wno-unknown-keyword"},
-     "in:1:10: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"},
+     "in:1:10: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+     "    1 | [USRNAME][FSEDIT]\n"
+     "      |          ^\n"},
     // Display files.
     {"sequences UNKORVA drops",
      "a" ESC "[38;5;208mb\x0bW" ESC "[A" CRLF,
      {"--display"},
      "in:1:2: warning: ESC[38;5;208m reads back as [BLINK], which gives ESC[5m [-Wdropped]\n"
+     "    1 | aESC[38;5;208mb^KWESC[A\n"
+     "      |  ^\n"
      "in:1:14: warning: ^KW is dropped: no keyword stands for it [-Wdropped]\n"
-     "in:1:16: warning: ESC[A is dropped: no keyword stands for it [-Wdropped]\n"},
+     "    1 | aESC[38;5;208mb^KWESC[A\n"
+     "      |                ^\n"
+     "in:1:16: warning: ESC[A is dropped: no keyword stands for it [-Wdropped]\n"
+     "    1 | aESC[38;5;208mb^KWESC[A\n"
+     "      |                   ^\n"},
     {"sequences that come back",
      ESC "[0;1;31ma\x06"
          "A" ESC "[5;10H" ESC "[2J\x0c\n" CRLF,
@@ -132,12 +181,12 @@ const Case kCases[] = {
      ""},
     {"a line UNKORVA breaks",
      std::string(230, 'x') + CRLF + std::string(220, 'y') + CRLF,
-     {"--display"},
+     {"--display", "-fno-caret-diagnostics"},
      "in:1:221: warning: the source line is broken after this byte; compiled again it gives two "
      "display lines [-Wline-break]\n"},
     {"keyword texts past 255",
      std::string(200, 'x') + std::string(12, '\x0c') + CRLF,
-     {"--display", "-Wno-line-break"},
+     {"--display", "-Wno-line-break", "-fno-caret-diagnostics"},
      "in:1:212: warning: the source line grows past 255 bytes: 5 bytes of its text lost "
      "[-Wsource-cut]\n"},
     {"keyword texts up to 255",
@@ -154,7 +203,9 @@ const Case kCases[] = {
      {"--display"},
      "in:1:4: warning: the file has LF line ends (2 lines end with a bare LF): a caller's "
      "terminal moves down without going back to the row's start, and the lines draw as a "
-     "staircase (save it with CR LF) [-Wline-ends]\n"},
+     "staircase (save it with CR LF) [-Wline-ends]\n"
+     "    1 | one^Jtwo\n"
+     "      |    ^\n"},
     {"a display file that moves down with a LF now and then",
      "one\ntwo" CRLF "three" CRLF,
      {"--display"},
@@ -175,7 +226,8 @@ TEST(Korvacheck, EachKindOfWarning) {
     dir.Write("in", c.file);
     RunResult r = RunProgram(kCheck, Arguments(c), dir.path());
     size_t count = 0;
-    for (char ch : c.warnings) count += ch == '\n';
+    for (size_t at = 0; (at = c.warnings.find(": warning: ", at)) != std::string::npos; ++at)
+      ++count;
     std::string summary =
         count == 0
             ? "No warnings in 1 file.\n"
@@ -225,19 +277,30 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
   dir.Write("long", std::string(250, 'l'));
   dir.Write(ESC "c", "[x]");
   RunResult r = RunProgram(kCheck, {"--ansi", "main"}, dir.path());
-  EXPECT_EQ(r.out,
-            "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
-            "[-Winclude]\n"
-            "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while "
-            "an include runs, bracketed text vanishes [-Winclude-text]\n"
-            // One display line: 6 bytes, 250 from the include, of which the
-            // 250th is the first lost, and 2; the next one, of 255 bytes, fits.
-            "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
-            "[-Wdisplay-cut]\n"
-            // The include's name is shown as text.
-            "^[c:1:1: warning: [x] in an include file is no keyword and leaves nothing: while "
-            "an include runs, bracketed text vanishes [-Winclude-text]\n"
-            "4 warnings in 1 file.\n");
+  // Each with the include's own line. One display line: 6 bytes, 250 from
+  // the include, of which the 250th is the first lost, and 2; the next one,
+  // of 255 bytes, fits.
+  const std::string before_cut =
+      "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
+      "[-Winclude]\n"
+      "    1 | [INCLUDE x][what][RED]\n"
+      "      | ^\n"
+      "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while an "
+      "include runs, bracketed text vanishes [-Winclude-text]\n"
+      "    1 | [INCLUDE x][what][RED]\n"
+      "      |            ^\n"
+      "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
+      "[-Wdisplay-cut]\n";
+  const std::string cut =
+      "    1 | " + std::string(250, 'l') + "\n      | " + std::string(249, ' ') + "^\n";
+  // The include's name is shown as text.
+  const std::string after_cut =
+      "^[c:1:1: warning: [x] in an include file is no keyword and leaves nothing: while an "
+      "include runs, bracketed text vanishes [-Winclude-text]\n"
+      "    1 | [x]\n"
+      "      | ^\n"
+      "4 warnings in 1 file.\n";
+  EXPECT_EQ(r.out, before_cut + cut + after_cut);
   EXPECT_EQ(r.status, 1);
 }
 
@@ -257,6 +320,8 @@ TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
             "in:1:1: warning: include file \"OUT\" leads outside the current directory through a "
             "link, outside the board's files: whatever KORVA reads there, every caller sees "
             "[-Winclude-path]\n"
+            "    1 | [INCLUDE OUT][INCLUDE sub\\..\\sub\\in][INCLUDE ./sub/../SUB/INC]\n"
+            "      | ^\n"
             "1 warning in 1 file.\n");
 }
 
@@ -337,12 +402,20 @@ TEST(Korvacheck, AnIncludeThatCannotBeReadIsAWarningAndTheCheckGoesOn) {
   EXPECT_EQ(r.out,
             "in:1:1: warning: [USRNAME] is no keyword and stays as text; did you mean "
             "[USERNAME]? [-Wunknown-keyword]\n"
+            "    1 | [USRNAME]\n"
+            "      | ^\n"
             "in:2:1: warning: include file \"/proc/self/mem\" is in /proc, outside the board's "
             "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+            "    2 | [INCLUDE /proc/self/mem]\n"
+            "      | ^\n"
             "in:2:1: warning: include file \"/proc/self/mem\" cannot be read: Input/output error; "
             "KORVA stops here with a run-time error and writes no display file [-Winclude]\n"
+            "    2 | [INCLUDE /proc/self/mem]\n"
+            "      | ^\n"
             "in:3:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
             "[-Wunknown-keyword]\n"
+            "    3 | [CLS ]\n"
+            "      | ^\n"
             "4 warnings in 1 file.\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 2);
@@ -362,14 +435,20 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
   r = RunProgram(kCheck, {"--roundtrip", "src"}, dir.path());
   EXPECT_EQ(r.out,
             "src:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+            "    1 | [FSEDIT]x\n"
+            "      | ^\n"
             "src:1:1: warning: the line does not come back as written: \"[FSEDIT]x\" comes back "
             "from UNKORVA as \"[FSED]x\" [-Wroundtrip]\n"
+            "    1 | [FSEDIT]x\n"
+            "      | ^\n"
             "2 warnings in 1 file.\n");
   r = RunProgram(kCheck, {"--roundtrip", "--display", "good", "bad"}, dir.path());
   // Three colours in one sequence come back as two sequences.
   EXPECT_EQ(r.out,
             "bad:2:7: warning: the file does not come back as it was through UNKORVA and KORVA "
             "/a: \";44mx^M^J\" comes back as \"mESC[44mx^M^J\" [-Wroundtrip]\n"
+            "    2 | ESC[0;31;44mx\n"
+            "      |         ^\n"
             "1 warning in 2 files.\n"
             "bad: note: UNKORVA loses part of this file's picture; korvaview --src -o bad.src bad "
             "writes a source that KORVA compiles back to the same picture\n");
@@ -544,6 +623,8 @@ TEST(Korvacheck, ColoursOnATerminalOnly) {
   EXPECT_EQ(session.Wait(), 1);
   EXPECT_NE(session.screen().find("\x1b[1min:1:1:\x1b[0m \x1b[1;35mwarning:\x1b[0m"),
             std::string::npos)
+      << session.screen();
+  EXPECT_NE(session.screen().find("      | \x1b[1;32m^\x1b[0m"), std::string::npos)
       << session.screen();
   RunResult piped = RunProgram(kCheck, {"in"}, dir.path());
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
