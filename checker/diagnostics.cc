@@ -1,5 +1,6 @@
 #include "checker/diagnostics.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/bounded_string.h"
@@ -17,6 +18,7 @@ static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 const char kBold[] = "\x1b[1m";
 const char kMagenta[] = "\x1b[1;35m";
 const char kGreen[] = "\x1b[1;32m";
+const char kCyan[] = "\x1b[1;36m";
 const char kPlain[] = "\x1b[0m";
 
 }  // namespace
@@ -36,8 +38,10 @@ bool FindWarning(std::string_view name, Warning* warning) {
 void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
                     std::string_view text, const Line* source) {
   if (!Enabled(warning)) return;
+  int kind = static_cast<int>(warning);
   ++warnings_;
-  ++counts_[static_cast<int>(warning)];
+  ++counts_[kind];
+  if (++in_file_[kind] > limit_ && limit_ != 0) return;
   std::string place =
       Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
   std::string name = "-W" + std::string(WarningName(warning));
@@ -61,11 +65,38 @@ std::string Reporter::InColour(const std::string& text, const char* colour) cons
   return colour_ ? colour + text + kPlain : text;
 }
 
+void Reporter::EndFile(std::string_view file) {
+  for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) {
+    if (limit_ != 0 && in_file_[kind] > limit_) {
+      size_t more = in_file_[kind] - limit_;
+      out_->WriteLine(InColour(Printable(file) + ":", kBold) + " " + InColour("note:", kCyan) +
+                      " and " + std::to_string(more) +
+                      (more == 1 ? " more warning" : " more warnings") + " of kind " +
+                      std::string(kNames[kind]));
+    }
+    in_file_[kind] = 0;
+  }
+}
+
 void Reporter::Summary(size_t files) {
-  std::string count = warnings_ == 0
-                          ? std::string("No warnings")
-                          : std::to_string(warnings_) + (warnings_ == 1 ? " warning" : " warnings");
-  out_->WriteLine(count + " in " + std::to_string(files) + (files == 1 ? " file." : " files."));
+  std::string in = " in " + std::to_string(files) + (files == 1 ? " file" : " files");
+  if (warnings_ == 0) {
+    out_->WriteLine("No warnings" + in + ".");
+    return;
+  }
+  std::string line = std::to_string(warnings_) + (warnings_ == 1 ? " warning" : " warnings") + in;
+  // The kind with most first; kinds found as often in the order of the table.
+  int kinds[static_cast<int>(Warning::kCount)];
+  for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) kinds[kind] = kind;
+  std::stable_sort(std::begin(kinds), std::end(kinds),
+                   [&](int a, int b) { return counts_[a] > counts_[b]; });
+  const char* separator = ": ";
+  for (int kind : kinds) {
+    if (counts_[kind] == 0) break;
+    line += separator + std::to_string(counts_[kind]) + " " + std::string(kNames[kind]);
+    separator = ", ";
+  }
+  out_->WriteLine(line);
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }

@@ -6,7 +6,12 @@
 //         |      ^
 //
 // Lines and columns count from 1, columns in bytes. Colour is used only on a
-// terminal.
+// terminal. A file with many warnings of one kind shows the first of them
+// and a note of how many more there are; the summary counts them all, by
+// kind, the kind with most first:
+//
+//   FILE: note: and 12 more warnings of kind long-line
+//   112 warnings in 1 file: 112 long-line
 //
 // note [caret lines]: the quoted line is the line as the line reader read it,
 // at most its first 255 bytes, never more of a long line, each byte as
@@ -65,16 +70,25 @@ class Reporter {
   // -fno-caret-diagnostics).
   void ShowCarets(bool show) { carets_ = show; }
 
-  // Writes a warning, unless its kind is disabled, with `source`, the line
-  // it is in, quoted under it; see note [caret lines].
+  // At most `n` warnings of one kind written for each file checked; 0 for
+  // all of them.
+  void LimitPerKind(size_t n) { limit_ = n; }
+
+  // Writes a warning, unless its kind is disabled or beyond the limit, with
+  // `source`, the line it is in, quoted under it; see note [caret lines].
   void Warn(std::string_view file, size_t line, size_t column, Warning warning,
             std::string_view text, const Line* source = nullptr);
 
+  // The checked file `file`, whose include files' warnings count as its own,
+  // has ended: a note for each kind of which more were found than written.
+  void EndFile(std::string_view file);
+
+  // The warnings found so far, written or not.
   size_t warnings() const { return warnings_; }
-  // The warnings of `warning`'s kind written so far.
   size_t count(Warning warning) const { return counts_[static_cast<int>(warning)]; }
 
-  // "N warnings in M files." or "No warnings in M files."
+  // "12 warnings in 3 files: 7 unknown-keyword, 5 long-line", or "No
+  // warnings in 3 files."
   void Summary(size_t files);
 
  private:
@@ -87,9 +101,11 @@ class Reporter {
   TextSink* out_;
   bool colour_;
   bool carets_ = true;
+  size_t limit_ = 0;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
   size_t warnings_ = 0;
   size_t counts_[static_cast<int>(Warning::kCount)] = {};
+  size_t in_file_[static_cast<int>(Warning::kCount)] = {};  // of the file being checked
 };
 
 // "1 byte", "3 bytes".

@@ -41,7 +41,7 @@ TEST(Reporter, EachWarningAsItComes) {
             "main:3:1: warning: t [-Wargument]\n"
             "inc:1:5: warning: t [-Winclude-text]\n"
             "main:1:9: warning: t [-Wlong-line]\n"
-            "3 warnings in 2 files.\n");
+            "3 warnings in 2 files: 1 argument, 1 long-line, 1 include-text\n");
   EXPECT_EQ(w.warnings, 3u);
 }
 
@@ -49,10 +49,39 @@ TEST(Reporter, DisabledKindsAndTheSummary) {
   EXPECT_EQ(Report({{"a", 1, 1, Warning::kDropped}}, Warning::kDropped).text,
             "No warnings in 2 files.\n");
   EXPECT_EQ(Report({{"a", 1, 1, Warning::kDropped}}).text,
-            "a:1:1: warning: t [-Wdropped]\n1 warning in 2 files.\n");
+            "a:1:1: warning: t [-Wdropped]\n1 warning in 2 files: 1 dropped\n");
   EXPECT_EQ(Report({{"a", 1, 1, Warning::kDropped}}, Warning::kCount, true).text,
             "\x1b[1ma:1:1:\x1b[0m \x1b[1;35mwarning:\x1b[0m t [\x1b[1;35m-Wdropped\x1b[0m]\n"
-            "1 warning in 2 files.\n");
+            "1 warning in 2 files: 1 dropped\n");
+}
+
+// At most the limit of each kind for each file, then a note of the rest
+// when the file ends; the summary counts them all, the kind with most
+// first, kinds found as often in the order of the table.
+TEST(Reporter, ALimitForEachKindInEachFile) {
+  std::string text;
+  StringSink out(&text);
+  Reporter reporter(&out, false);
+  reporter.LimitPerKind(2);
+  for (int i = 0; i < 3; ++i) reporter.Warn("inc", 1, 1, Warning::kIncludeText, "t");
+  reporter.Warn("main", 1, 1, Warning::kArgument, "t");
+  for (int i = 0; i < 4; ++i) reporter.Warn("main", 2, 1, Warning::kLongLine, "t");
+  reporter.EndFile("main");
+  reporter.Warn("next", 1, 1, Warning::kLongLine, "t");
+  reporter.EndFile("next");
+  reporter.Summary(2);
+  EXPECT_EQ(text,
+            "inc:1:1: warning: t [-Winclude-text]\n"
+            "inc:1:1: warning: t [-Winclude-text]\n"
+            "main:1:1: warning: t [-Wargument]\n"
+            "main:2:1: warning: t [-Wlong-line]\n"
+            "main:2:1: warning: t [-Wlong-line]\n"
+            "main: note: and 2 more warnings of kind long-line\n"
+            "main: note: and 1 more warning of kind include-text\n"
+            "next:1:1: warning: t [-Wlong-line]\n"
+            "9 warnings in 2 files: 5 long-line, 3 include-text, 1 argument\n");
+  EXPECT_EQ(reporter.warnings(), 9u);
+  EXPECT_EQ(reporter.count(Warning::kLongLine), 5u);
 }
 
 // The quoted line and its caret, as GCC writes them; see note [caret lines].

@@ -1,6 +1,7 @@
 // korvacheck: tells the sysop what KORVA and UNKORVA will silently do to a
 // file, with its line and column, before a caller sees it.
 
+#include <errno.h>
 #include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,6 +40,9 @@ std::string Usage() {
       "                   KORVA and UNKORVA\n"
       "  -M, --deps       print a make-style dependency line for each source file\n"
       "                   (its display file: the source and the include files read)\n"
+      "      --max-warnings=N\n"
+      "                   write at most N warnings of one kind for each file, then a note\n"
+      "                   of how many more there are (default 100; 0: all)\n"
       "  -Wno-NAME        do not report warnings of kind NAME\n"
       "  -fno-caret-diagnostics\n"
       "                   do not quote each warning's line with a caret under it\n"
@@ -57,7 +61,12 @@ std::string Usage() {
 }
 
 // Long options with no letter of their own.
-enum { kNoAnsi = 256 };
+enum { kNoAnsi = 256, kMaxWarnings };
+
+// Warnings of one kind written for each file unless --max-warnings says
+// otherwise: enough to see what is wrong, not so many that the other kinds
+// scroll away.
+const size_t kMaxWarningsOfAKind = 100;
 
 struct Run {
   CheckOptions options;
@@ -76,10 +85,15 @@ void WriteOutWarnings() {
 // to end with *status.
 bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out, int* status) {
   static const option kOptions[] = {
-      {"ansi", no_argument, nullptr, 'a'},    {"no-ansi", no_argument, nullptr, kNoAnsi},
-      {"display", no_argument, nullptr, 'd'}, {"roundtrip", no_argument, nullptr, 'r'},
-      {"deps", no_argument, nullptr, 'M'},    {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0},
+      {"ansi", no_argument, nullptr, 'a'},
+      {"no-ansi", no_argument, nullptr, kNoAnsi},
+      {"display", no_argument, nullptr, 'd'},
+      {"roundtrip", no_argument, nullptr, 'r'},
+      {"deps", no_argument, nullptr, 'M'},
+      {"max-warnings", required_argument, nullptr, kMaxWarnings},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
   };
   *status = 2;
   int c;
@@ -90,6 +104,17 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
       case 'd': run->options.display = true; break;
       case 'r': run->options.roundtrip = true; break;
       case 'M': run->deps = true; break;
+      case kMaxWarnings: {
+        char* end;
+        errno = 0;
+        unsigned long long n = strtoull(optarg, &end, 10);
+        if (errno != 0 || end == optarg || *end != '\0' || optarg[0] == '-') {
+          WrongUsage(kProgram, "--max-warnings wants a number, 0 for no limit");
+          return false;
+        }
+        reporter->LimitPerKind(n);
+        break;
+      }
       case 'h':
         out->Write(Usage());
         *status = 0;
@@ -177,6 +202,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
     size_t lost_before = losses();
     bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, checks, &error)
                                     : CheckSource(path, run.options, checks, &source, &error);
+    checks->EndFile(path);
     if (!read) {
       CannotRead(path, error, out);
       unreadable = true;
@@ -209,6 +235,7 @@ int main(int argc, char** argv) {
   Console* out = Console::Process();
   g_out = out;
   Reporter reporter(out, ColoursWanted());
+  reporter.LimitPerKind(kMaxWarningsOfAKind);
   UseToolErrors(kProgram, WriteOutWarnings);
   NameInOptionMessages(argv, kProgram);
   Run run;

@@ -432,8 +432,9 @@ void CheckInFlatMemory(const CheckedInput& c) {
 
 TEST(HugeInput, KorvacheckOnLargeFilesInFlatMemory) {
   const CheckedInput cases[] = {
+      // Every one of them written, with its line, not only the first 100.
       {"256 MiB of a source with warnings in every line",
-       {"--ansi"},
+       {"--ansi", "--max-warnings=0"},
        256 * kMiB,
        [](const std::string& path, size_t size) {
          WriteRepeated(path, "[RED(3)][GOTOXY(5)]" + std::string(290, 'x') + CRLF, size, "");

@@ -225,13 +225,17 @@ TEST(Korvacheck, EachKindOfWarning) {
     TempDir dir;
     dir.Write("in", c.file);
     RunResult r = RunProgram(kCheck, Arguments(c), dir.path());
+    // The warnings of a case are all of one kind.
     size_t count = 0;
     for (size_t at = 0; (at = c.warnings.find(": warning: ", at)) != std::string::npos; ++at)
       ++count;
-    std::string summary =
-        count == 0
-            ? "No warnings in 1 file.\n"
-            : std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in 1 file.\n";
+    std::string summary = "No warnings in 1 file.\n";
+    if (count != 0) {
+      size_t name = c.warnings.find("[-W") + 3;
+      summary = std::to_string(count) + (count == 1 ? " warning" : " warnings") +
+                " in 1 file: " + std::to_string(count) + " " +
+                c.warnings.substr(name, c.warnings.find(']', name) - name) + "\n";
+    }
     // After the summary, a display file that loses part of its picture
     // gets its note.
     std::string expected = c.warnings + summary;
@@ -250,8 +254,8 @@ TEST(Korvacheck, ADisplayFileThatLosesPartOfItsPictureGetsTheWayToBringItIn) {
   dir.Write("it's art", std::string(300, 'x') + CRLF);
   RunResult r =
       RunProgram(kCheck, {"-d", "-Wno-dropped", "ART.ANS", "kept.ans", "it's art"}, dir.path());
-  EXPECT_EQ(r.out.substr(r.out.find("3 warnings in 3 files.\n")),
-            "3 warnings in 3 files.\n"
+  EXPECT_EQ(r.out.substr(r.out.find("3 warnings in 3 files")),
+            "3 warnings in 3 files: 1 long-line, 1 sauce, 1 line-break\n"
             "it's art: note: UNKORVA loses part of this file's picture; korvaview --src -o "
             "'it'\\''s art.src' 'it'\\''s art' writes a source that KORVA compiles back to the "
             "same picture\n");
@@ -299,9 +303,59 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
       "include runs, bracketed text vanishes [-Winclude-text]\n"
       "    1 | [x]\n"
       "      | ^\n"
-      "4 warnings in 1 file.\n";
+      "4 warnings in 1 file: 2 include-text, 1 display-cut, 1 include\n";
   EXPECT_EQ(r.out, before_cut + cut + after_cut);
   EXPECT_EQ(r.status, 1);
+}
+
+// At most 100 warnings of one kind for each file checked, its include's
+// counted with its own, then a note of how many more; the summary counts
+// them all.
+TEST(Korvacheck, AtMostAHundredWarningsOfAKindForEachFile) {
+  TempDir dir;
+  std::string main, include;
+  for (int i = 0; i < 60; ++i) main += std::string(256, 'm') + CRLF;
+  main += "[INCLUDE inc]" CRLF "[USRNAME]" CRLF;
+  for (int i = 0; i < 60; ++i) include += std::string(256, 'i') + CRLF;
+  dir.Write("main", main);
+  dir.Write("inc", include);
+  dir.Write("other", std::string(256, 'o') + CRLF);
+  const std::string kSummary = "122 warnings in 2 files: 121 long-line, 1 unknown-keyword\n";
+  const struct {
+    std::vector<std::string> options;
+    size_t written;    // of the 120 long lines of main and its include
+    std::string last;  // the last of them written
+    std::string note;  // after main's warnings
+  } cases[] = {
+      {{}, 100, "inc:40:256:", "main: note: and 20 more warnings of kind long-line\n"},
+      {{"--max-warnings=0"}, 120, "inc:60:256:", ""},
+      {{"--max-warnings", "1"},
+       1,
+       "main:1:256:",
+       "main: note: and 119 more warnings of kind long-line\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const char* arg : {"-fno-caret-diagnostics", "main", "other"}) args.push_back(arg);
+    RunResult r = RunProgram(kCheck, args, dir.path());
+    std::string what = c.options.empty() ? "by default" : c.options[0];
+    std::istringstream lines(r.out);
+    std::vector<std::string> long_lines;
+    for (std::string line; std::getline(lines, line);)
+      if (line.ends_with("[-Wlong-line]") && !line.starts_with("other:"))
+        long_lines.push_back(line);
+    ASSERT_EQ(long_lines.size(), c.written) << what;
+    EXPECT_TRUE(long_lines.back().starts_with(c.last)) << what << ": " << long_lines.back();
+    // Then main's last line, its note, and the other file's warning, which
+    // counts towards a limit of its own.
+    std::string tail =
+        "main:62:1: warning: [USRNAME] is no keyword and stays as text; did you "
+        "mean [USERNAME]? [-Wunknown-keyword]\n" +
+        c.note + "other:1:256: ";
+    EXPECT_NE(r.out.find(long_lines.back() + "\n" + tail), std::string::npos) << what << r.out;
+    EXPECT_TRUE(r.out.ends_with(kSummary)) << what;
+    EXPECT_EQ(r.status, 1) << what;
+  }
 }
 
 // Where an include leads on disk counts, not only how it is written: a link
@@ -322,7 +376,7 @@ TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
             "[-Winclude-path]\n"
             "    1 | [INCLUDE OUT][INCLUDE sub\\..\\sub\\in][INCLUDE ./sub/../SUB/INC]\n"
             "      | ^\n"
-            "1 warning in 1 file.\n");
+            "1 warning in 1 file: 1 include-path\n");
 }
 
 TEST(Korvacheck, TheExamplesAreClean) {
@@ -351,6 +405,11 @@ TEST(Korvacheck, UsageAndErrors) {
       {{"-x", "in"}, 2, "", "korvacheck: invalid option -- 'x'\n" + kTry},
       {{"in", "-W"}, 2, "", "korvacheck: option requires an argument -- 'W'\n" + kTry},
       {{"--help=all"}, 2, "", "korvacheck: option '--help' doesn't allow an argument\n" + kTry},
+      {{"-fbogus", "in"}, 2, "", "korvacheck: unrecognized option '-fbogus'\n" + kTry},
+      {{"--max-warnings=-1", "in"},
+       2,
+       "",
+       "korvacheck: --max-warnings wants a number, 0 for no limit\n" + kTry},
       {{"missing", "in"},
        2,
        "No warnings in 1 file.\n",
@@ -416,7 +475,7 @@ TEST(Korvacheck, AnIncludeThatCannotBeReadIsAWarningAndTheCheckGoesOn) {
             "[-Wunknown-keyword]\n"
             "    3 | [CLS ]\n"
             "      | ^\n"
-            "4 warnings in 1 file.\n");
+            "4 warnings in 1 file: 2 unknown-keyword, 1 include, 1 include-path\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 2);
   r = RunProgram(kCheck, {"--deps", "in"}, dir.path());
@@ -441,7 +500,7 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
             "from UNKORVA as \"[FSED]x\" [-Wroundtrip]\n"
             "    1 | [FSEDIT]x\n"
             "      | ^\n"
-            "2 warnings in 1 file.\n");
+            "2 warnings in 1 file: 2 roundtrip\n");
   r = RunProgram(kCheck, {"--roundtrip", "--display", "good", "bad"}, dir.path());
   // Three colours in one sequence come back as two sequences.
   EXPECT_EQ(r.out,
@@ -449,7 +508,7 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
             "/a: \";44mx^M^J\" comes back as \"mESC[44mx^M^J\" [-Wroundtrip]\n"
             "    2 | ESC[0;31;44mx\n"
             "      |         ^\n"
-            "1 warning in 2 files.\n"
+            "1 warning in 2 files: 1 roundtrip\n"
             "bad: note: UNKORVA loses part of this file's picture; korvaview --src -o bad.src bad "
             "writes a source that KORVA compiles back to the same picture\n");
 }
