@@ -17,9 +17,15 @@ static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 
 const char kBold[] = "\x1b[1m";
 const char kMagenta[] = "\x1b[1;35m";
+const char kRed[] = "\x1b[1;31m";
 const char kGreen[] = "\x1b[1;32m";
 const char kCyan[] = "\x1b[1;36m";
 const char kPlain[] = "\x1b[0m";
+
+// "1 warning", "3 warnings".
+std::string Counted(size_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -39,15 +45,23 @@ void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning w
                     std::string_view text, const Line* source) {
   if (!Enabled(warning)) return;
   int kind = static_cast<int>(warning);
+  bool error = IsError(warning);
   ++warnings_;
+  errors_ += error;
   ++counts_[kind];
   if (++in_file_[kind] > limit_ && limit_ != 0) return;
   std::string place =
       Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
-  std::string name = "-W" + std::string(WarningName(warning));
-  out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " +
-                  std::string(text) + " [" + InColour(name, kMagenta) + "]");
+  std::string name = (error ? "-Werror=" : "-W") + std::string(WarningName(warning));
+  const char* colour = error ? kRed : kMagenta;
+  out_->WriteLine(InColour(place, kBold) + " " + InColour(error ? "error:" : "warning:", colour) +
+                  " " + std::string(text) + " [" + InColour(name, colour) + "]");
   if (carets_ && source) out_->Write(CaretLines(line, source->view(), column));
+}
+
+bool Reporter::IsError(Warning warning) const {
+  AsError as = as_error_[static_cast<int>(warning)];
+  return as == AsError::kAsTheOthers ? errors_by_default_ : as == AsError::kYes;
 }
 
 std::string Reporter::CaretLines(size_t line, std::string_view source, size_t column) const {
@@ -68,10 +82,9 @@ std::string Reporter::InColour(const std::string& text, const char* colour) cons
 void Reporter::EndFile(std::string_view file) {
   for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) {
     if (limit_ != 0 && in_file_[kind] > limit_) {
-      size_t more = in_file_[kind] - limit_;
+      const char* what = IsError(static_cast<Warning>(kind)) ? "more error" : "more warning";
       out_->WriteLine(InColour(Printable(file) + ":", kBold) + " " + InColour("note:", kCyan) +
-                      " and " + std::to_string(more) +
-                      (more == 1 ? " more warning" : " more warnings") + " of kind " +
+                      " and " + Counted(in_file_[kind] - limit_, what) + " of kind " +
                       std::string(kNames[kind]));
     }
     in_file_[kind] = 0;
@@ -84,7 +97,11 @@ void Reporter::Summary(size_t files) {
     out_->WriteLine("No warnings" + in + ".");
     return;
   }
-  std::string line = std::to_string(warnings_) + (warnings_ == 1 ? " warning" : " warnings") + in;
+  std::string line;
+  if (errors_ != 0) line = Counted(errors_, "error");
+  if (errors_ != 0 && errors_ != warnings_) line += " and ";
+  if (errors_ != warnings_) line += Counted(warnings_ - errors_, "warning");
+  line += in;
   // The kind with most first; kinds found as often in the order of the table.
   int kinds[static_cast<int>(Warning::kCount)];
   for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) kinds[kind] = kind;
@@ -99,7 +116,7 @@ void Reporter::Summary(size_t files) {
   out_->WriteLine(line);
 }
 
-std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string Bytes(size_t n) { return Counted(n, "byte"); }
 
 std::string LongLineText(size_t dropped) {
   return "the line is " + std::to_string(255 + dropped) +

@@ -6,12 +6,13 @@
 //         |      ^
 //
 // Lines and columns count from 1, columns in bytes. Colour is used only on a
-// terminal. A file with many warnings of one kind shows the first of them
-// and a note of how many more there are; the summary counts them all, by
-// kind, the kind with most first:
+// terminal. A kind made an error, as by -Werror, is written as GCC writes
+// it, "FILE:LINE:COLUMN: error: TEXT [-Werror=name]". A file with many
+// warnings of one kind shows the first of them and a note of how many more
+// there are; the summary counts them all, by kind, the kind with most first:
 //
 //   FILE: note: and 12 more warnings of kind long-line
-//   112 warnings in 1 file: 112 long-line
+//   1 error and 112 warnings in 1 file: 112 long-line, 1 include
 //
 // note [caret lines]: the quoted line is the line as the line reader read it,
 // at most its first 255 bytes, never more of a long line, each byte as
@@ -63,8 +64,18 @@ class Reporter {
  public:
   Reporter(TextSink* out, bool colour) : out_(out), colour_(colour) {}
 
+  void Enable(Warning warning) { disabled_[static_cast<int>(warning)] = false; }
   void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
   bool Enabled(Warning warning) const { return !disabled_[static_cast<int>(warning)]; }
+
+  // Whether warnings of one kind are errors (-Werror=NAME, -Wno-error=NAME),
+  // whatever -Werror says of all the others.
+  void SetError(Warning warning, bool error) {
+    as_error_[static_cast<int>(warning)] = error ? AsError::kYes : AsError::kNo;
+  }
+  // Whether warnings are errors (-Werror, -Wno-error).
+  void SetErrors(bool errors) { errors_by_default_ = errors; }
+  bool IsError(Warning warning) const;
 
   // Whether a warning's line is quoted under it, with the caret (on unless
   // -fno-caret-diagnostics).
@@ -83,15 +94,17 @@ class Reporter {
   // has ended: a note for each kind of which more were found than written.
   void EndFile(std::string_view file);
 
-  // The warnings found so far, written or not.
+  // The warnings found so far, written or not, errors too.
   size_t warnings() const { return warnings_; }
   size_t count(Warning warning) const { return counts_[static_cast<int>(warning)]; }
 
   // "12 warnings in 3 files: 7 unknown-keyword, 5 long-line", or "No
-  // warnings in 3 files."
+  // warnings in 3 files."; with errors "2 errors and 10 warnings in ...".
   void Summary(size_t files);
 
  private:
+  enum class AsError : char { kAsTheOthers, kYes, kNo };
+
   // The text in `colour` on a terminal.
   std::string InColour(const std::string& text, const char* colour) const;
 
@@ -103,7 +116,10 @@ class Reporter {
   bool carets_ = true;
   size_t limit_ = 0;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
+  AsError as_error_[static_cast<int>(Warning::kCount)] = {};
+  bool errors_by_default_ = false;
   size_t warnings_ = 0;
+  size_t errors_ = 0;
   size_t counts_[static_cast<int>(Warning::kCount)] = {};
   size_t in_file_[static_cast<int>(Warning::kCount)] = {};  // of the file being checked
 };

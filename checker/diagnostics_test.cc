@@ -84,6 +84,28 @@ TEST(Reporter, ALimitForEachKindInEachFile) {
   EXPECT_EQ(reporter.count(Warning::kLongLine), 5u);
 }
 
+// A kind made an error is written as GCC writes one, in red on a terminal,
+// and counted apart in the summary.
+TEST(Reporter, ErrorsAsGccWritesThem) {
+  std::string text;
+  StringSink out(&text);
+  Reporter reporter(&out, false);
+  reporter.SetError(Warning::kInclude, true);
+  reporter.Warn("f", 1, 2, Warning::kInclude, "t");
+  reporter.Warn("f", 1, 3, Warning::kArgument, "t");
+  reporter.Summary(1);
+  EXPECT_EQ(text,
+            "f:1:2: error: t [-Werror=include]\n"
+            "f:1:3: warning: t [-Wargument]\n"
+            "1 error and 1 warning in 1 file: 1 argument, 1 include\n");
+  text.clear();
+  Reporter coloured(&out, true);
+  coloured.SetErrors(true);
+  coloured.Warn("f", 1, 2, Warning::kInclude, "t");
+  EXPECT_EQ(text,
+            "\x1b[1mf:1:2:\x1b[0m \x1b[1;31merror:\x1b[0m t [\x1b[1;31m-Werror=include\x1b[0m]\n");
+}
+
 // The quoted line and its caret, as GCC writes them; see note [caret lines].
 TEST(Reporter, TheLineAndACaretUnderTheColumn) {
   const struct {

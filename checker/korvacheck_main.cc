@@ -43,7 +43,10 @@ std::string Usage() {
       "      --max-warnings=N\n"
       "                   write at most N warnings of one kind for each file, then a note\n"
       "                   of how many more there are (default 100; 0: all)\n"
-      "  -Wno-NAME        do not report warnings of kind NAME\n"
+      "  -Wno-NAME        do not report warnings of kind NAME (-WNAME: do again)\n"
+      "  -Werror          report warnings as errors, which stop make as warnings do\n"
+      "  -Werror=NAME     report warnings of kind NAME as errors\n"
+      "  -Wno-error=NAME  report warnings of kind NAME as warnings, also with -Werror\n"
       "  -fno-caret-diagnostics\n"
       "                   do not quote each warning's line with a caret under it\n"
       "  -h, --help       show this help and exit\n"
@@ -79,6 +82,29 @@ Console* g_out = nullptr;
 // Before korvacheck ends on a failure, the warnings it has written so far.
 void WriteOutWarnings() {
   if (g_out) g_out->Finish();
+}
+
+// Takes -W`option` into *reporter as GCC takes it: -WNAME, -Wno-NAME,
+// -Werror, -Wno-error, -Werror=NAME (which turns NAME on too) and
+// -Wno-error=NAME; of those that speak of one kind, the last counts. False
+// when no kind has the name.
+bool TakeWarningOption(std::string_view option, Reporter* reporter) {
+  bool no = option.substr(0, 3) == "no-";
+  if (no) option.remove_prefix(3);
+  if (option == "error") {
+    reporter->SetErrors(!no);
+    return true;
+  }
+  bool error = option.substr(0, 6) == "error=";
+  if (error) option.remove_prefix(6);
+  Warning warning;
+  if (!FindWarning(option, &warning)) return false;
+  if (error) reporter->SetError(warning, !no);
+  if (no && !error)
+    reporter->Disable(warning);
+  else if (!no)
+    reporter->Enable(warning);
+  return true;
 }
 
 // Takes the options into *run. False, after their message, when the run is
@@ -123,17 +149,10 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
         out->WriteLine(kVersion);
         *status = 0;
         return false;
-      case 'W': {
-        std::string_view name = optarg;
-        Warning warning;
-        if (name.substr(0, 3) == "no-" && FindWarning(name.substr(3), &warning)) {
-          reporter->Disable(warning);
-          break;
-        }
-        if (FindWarning(name, &warning)) break;  // all kinds are on already
-        WrongUsage(kProgram, "unknown warning kind '" + std::string(name) + "'");
+      case 'W':
+        if (TakeWarningOption(optarg, reporter)) break;
+        WrongUsage(kProgram, "unknown warning kind '" + std::string(optarg) + "'");
         return false;
-      }
       case 'f':
         if (strcmp(optarg, "caret-diagnostics") == 0 ||
             strcmp(optarg, "no-caret-diagnostics") == 0) {

@@ -358,6 +358,49 @@ TEST(Korvacheck, AtMostAHundredWarningsOfAKindForEachFile) {
   }
 }
 
+// -Werror and its kin as GCC takes them: an option for one kind is stronger
+// than -Werror, and of those for one kind the last counts. Errors end the
+// run with status 1, as warnings do, so that make stops on either.
+TEST(Korvacheck, WarningsMadeErrors) {
+  TempDir dir;
+  dir.Write("in", "[USRNAME][INCLUDE gone]" CRLF);
+  const std::string kUnknown =
+      ": [USRNAME] is no keyword and stays as text; did you mean [USERNAME]? ";
+  const std::string kMissing = ": include file \"gone\" not found; nothing is included ";
+  const struct {
+    std::vector<std::string> options;
+    std::string out;
+  } cases[] = {
+      {{"-Werror=include"},
+       "in:1:1: warning" + kUnknown + "[-Wunknown-keyword]\n" + "in:1:10: error" + kMissing +
+           "[-Werror=include]\n" +
+           "1 error and 1 warning in 1 file: 1 unknown-keyword, 1 include\n"},
+      {{"-Werror"},
+       "in:1:1: error" + kUnknown + "[-Werror=unknown-keyword]\n" + "in:1:10: error" + kMissing +
+           "[-Werror=include]\n" + "2 errors in 1 file: 1 unknown-keyword, 1 include\n"},
+      {{"-Wno-error=include", "-Werror"},
+       "in:1:1: error" + kUnknown + "[-Werror=unknown-keyword]\n" + "in:1:10: warning" + kMissing +
+           "[-Winclude]\n" + "1 error and 1 warning in 1 file: 1 unknown-keyword, 1 include\n"},
+      {{"-Werror", "-Wno-error"},
+       "in:1:1: warning" + kUnknown + "[-Wunknown-keyword]\n" + "in:1:10: warning" + kMissing +
+           "[-Winclude]\n" + "2 warnings in 1 file: 1 unknown-keyword, 1 include\n"},
+      // -Werror=NAME turns the kind on; -Wno-NAME after it off again.
+      {{"-Wno-include", "-Werror=include", "-Wno-unknown-keyword"},
+       "in:1:10: error" + kMissing + "[-Werror=include]\n" + "1 error in 1 file: 1 include\n"},
+      {{"-Werror=include", "-Wno-include", "-Wno-unknown-keyword", "-Wunknown-keyword"},
+       "in:1:1: warning" + kUnknown + "[-Wunknown-keyword]\n" +
+           "1 warning in 1 file: 1 unknown-keyword\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("-fno-caret-diagnostics");
+    args.push_back("in");
+    RunResult r = RunProgram(kCheck, args, dir.path());
+    EXPECT_EQ(r.out, c.out) << c.options[0] << " " << c.options.size();
+    EXPECT_EQ(r.status, 1) << c.options[0];
+  }
+}
+
 // Where an include leads on disk counts, not only how it is written: a link
 // out of the board's files is outside them, a detour that stays inside is
 // not.
@@ -401,6 +444,10 @@ TEST(Korvacheck, UsageAndErrors) {
       // A wrong command line: one line that says so, not the whole usage.
       {{}, 2, "", "korvacheck: no file given\n" + kTry},
       {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n" + kTry},
+      {{"-Werror=nothing", "in"},
+       2,
+       "",
+       "korvacheck: unknown warning kind 'error=nothing'\n" + kTry},
       {{"--bogus", "in"}, 2, "", "korvacheck: unrecognized option '--bogus'\n" + kTry},
       {{"-x", "in"}, 2, "", "korvacheck: invalid option -- 'x'\n" + kTry},
       {{"in", "-W"}, 2, "", "korvacheck: option requires an argument -- 'W'\n" + kTry},
