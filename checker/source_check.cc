@@ -159,7 +159,10 @@ class SourceListener : public CompileObserver {
     CheckLineComesBack();
     here.WriteUpTo(include_column_ + 1);
     places_.emplace_back(name, reporter_);
-    if (!found) return;
+    if (!found) {
+      NameMissing(name);
+      return;
+    }
     FileId id = files_->opened_id();
     if (included_.insert({id.dev, id.ino}).second)
       checked_->includes.push_back(
@@ -190,6 +193,16 @@ class SourceListener : public CompileObserver {
   }
 
  private:
+  // An include that is not there is named as the INCLUDE writes it, as
+  // gcc -MG names a missing header: make then stops with "No rule to make
+  // target" instead of building a screen without it.
+  void NameMissing(std::string_view name) {
+    if (name.empty()) return;
+    for (const SourceChecked::Include& include : checked_->includes)
+      if (include.path == name) return;
+    checked_->includes.push_back({std::string(name), places_.front().line(), include_column_ + 1});
+  }
+
   void Hold(size_t column, Warning warning, std::string text) {
     places_.back().Hold(column + 1, warning, std::move(text));
   }

@@ -423,8 +423,7 @@ TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
 }
 
 TEST(Korvacheck, TheExamplesAreClean) {
-  RunResult r = RunProgram(kCheck, {"examples/welcome.src", "examples/news.src"},
-                           std::string(EXAMPLES_DIR) + "/..");
+  RunResult r = RunProgram(kCheck, {"welcome.src", "news.src"}, EXAMPLES_DIR);
   EXPECT_EQ(r.out, "No warnings in 2 files.\n");
   EXPECT_EQ(r.status, 0);
 }
@@ -561,15 +560,16 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
 }
 
 // Each file once, by its name on disk, which make can find whatever case
-// the INCLUDE writes it in; a source that includes itself adds nothing.
+// the INCLUDE writes it in; a source that includes itself adds nothing. An
+// include that is not there is named as written, so that make stops on it.
 TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   TempDir dir;
   dir.Write("menu.src",
-            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC]" CRLF);
+            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC][INCLUDE gone]" CRLF);
   dir.Write("news.src", "n" CRLF);
   dir.Write("menu.ans", "");
   RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "NEWS.SRC"}, dir.path());
-  EXPECT_EQ(r.out, "menu.ans: menu.src news.src\nNEWS.ANS: news.src\n");
+  EXPECT_EQ(r.out, "menu.ans: menu.src news.src gone\nNEWS.ANS: news.src\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
