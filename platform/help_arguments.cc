@@ -17,9 +17,7 @@ void AnswerHelp(int argc, char** argv, Console* console, void (*syntax)(Console*
       console->WriteLine("Syntax:");
       syntax(console);
       console->Exit(0);
-    case HelpAsked::kVersion:
-      console->WriteLine(version);
-      console->Exit(0);
+    case HelpAsked::kVersion: console->WriteLine(version); console->Exit(0);
     case HelpAsked::kNo: return;
   }
 }
