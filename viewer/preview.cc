@@ -117,7 +117,7 @@ bool ShowFile(const std::string& path, const PreviewOptions& options, Pass* pass
   if (!pass->Open(path, &opened, error)) return false;
   InputFile* input = pass->Input(path, &opened);
   SauceRecord record;
-  bool has_record = RecordOf(path, options, input, &record);
+  bool has_record = !options.source && options.sauce && input->UsableSauce(path, &record);
   ScreenSetup setup = SetupFor(options.setup, has_record ? &record : nullptr);
   presenter->FileBegins(path);
   if (has_record) presenter->FileInfo(record);
@@ -311,20 +311,6 @@ bool DrawImage(const PreviewOptions& options, Outputs* outputs, Pass* pass, bool
 }
 
 }  // namespace
-
-bool RecordOf(const std::string& path, const PreviewOptions& options, InputFile* input,
-              SauceRecord* record) {
-  if (options.source || !options.sauce) return false;
-  std::string reason;
-  switch (input->Sauce(record, &reason)) {
-    case SauceStatus::kRecord: return true;
-    case SauceStatus::kBroken:
-      fprintf(stderr, "korvaview: %s: %s; the record is not used\n", Printable(path).c_str(),
-              reason.c_str());
-      return false;
-    default: return false;
-  }
-}
 
 int Preview(const PreviewOptions& asked) {
   PreviewOptions options = asked;
