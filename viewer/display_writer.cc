@@ -58,7 +58,12 @@ class NoPresenter : public Presenter {
   void FileEnds() override {}
 };
 
-std::string Keyword(int number) { return "[" + std::string(KeywordSpelling(number)) + "]"; }
+std::string Keyword(int number) {
+  std::string keyword(1, kOpenBracket);
+  keyword += KeywordSpelling(number);
+  keyword += kCloseBracket;
+  return keyword;
+}
 
 std::string Move(const char* name, int count) {
   count = std::clamp(count, 1, kMaxArgument);
@@ -71,8 +76,9 @@ bool MoveOf(std::string_view source, std::string_view* name, int* count) {
   static const std::string_view kMoves[] = {"UP", "DOWN", "RIGHT", "LEFT"};
   for (std::string_view move : kMoves) {
     if (!name->empty() && move != *name) continue;
-    if (source.size() < move.size() + 4 || source[0] != '[' || source.substr(1, move.size()) != move ||
-        source[move.size() + 1] != '(' || source.substr(source.size() - 2) != ")]")
+    if (source.size() < move.size() + 4 || source[0] != '[' ||
+        source.substr(1, move.size()) != move || source[move.size() + 1] != '(' ||
+        source.substr(source.size() - 2) != ")]")
       continue;
     std::string_view digits = source.substr(move.size() + 2, source.size() - move.size() - 4);
     if (digits.empty() || digits.size() > 3) return false;
@@ -360,7 +366,7 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     return;  // colours are written where a character needs them
   }
   FlushSkipped(false);
-  int row = screen_->cursor_row(), column = screen_->cursor_column();
+  int column = screen_->cursor_column();
   switch (final_byte) {
     case 'A': Add(Move("UP", parameter(0))); return;
     case 'B': Add(Move("DOWN", parameter(0))); return;
@@ -375,42 +381,8 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       GoTo(std::clamp(parameter(0), 1, setup_.rows) - 1,
            std::clamp(parameter(1), 1, setup_.columns) - 1);
       return;
-    case 'J': {
-      int mode = parameters.empty() ? 0 : parameters[0];
-      if (mode == 2) {
-        ForCell(screen_->Blank());
-        Add("[CLRSCN]");
-        floating_ = row_floating_ = values_shown_ = false;
-        return;
-      }
-      if (floating_ || row_floating_) losses_.fixed_place = true;
-      // As the screen erases: from the cursor to the end (0), from the top
-      // to the cursor (1), or (any other) the rows above and all of this one.
-      bool changed = false;
-      if (mode == 0) {
-        changed |= Erase(row, column, setup_.columns);
-        for (int r = row + 1; r < setup_.rows; ++r) changed |= Erase(r, 0, setup_.columns);
-      } else {
-        for (int r = 0; r < row; ++r) changed |= Erase(r, 0, setup_.columns);
-        changed |= Erase(row, 0, mode == 1 ? column + 1 : setup_.columns);
-      }
-      EndErase(changed, row, column);
-      return;
-    }
-    case 'K': {
-      int mode = parameters.empty() ? 0 : parameters[0];
-      if ((floating_ || row_floating_) && mode == 0) {
-        // What it erases is another caller's line as much as this one's.
-        ForCell(screen_->Blank());
-        Add("[CLREOL]");
-        return;
-      }
-      if (floating_ || row_floating_) losses_.fixed_place = true;
-      int from = mode == 0 ? column : 0;
-      int to = mode == 1 ? column + 1 : setup_.columns;
-      EndErase(Erase(row, from, to), row, column);
-      return;
-    }
+    case 'J':
+    case 'K': WriteErase(final_byte, parameters.empty() ? 0 : parameters[0]); return;
     case 's':
       Add("[SAVECSR]");
       saved_floating_ = floating_;
@@ -428,6 +400,40 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       if (screen_->wrap_pending()) Add(Move("RIGHT", 1));
       return;
   }
+}
+
+// An erase of the display (J) or of the line (K) in `mode`, with the
+// keywords there are.
+void DisplayWriter::WriteErase(char final_byte, int mode) {
+  int row = screen_->cursor_row(), column = screen_->cursor_column();
+  bool display = final_byte == 'J';
+  if (display && mode == 2) {
+    ForCell(screen_->Blank());
+    Add("[CLRSCN]");
+    floating_ = row_floating_ = values_shown_ = false;
+    return;
+  }
+  if (floating_ || row_floating_) {
+    if (!display && mode == 0) {
+      // What it erases is another caller's line as much as this one's.
+      ForCell(screen_->Blank());
+      Add("[CLREOL]");
+      return;
+    }
+    losses_.fixed_place = true;
+  }
+  // As the screen erases: from the cursor to the end (0), from the start to
+  // the cursor (1), or (any other) all of it; the display's rows below or
+  // above the cursor's too.
+  int from = mode == 0 ? column : 0;
+  int to = mode == 1 ? column + 1 : setup_.columns;
+  bool changed = false;
+  if (display && mode != 0)
+    for (int r = 0; r < row; ++r) changed |= Erase(r, 0, setup_.columns);
+  changed |= Erase(row, from, to);
+  if (display && mode == 0)
+    for (int r = row + 1; r < setup_.rows; ++r) changed |= Erase(r, 0, setup_.columns);
+  EndErase(changed, row, column);
 }
 
 void DisplayWriter::WillEscape(char byte) {
@@ -649,6 +655,44 @@ bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
   return !piece.floating && (!piece.wrap || piece.character);
 }
 
+// Where the line is to end, `coming` bytes to go on after it: before the
+// latest piece where the cursor's place is known and what goes on fits the
+// next line, or else at its end (the pieces' count).
+size_t DisplayWriter::BreakAt(const Piece& now, size_t coming, bool at_end) {
+  // The first piece of a line is its move back, which no line may end
+  // before again.
+  size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
+  size_t at = pieces_.size();
+  if (CanBreakBefore(now)) return at;
+  if (at_end) {
+    losses_.fixed_place = true;
+    return at;
+  }
+  while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
+  --at;
+  // What goes on must fit on the next line, after its move back.
+  size_t rest = 0;
+  for (size_t i = at; i < pieces_.size(); ++i) rest += pieces_[i].source.size();
+  const size_t kMoveBack = 18;  // "[UP(1)][RIGHT(999)]"
+  bool fits = rest + kMoveBack + coming <= kMaxSourceLine - kBreakRoom;
+  if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
+    // Every place in the line follows a caller's value: the line ends
+    // here, and goes on at the column the sample caller's value leaves.
+    losses_.fixed_place = true;
+    at = pieces_.size();
+  }
+  return at;
+}
+
+// A piece at the start of a line, before which it may not end again.
+void DisplayWriter::AddFixed(std::string source) {
+  Piece p;
+  p.source = std::move(source);
+  p.breakable = false;
+  length_ += p.source.size();
+  pieces_.push_back(std::move(p));
+}
+
 // Ends the display line at the latest place where the cursor's column is
 // known, and begins the next with the move back there; what came after
 // goes on in the next line.
@@ -662,27 +706,7 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   now.wrap = !emulating_ && here.wrap;
   now.floating = here.floating;
   now.character = coming_character;
-  // The first piece of a line is its move back, which no line may end
-  // before again.
-  size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
-  size_t at = pieces_.size();
-  if (at_end) {
-    if (!CanBreakBefore(now)) losses_.fixed_place = true;
-  } else if (!CanBreakBefore(now)) {
-    while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
-    --at;
-    // What goes on must fit on the next line, after its move back.
-    size_t rest = 0;
-    for (size_t i = at; i < pieces_.size(); ++i) rest += pieces_[i].source.size();
-    const size_t kMoveBack = 18;  // "[UP(1)][RIGHT(999)]"
-    bool fits = rest + kMoveBack + coming <= kMaxSourceLine - kBreakRoom;
-    if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
-      // Every place in the line follows a caller's value: the line ends
-      // here, and goes on at the column the sample caller's value leaves.
-      losses_.fixed_place = true;
-      at = pieces_.size();
-    }
-  }
+  size_t at = BreakAt(now, coming, at_end);
   const Piece& place = at == pieces_.size() ? now : pieces_[at];
   int row = place.row, column = place.column;
   bool wrap = at == pieces_.size() ? now.wrap && coming_character : place.wrap;
@@ -701,20 +725,8 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   std::string back;
   if (!wrap && row == 0) back += "[UP(1)]";
   if (!wrap && column > 0) back += Move("RIGHT", column);
-  if (!back.empty()) {
-    Piece p;
-    p.source = back;
-    p.breakable = false;
-    length_ = back.size();
-    pieces_.push_back(std::move(p));
-  }
-  if (redraw) {
-    Piece p;
-    p.source = Redrawn(here.last_cell);
-    p.breakable = false;
-    length_ += p.source.size();
-    pieces_.push_back(std::move(p));
-  }
+  if (!back.empty()) AddFixed(back);
+  if (redraw) AddFixed(Redrawn(here.last_cell));
   for (Piece& p : rest) {
     length_ += p.source.size();
     pieces_.push_back(std::move(p));

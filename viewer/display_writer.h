@@ -91,6 +91,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void WillControl(unsigned char byte) override;
   void WillSequence(char final_byte, const std::vector<int>& parameters) override;
   void WillEscape(char byte) override;
+  void WriteErase(char final_byte, int mode);
   void FollowCopied(char final_byte, const std::vector<int>& parameters);
   void CodeBegins(int number) override;
   void CodeEnds() override;
@@ -111,7 +112,9 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   Place Here() const;
   void Hold(const Place& place);
   bool CanBreakBefore(const Piece& piece) const;
+  size_t BreakAt(const Piece& now, size_t coming, bool at_end);
   void Break(bool coming_character, size_t coming, bool at_end);
+  void AddFixed(std::string source);
   std::string Redrawn(Cell cell);
   void DueLineEnd();
   void EndLine();

@@ -92,6 +92,33 @@ TEST(Korvaview, CallerDataAndCompilingAsKorvaDoes) {
   EXPECT_EQ(RunProgram(kView, {"--text", "-s", "-"}, dir.path(), "[BAUD]").out, "33600\n");
 }
 
+// A source shown as a display file is its bracketed text; korvaview says
+// so, once, for a file with keywords and no display code.
+TEST(Korvaview, ASourceShownAsADisplayFileIsSaidToBeOne) {
+  const std::string hint = "korvaview: in: looks like a source file; use --source to compile it\n";
+  const struct {
+    std::string file;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"[CLS][red]Hello [USERNAME]" CRLF "[GOTOXY(5,10)]x" CRLF, {"--text"}, hint},
+      {"[INCLUDE news.src]" CRLF, {"--png", "-o", "out.png"}, hint},  // two passes, one notice
+      {"[CLS]Hello" CRLF, {"--text", "-s"}, ""},
+      {"[CLS]" ESC "[31mHello" CRLF, {"--text"}, ""},  // a display file that shows a bracket
+      {"[Q] Quit  [M] Mail" CRLF, {"--text"}, ""},     // brackets, but no keyword
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("in", c.file);
+    std::vector<std::string> args = c.options;
+    args.push_back("in");
+    RunResult r = RunProgram(kView, args, dir.path());
+    if (c.options[0] == "--png" && r.err.find("fonts-pc") != std::string::npos) continue;
+    EXPECT_EQ(r.status, 0) << c.file;
+    EXPECT_EQ(r.err, c.err) << c.file;
+  }
+}
+
 TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   TempDir dir;
   CopyFixtures(dir);
