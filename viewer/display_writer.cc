@@ -390,8 +390,7 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       return;
     case 'u':
       Add("[RESTCSR]");
-      floating_ = saved_floating_;
-      row_floating_ = saved_row_floating_;
+      RestoreFloating();
       return;
     default:
       // A sequence the screen does not know still ends a pending wrap,
@@ -466,12 +465,17 @@ void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parame
       saved_floating_ = floating_;
       saved_row_floating_ = row_floating_;
       return;
-    case 'u':
-      floating_ = saved_floating_;
-      row_floating_ = saved_row_floating_;
-      return;
+    case 'u': RestoreFloating(); return;
     default: return;
   }
+}
+
+// Back at a place saved after a caller's value, whatever a clear did since:
+// what is written there stands where the value put it, the sample caller's.
+void DisplayWriter::RestoreFloating() {
+  floating_ = saved_floating_;
+  row_floating_ = saved_row_floating_;
+  values_shown_ = values_shown_ || floating_ || row_floating_;
 }
 
 void DisplayWriter::CodeBegins(int number) {

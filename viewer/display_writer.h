@@ -93,6 +93,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void WillEscape(char byte) override;
   void WriteErase(char final_byte, int mode);
   void FollowCopied(char final_byte, const std::vector<int>& parameters);
+  void RestoreFloating();
   void CodeBegins(int number) override;
   void CodeEnds() override;
 

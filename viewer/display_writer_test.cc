@@ -185,6 +185,12 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        ESC "[25H" ESC "[44m\n" ESC "[m\r\r\n"},
       {"an escape that takes a line's CR, after a blank passed over",
        std::string(1, '\0') + ESC "\rm" CRLF},
+      // A place saved after a letter code and restored after a clear: what
+      // is written there stands where the caller's value put it, so an
+      // erase over it is not trimmed to the sample caller's screen.
+      {"a restore after a clear, to a place after a letter code",
+       "\x06"
+       "A" ESC "[s" ESC "[2J" ESC "[uJ" ESC "[H" ESC "[J"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
