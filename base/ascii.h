@@ -3,7 +3,7 @@
 #pragma once
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+inline bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
 
-inline char UpperCaseByte(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+inline char UpperCaseByte(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }

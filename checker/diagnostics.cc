@@ -1,5 +1,6 @@
 #include "checker/diagnostics.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/bounded_string.h"
@@ -8,15 +9,23 @@
 namespace {
 
 const std::string_view kNames[] = {
-    "unknown-keyword", "argument", "long-line",    "display-cut",  "line-ends",
-    "ctrl-z",          "include",  "include-path", "include-text", "ansi",
-    "roundtrip",       "dropped",  "source-cut",   "line-break",
+    "unknown-keyword", "argument",   "long-line",    "display-cut",  "line-ends", "ctrl-z",
+    "sauce",           "include",    "include-path", "include-text", "ansi",      "roundtrip",
+    "dropped",         "source-cut", "line-break",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 
 const char kBold[] = "\x1b[1m";
 const char kMagenta[] = "\x1b[1;35m";
+const char kRed[] = "\x1b[1;31m";
+const char kGreen[] = "\x1b[1;32m";
+const char kCyan[] = "\x1b[1;36m";
 const char kPlain[] = "\x1b[0m";
+
+// "1 warning", "3 warnings".
+std::string Counted(size_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -33,28 +42,81 @@ bool FindWarning(std::string_view name, Warning* warning) {
 }
 
 void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
-                    std::string_view text) {
+                    std::string_view text, const Line* source) {
   if (!Enabled(warning)) return;
+  int kind = static_cast<int>(warning);
+  bool error = IsError(warning);
   ++warnings_;
+  errors_ += error;
+  ++counts_[kind];
+  if (++in_file_[kind] > limit_ && limit_ != 0) return;
   std::string place =
       Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
-  std::string name = "-W" + std::string(WarningName(warning));
-  out_->WriteLine(InColour(place, kBold) + " " + InColour("warning:", kMagenta) + " " +
-                  std::string(text) + " [" + InColour(name, kMagenta) + "]");
+  std::string name = (error ? "-Werror=" : "-W") + std::string(WarningName(warning));
+  const char* colour = error ? kRed : kMagenta;
+  out_->WriteLine(InColour(place, kBold) + " " + InColour(error ? "error:" : "warning:", colour) +
+                  " " + std::string(text) + " [" + InColour(name, colour) + "]");
+  if (carets_ && source) out_->Write(CaretLines(line, source->view(), column));
+}
+
+bool Reporter::IsError(Warning warning) const {
+  AsError as = as_error_[static_cast<int>(warning)];
+  return as == AsError::kAsTheOthers ? errors_by_default_ : as == AsError::kYes;
+}
+
+std::string Reporter::CaretLines(size_t line, std::string_view source, size_t column) const {
+  if (column == 0 || column > source.size() + 1) return std::string();
+  // GCC's margin: the line number right-aligned in at least 5 places.
+  std::string number = std::to_string(line);
+  std::string margin(number.size() < 5 ? 5 - number.size() : 0, ' ');
+  std::string blank(margin.size() + number.size(), ' ');
+  std::string before(Visible(source.substr(0, column - 1)).size(), ' ');
+  return margin + number + " | " + Visible(source) + "\n" + blank + " | " + before +
+         InColour("^", kGreen) + "\n";
 }
 
 std::string Reporter::InColour(const std::string& text, const char* colour) const {
   return colour_ ? colour + text + kPlain : text;
 }
 
-void Reporter::Summary(size_t files) {
-  std::string count = warnings_ == 0
-                          ? std::string("No warnings")
-                          : std::to_string(warnings_) + (warnings_ == 1 ? " warning" : " warnings");
-  out_->WriteLine(count + " in " + std::to_string(files) + (files == 1 ? " file." : " files."));
+void Reporter::EndFile(std::string_view file) {
+  for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) {
+    if (limit_ != 0 && in_file_[kind] > limit_) {
+      const char* what = IsError(static_cast<Warning>(kind)) ? "more error" : "more warning";
+      out_->WriteLine(InColour(Printable(file) + ":", kBold) + " " + InColour("note:", kCyan) +
+                      " and " + Counted(in_file_[kind] - limit_, what) + " of kind " +
+                      std::string(kNames[kind]));
+    }
+    in_file_[kind] = 0;
+  }
 }
 
-std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+void Reporter::Summary(size_t files) {
+  std::string in = " in " + std::to_string(files) + (files == 1 ? " file" : " files");
+  if (warnings_ == 0) {
+    out_->WriteLine("No warnings" + in + ".");
+    return;
+  }
+  std::string line;
+  if (errors_ != 0) line = Counted(errors_, "error");
+  if (errors_ != 0 && errors_ != warnings_) line += " and ";
+  if (errors_ != warnings_) line += Counted(warnings_ - errors_, "warning");
+  line += in;
+  // The kind with most first; kinds found as often in the order of the table.
+  int kinds[static_cast<int>(Warning::kCount)];
+  for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) kinds[kind] = kind;
+  std::stable_sort(std::begin(kinds), std::end(kinds),
+                   [&](int a, int b) { return counts_[a] > counts_[b]; });
+  const char* separator = ": ";
+  for (int kind : kinds) {
+    if (counts_[kind] == 0) break;
+    line += separator + std::to_string(counts_[kind]) + " " + std::string(kNames[kind]);
+    separator = ", ";
+  }
+  out_->WriteLine(line);
+}
+
+std::string Bytes(size_t n) { return Counted(n, "byte"); }
 
 std::string LongLineText(size_t dropped) {
   return "the line is " + std::to_string(255 + dropped) +

@@ -1,14 +1,31 @@
-// Diagnostics as compilers and linters print them, one a line, so that
-// editors can jump to them:
+// Diagnostics as GCC prints them, in a line that editors can jump to, with
+// the line they are in quoted below it:
 //
 //   FILE:LINE:COLUMN: warning: TEXT [-Wname]
+//       4 | [CLS][USRNAME]
+//         |      ^
 //
-// Lines and columns count from 1. Colour is used only on a terminal.
+// Lines and columns count from 1, columns in bytes. Colour is used only on a
+// terminal. A kind made an error, as by -Werror, is written as GCC writes
+// it, "FILE:LINE:COLUMN: error: TEXT [-Werror=name]". A file with many
+// warnings of one kind shows the first of them and a note of how many more
+// there are; the summary counts them all, by kind, the kind with most first:
+//
+//   FILE: note: and 12 more warnings of kind long-line
+//   1 error and 112 warnings in 1 file: 112 long-line, 1 include
+//
+// note [caret lines]: the quoted line is the line as the line reader read it,
+// at most its first 255 bytes, never more of a long line, each byte as
+// Visible shows it; the caret stands under the first character of the warned
+// byte's form, or just after the line for a warning of what follows it (the
+// bytes beyond the 255th). A warning that belongs to no line, such as one
+// after the last line, or at a byte beyond the bytes read, has none.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "base/bounded_string.h"
 #include "base/text_sink.h"
 
 enum class Warning {
@@ -18,6 +35,7 @@ enum class Warning {
   kDisplayCut,
   kLineEnds,
   kCtrlZ,
+  kSauce,
   kInclude,
   kIncludePath,
   kIncludeText,
@@ -46,26 +64,64 @@ class Reporter {
  public:
   Reporter(TextSink* out, bool colour) : out_(out), colour_(colour) {}
 
+  void Enable(Warning warning) { disabled_[static_cast<int>(warning)] = false; }
   void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
   bool Enabled(Warning warning) const { return !disabled_[static_cast<int>(warning)]; }
 
-  // Writes a warning, unless its kind is disabled.
+  // Whether warnings of one kind are errors (-Werror=NAME, -Wno-error=NAME),
+  // whatever -Werror says of all the others.
+  void SetError(Warning warning, bool error) {
+    as_error_[static_cast<int>(warning)] = error ? AsError::kYes : AsError::kNo;
+  }
+  // Whether warnings are errors (-Werror, -Wno-error).
+  void SetErrors(bool errors) { errors_by_default_ = errors; }
+  bool IsError(Warning warning) const;
+
+  // Whether a warning's line is quoted under it, with the caret (on unless
+  // -fno-caret-diagnostics).
+  void ShowCarets(bool show) { carets_ = show; }
+
+  // At most `n` warnings of one kind written for each file checked; 0 for
+  // all of them.
+  void LimitPerKind(size_t n) { limit_ = n; }
+
+  // Writes a warning, unless its kind is disabled or beyond the limit, with
+  // `source`, the line it is in, quoted under it; see note [caret lines].
   void Warn(std::string_view file, size_t line, size_t column, Warning warning,
-            std::string_view text);
+            std::string_view text, const Line* source = nullptr);
 
+  // The checked file `file`, whose include files' warnings count as its own,
+  // has ended: a note for each kind of which more were found than written.
+  void EndFile(std::string_view file);
+
+  // The warnings found so far, written or not, errors too.
   size_t warnings() const { return warnings_; }
+  size_t count(Warning warning) const { return counts_[static_cast<int>(warning)]; }
 
-  // "N warnings in M files." or "No warnings in M files."
+  // "12 warnings in 3 files: 7 unknown-keyword, 5 long-line", or "No
+  // warnings in 3 files."; with errors "2 errors and 10 warnings in ...".
   void Summary(size_t files);
 
  private:
+  enum class AsError : char { kAsTheOthers, kYes, kNo };
+
   // The text in `colour` on a terminal.
   std::string InColour(const std::string& text, const char* colour) const;
 
+  // The lines under a warning at `column` of `source`, line `line`.
+  std::string CaretLines(size_t line, std::string_view source, size_t column) const;
+
   TextSink* out_;
   bool colour_;
+  bool carets_ = true;
+  size_t limit_ = 0;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};
+  AsError as_error_[static_cast<int>(Warning::kCount)] = {};
+  bool errors_by_default_ = false;
   size_t warnings_ = 0;
+  size_t errors_ = 0;
+  size_t counts_[static_cast<int>(Warning::kCount)] = {};
+  size_t in_file_[static_cast<int>(Warning::kCount)] = {};  // of the file being checked
 };
 
 // "1 byte", "3 bytes".

@@ -38,7 +38,7 @@ class DisplayListener : public DecompileObserver {
   explicit DisplayListener(LineWarnings* warnings) : warnings_(warnings) {}
 
   void StartLine(const Line& line, size_t dropped) {
-    warnings_->NextLine();
+    warnings_->NextLine(line);
     line_ = &line;
     if (dropped != 0) Hold(Line::kMax, Warning::kLongLine, LongLineText(dropped));
   }

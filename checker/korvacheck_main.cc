@@ -1,6 +1,7 @@
 // korvacheck: tells the sysop what KORVA and UNKORVA will silently do to a
 // file, with its line and column, before a caller sees it.
 
+#include <errno.h>
 #include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 
 #include "base/ascii.h"
 #include "base/printable.h"
+#include "checker/bring_in_hint.h"
 #include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
@@ -19,9 +21,11 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/tool_errors.h"
+#include "platform/wrong_usage.h"
 
 namespace {
 
+const char kProgram[] = "korvacheck";
 const char kVersion[] = "korvacheck 1.00";
 
 std::string Usage() {
@@ -29,13 +33,22 @@ std::string Usage() {
       "Usage: korvacheck [options] FILE...\n"
       "Reports what KORVA does silently to source files, or UNKORVA to display files.\n"
       "\n"
-      "  -a, --ansi       check sources as compiled with /a (ANSI codes on)\n"
+      "  -a, --ansi       check sources as compiled with /a, ANSI codes on (default)\n"
+      "      --no-ansi    check sources as compiled without /a\n"
       "  -d, --display    the files are display files (default: source files)\n"
       "  -r, --roundtrip  also report what does not come back as written through\n"
       "                   KORVA and UNKORVA\n"
       "  -M, --deps       print a make-style dependency line for each source file\n"
       "                   (its display file: the source and the include files read)\n"
-      "  -Wno-NAME        do not report warnings of kind NAME\n"
+      "      --max-warnings=N\n"
+      "                   write at most N warnings of one kind for each file, then a note\n"
+      "                   of how many more there are (default 100; 0: all)\n"
+      "  -Wno-NAME        do not report warnings of kind NAME (-WNAME: do again)\n"
+      "  -Werror          report warnings as errors, which stop make as warnings do\n"
+      "  -Werror=NAME     report warnings of kind NAME as errors\n"
+      "  -Wno-error=NAME  report warnings of kind NAME as warnings, also with -Werror\n"
+      "  -fno-caret-diagnostics\n"
+      "                   do not quote each warning's line with a caret under it\n"
       "  -h, --help       show this help and exit\n"
       "  -V, --version    show the version and exit\n"
       "\n"
@@ -50,6 +63,14 @@ std::string Usage() {
   return text;
 }
 
+// Long options with no letter of their own.
+enum { kNoAnsi = 256, kMaxWarnings };
+
+// Warnings of one kind written for each file unless --max-warnings says
+// otherwise: enough to see what is wrong, not so many that the other kinds
+// scroll away.
+const size_t kMaxWarningsOfAKind = 100;
+
 struct Run {
   CheckOptions options;
   bool deps = false;
@@ -63,26 +84,63 @@ void WriteOutWarnings() {
   if (g_out) g_out->Finish();
 }
 
+// Takes -W`option` into *reporter as GCC takes it: -WNAME, -Wno-NAME,
+// -Werror, -Wno-error, -Werror=NAME (which turns NAME on too) and
+// -Wno-error=NAME; of those that speak of one kind, the last counts. False
+// when no kind has the name.
+bool TakeWarningOption(std::string_view option, Reporter* reporter) {
+  bool no = option.substr(0, 3) == "no-";
+  if (no) option.remove_prefix(3);
+  if (option == "error") {
+    reporter->SetErrors(!no);
+    return true;
+  }
+  bool error = option.substr(0, 6) == "error=";
+  if (error) option.remove_prefix(6);
+  Warning warning;
+  if (!FindWarning(option, &warning)) return false;
+  if (error) reporter->SetError(warning, !no);
+  if (no && !error)
+    reporter->Disable(warning);
+  else if (!no)
+    reporter->Enable(warning);
+  return true;
+}
+
 // Takes the options into *run. False, after their message, when the run is
 // to end with *status.
 bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out, int* status) {
   static const option kOptions[] = {
       {"ansi", no_argument, nullptr, 'a'},
+      {"no-ansi", no_argument, nullptr, kNoAnsi},
       {"display", no_argument, nullptr, 'd'},
       {"roundtrip", no_argument, nullptr, 'r'},
       {"deps", no_argument, nullptr, 'M'},
+      {"max-warnings", required_argument, nullptr, kMaxWarnings},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
   *status = 2;
   int c;
-  while ((c = getopt_long(argc, argv, "adrMhVW:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, "adrMhVW:f:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'a': run->options.ansi = true; break;
+      case kNoAnsi: run->options.ansi = false; break;
       case 'd': run->options.display = true; break;
       case 'r': run->options.roundtrip = true; break;
       case 'M': run->deps = true; break;
+      case kMaxWarnings: {
+        char* end;
+        errno = 0;
+        unsigned long long n = strtoull(optarg, &end, 10);
+        if (errno != 0 || end == optarg || *end != '\0' || optarg[0] == '-') {
+          WrongUsage(kProgram, "--max-warnings wants a number, 0 for no limit");
+          return false;
+        }
+        reporter->LimitPerKind(n);
+        break;
+      }
       case 'h':
         out->Write(Usage());
         *status = 0;
@@ -91,22 +149,24 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
         out->WriteLine(kVersion);
         *status = 0;
         return false;
-      case 'W': {
-        std::string_view name = optarg;
-        Warning warning;
-        if (name.substr(0, 3) == "no-" && FindWarning(name.substr(3), &warning)) {
-          reporter->Disable(warning);
+      case 'W':
+        if (TakeWarningOption(optarg, reporter)) break;
+        WrongUsage(kProgram, "unknown warning kind '" + std::string(optarg) + "'");
+        return false;
+      case 'f':
+        if (strcmp(optarg, "caret-diagnostics") == 0 ||
+            strcmp(optarg, "no-caret-diagnostics") == 0) {
+          reporter->ShowCarets(optarg[0] == 'c');
           break;
         }
-        if (FindWarning(name, &warning)) break;  // all kinds are on already
-        fprintf(stderr, "korvacheck: unknown warning kind '%s'\n", optarg);
+        WrongUsage(kProgram, "unrecognized option '-f" + std::string(optarg) + "'");
         return false;
-      }
-      default: fputs(Usage().c_str(), stderr); return false;
+      // getopt has said what is wrong.
+      default: WrongUsage(kProgram); return false;
     }
   }
   if (optind == argc) {
-    fprintf(stderr, "korvacheck: no file given\n%s", Usage().c_str());
+    WrongUsage(kProgram, "no file given");
     return false;
   }
   run->files.assign(argv + optind, argv + argc);
@@ -148,17 +208,27 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   Reporter left_out(&errors, ColoursWanted(2));
   bool unreadable = false;
   size_t checked = 0;
+  std::vector<std::string> losing;  // display files that lose part of their picture
+  auto losses = [&] {
+    size_t n = 0;
+    for (int i = 0; i < static_cast<int>(Warning::kCount); ++i)
+      if (LosesPicture(static_cast<Warning>(i))) n += checks->count(static_cast<Warning>(i));
+    return n;
+  };
   for (const std::string& path : run.files) {
     std::string error;
     SourceChecked source;
+    size_t lost_before = losses();
     bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, checks, &error)
                                     : CheckSource(path, run.options, checks, &source, &error);
+    checks->EndFile(path);
     if (!read) {
       CannotRead(path, error, out);
       unreadable = true;
       continue;
     }
     if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out);
+    if (run.options.display && losses() > lost_before) losing.push_back(path);
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
@@ -171,6 +241,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
   // remake the lines it includes, would not read them at all.
   if (run.deps) return unreadable ? 2 : 0;
   reporter->Summary(checked);
+  for (const std::string& path : losing) out->WriteLine(BringInHint(path));
   if (unreadable) return 2;
   return reporter->warnings() == 0 ? 0 : 1;
 }
@@ -183,7 +254,9 @@ int main(int argc, char** argv) {
   Console* out = Console::Process();
   g_out = out;
   Reporter reporter(out, ColoursWanted());
-  UseToolErrors("korvacheck", WriteOutWarnings);
+  reporter.LimitPerKind(kMaxWarningsOfAKind);
+  UseToolErrors(kProgram, WriteOutWarnings);
+  NameInOptionMessages(argv, kProgram);
   Run run;
   int status;
   if (TakeOptions(argc, argv, &run, &reporter, out, &status))

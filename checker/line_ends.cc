@@ -35,8 +35,17 @@ void LineEndScan::Add(std::string_view bytes) {
 
 std::vector<Diagnostic> LineEndScan::Warnings() const {
   std::vector<Diagnostic> found;
-  // A display file moves the cursor down with a bare LF; only a source has
-  // no use for one.
+  // A display file moves the cursor down with a bare LF, which art uses now
+  // and then; one with more of them than CRs was saved with LF line ends.
+  if (display_ && bare_lf_ > line_ends_) {
+    std::string lines = bare_lf_ == 1 ? "1 line ends" : std::to_string(bare_lf_) + " lines end";
+    found.push_back(Diagnostic{
+        first_bare_lf_.line, first_bare_lf_.column, Warning::kLineEnds,
+        "the file has LF line ends (" + lines +
+            " with a bare LF): a caller's terminal moves down without going back to the row's "
+            "start, and the lines draw as a staircase (save it with CR LF)"});
+  }
+  // Only a source has no use for a bare LF at all.
   if (!display_ && bare_lf_ != 0) {
     std::string text = line_ends_ == 0
                            ? "the file has LF line ends, which are no line ends here: it "
@@ -46,7 +55,12 @@ std::vector<Diagnostic> LineEndScan::Warnings() const {
     found.push_back(
         Diagnostic{first_bare_lf_.line, first_bare_lf_.column, Warning::kLineEnds, text});
   }
-  // Art ends with a Ctrl-Z and its SAUCE record; that is as it should be.
+  // Art ends with a Ctrl-Z and its SAUCE record, as it should; but UNKORVA
+  // does not keep the record.
+  if (display_ && sauce_)
+    found.push_back(Diagnostic{at_.line, at_.column, Warning::kSauce,
+                               "a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it "
+                               "the art's title, author, width and iCE colours"});
   if (after_end_ != 0 && !(display_ && sauce_))
     found.push_back(Diagnostic{at_.line, at_.column, Warning::kCtrlZ,
                                "a Ctrl-Z ends the file here; the " + std::to_string(after_end_) +

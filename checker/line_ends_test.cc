@@ -38,7 +38,13 @@ TEST(LineEnds, BareLineFeedsInSourcesAndEarlyEndsInBoth) {
   } cases[] = {
       {"a" CRLF "b" CRLF, false, ""},
       {"a\nb\n", false, lf_ends},
-      {"a\nb\n", true, ""},  // a display file moves down with a bare LF
+      // A display file moves down with a bare LF now and then; one with more
+      // of them than CRs was saved with LF line ends.
+      {"a\nb" CRLF "c" CRLF, true, ""},
+      {"a\nb\n", true,
+       "f:1:2: warning: the file has LF line ends (2 lines end with a bare LF): a caller's "
+       "terminal moves down without going back to the row's start, and the lines draw as a "
+       "staircase (save it with CR LF) [-Wline-ends]\n"},
       {"a" CRLF "bc\nd\ne" CRLF, false,
        "f:2:3: warning: a bare LF is no line end: the line goes on after it (2 in the file) "
        "[-Wline-ends]\n"},
@@ -56,9 +62,13 @@ TEST(LineEnds, BareLineFeedsInSourcesAndEarlyEndsInBoth) {
        true,
        "f:1:3: warning: a Ctrl-Z ends the file here; the 2 bytes after it are never read "
        "[-Wctrl-z]\n"},
+      // Art and its SAUCE record: the Ctrl-Z is as it should be, the record
+      // is what UNKORVA drops.
       {"art" CRLF "\x1a"
        "COMNTSAUCE00",
-       true, ""},  // art and its SAUCE record
+       true,
+       "f:2:1: warning: a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it the "
+       "art's title, author, width and iCE colours [-Wsauce]\n"},
       {"a\n\x1a"
        "b\n",
        false,

@@ -26,9 +26,10 @@ void LineWarnings::Expect(std::vector<Diagnostic> found) {
   next_expected_ = 0;
 }
 
-void LineWarnings::NextLine() {
+void LineWarnings::NextLine(std::string_view text) {
   WriteUpTo(SIZE_MAX);
   ++line_;
+  text_.Assign(text);
   while (next_expected_ < expected_.size() && expected_[next_expected_].line <= line_)
     held_.push_back(std::move(expected_[next_expected_++]));
 }
@@ -43,13 +44,16 @@ void LineWarnings::WriteUpTo(size_t column) {
   size_t n = 0;
   while (n < held_.size() && held_[n].column <= column) {
     const Diagnostic& d = held_[n++];
-    reporter_->Warn(file_, d.line, d.column, d.warning, d.text);
+    reporter_->Warn(file_, d.line, d.column, d.warning, d.text, d.line == line_ ? &text_ : nullptr);
   }
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void LineWarnings::Finish() {
-  for (; next_expected_ < expected_.size(); ++next_expected_)
-    held_.push_back(std::move(expected_[next_expected_]));
   WriteUpTo(SIZE_MAX);
+  // Beyond the last line, where there is no line to show.
+  for (; next_expected_ < expected_.size(); ++next_expected_) {
+    const Diagnostic& d = expected_[next_expected_];
+    reporter_->Warn(file_, d.line, d.column, d.warning, d.text);
+  }
 }

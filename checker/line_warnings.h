@@ -10,12 +10,14 @@
 // after those of its main line up to the INCLUDE, before the rest. Of the
 // warnings at one column, the file's line ends and Ctrl-Z come first, the
 // round trip's last, the others in the order they came. Nothing is held
-// longer than a line, so the memory does not grow with the file.
+// longer than a line, so the memory does not grow with the file: the line
+// itself, to quote under its warnings, as the line reader read it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "base/bounded_string.h"
 #include "checker/diagnostics.h"
 
 class LineWarnings {
@@ -25,13 +27,15 @@ class LineWarnings {
   const std::string& file() const { return file_; }
   // The line being read, from 1; 0 before the first.
   size_t line() const { return line_; }
+  // Its bytes, as the line reader read them.
+  const Line& text() const { return text_; }
 
   // Warnings found before the lines are read, each held when its line
   // comes; those beyond the last line are written by Finish.
   void Expect(std::vector<Diagnostic> found);
 
-  // Writes what the line holds and goes on to the next.
-  void NextLine();
+  // Writes what the line holds and goes on to the next, `text`.
+  void NextLine(std::string_view text);
 
   // Holds a warning at `column` of the line being read.
   void Hold(size_t column, Warning warning, std::string text);
@@ -46,6 +50,7 @@ class LineWarnings {
   std::string file_;
   Reporter* reporter_;
   size_t line_ = 0;
+  Line text_;
   std::vector<Diagnostic> held_;
   std::vector<Diagnostic> expected_;
   size_t next_expected_ = 0;

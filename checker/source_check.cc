@@ -46,7 +46,7 @@ TokenParts PartsOf(std::string_view token) {
   return parts;
 }
 
-// Counts the ANSI keywords that leave nothing without --ansi, in a pass of
+// Counts the ANSI keywords that leave nothing without /a, in a pass of
 // its own: the one warning of a file, at the first, says how many there are.
 class AnsiKeywordCounter : public CompileObserver {
  public:
@@ -80,7 +80,7 @@ class SourceListener : public CompileObserver {
 
   void MainLine(std::string_view line, size_t dropped) override {
     EndMainLine();
-    places_.front().NextLine();
+    places_.front().NextLine(line);
     LineRead(dropped);
     if (options_.roundtrip) {
       main_line_.Assign(line);
@@ -88,8 +88,8 @@ class SourceListener : public CompileObserver {
     }
   }
 
-  void IncludedLine(std::string_view, size_t dropped) override {
-    places_.back().NextLine();
+  void IncludedLine(std::string_view line, size_t dropped) override {
+    places_.back().NextLine(line);
     LineRead(dropped);
   }
 
@@ -126,7 +126,7 @@ class SourceListener : public CompileObserver {
         std::string more =
             others == 0 ? std::string() : " (and " + std::to_string(others) + " more in the file)";
         Hold(column, Warning::kAnsiOff,
-             Visible(token) + " is an ANSI keyword and leaves nothing without --ansi" + more);
+             Visible(token) + " is an ANSI keyword and leaves nothing without /a" + more);
       }
       return;
     }
@@ -138,6 +138,7 @@ class SourceListener : public CompileObserver {
       cut_in_include_ = places_.size() > 1;
       cut_file_ = places_.back().file();
       cut_line_ = places_.back().line();
+      cut_source_ = places_.back().text();
       cut_column_ = column;
     }
     cut_lost_ += lost;
@@ -158,7 +159,10 @@ class SourceListener : public CompileObserver {
     CheckLineComesBack();
     here.WriteUpTo(include_column_ + 1);
     places_.emplace_back(name, reporter_);
-    if (!found) return;
+    if (!found) {
+      NameMissing(name);
+      return;
+    }
     FileId id = files_->opened_id();
     if (included_.insert({id.dev, id.ino}).second)
       checked_->includes.push_back(
@@ -189,6 +193,16 @@ class SourceListener : public CompileObserver {
   }
 
  private:
+  // An include that is not there is named as the INCLUDE writes it, as
+  // gcc -MG names a missing header: make then stops with "No rule to make
+  // target" instead of building a screen without it.
+  void NameMissing(std::string_view name) {
+    if (name.empty()) return;
+    for (const SourceChecked::Include& include : checked_->includes)
+      if (include.path == name) return;
+    checked_->includes.push_back({std::string(name), places_.front().line(), include_column_ + 1});
+  }
+
   void Hold(size_t column, Warning warning, std::string text) {
     places_.back().Hold(column + 1, warning, std::move(text));
   }
@@ -206,7 +220,8 @@ class SourceListener : public CompileObserver {
     std::string text =
         "the display line grows past 255 bytes and is cut: " + Bytes(cut_lost_) + " lost";
     if (cut_in_include_)
-      reporter_->Warn(cut_file_, cut_line_, cut_column_ + 1, Warning::kDisplayCut, text);
+      reporter_->Warn(cut_file_, cut_line_, cut_column_ + 1, Warning::kDisplayCut, text,
+                      &cut_source_);
     else
       places_.front().Hold(cut_column_ + 1, Warning::kDisplayCut, text);
     cut_lost_ = 0;
@@ -293,6 +308,7 @@ class SourceListener : public CompileObserver {
   bool cut_in_include_ = false;
   std::string cut_file_;
   size_t cut_line_ = 0;
+  Line cut_source_;
   size_t cut_column_ = 0;
   size_t cut_lost_ = 0;
   size_t ansi_keywords_ = 0;

@@ -8,7 +8,7 @@
 #include "checker/diagnostics.h"
 
 struct CheckOptions {
-  bool ansi = false;       // compile as with /a
+  bool ansi = true;        // compile as with /a
   bool display = false;    // the files are display files
   bool roundtrip = false;  // also report what does not come back as written
 };
@@ -23,7 +23,8 @@ struct SourceChecked {
     std::string path;
     size_t line, column;
   };
-  // Each file once, whatever the names it goes by; not the source.
+  // Each file once, whatever the names it goes by; not the source. An
+  // include that is not found is here by the name the INCLUDE gives it.
   std::vector<Include> includes;
   // The first include file that could not be read to its end, and why;
   // empty when all could.

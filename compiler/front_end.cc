@@ -34,16 +34,20 @@ bool NamesFromCommandLine(int count, char** args, KorvaRun* run) {
   return true;
 }
 
-bool AskForNames(KorvaRun* run) {
-  Console* console = run->console;
-  run->state.ansi_enabled = false;
-  console->WriteLine("Next time, use the syntax:");
+void ShowSyntax(Console* console) {
   console->WriteLine("  KORVA in_file out_file /a /o");
   console->WriteLine("    Where:  in_file  = name of the file to be processed");
   console->WriteLine("            out_file = name of resulting file");
   console->WriteLine("            /a       = ANSI codes to be included");
   console->WriteLine("            /o       = overwrite existing output file without question");
   console->WriteLine();
+}
+
+bool AskForNames(KorvaRun* run) {
+  Console* console = run->console;
+  run->state.ansi_enabled = false;
+  console->WriteLine("Next time, use the syntax:");
+  ShowSyntax(console);
   if (!AskForFileNames(console, &run->input_name, &run->output_name)) return false;
   if (!CheckAndOpenFiles(run)) return false;
   console->Write("  Do you want ANSI codes in your output file (Y/N)? ");

@@ -25,6 +25,9 @@ struct KorvaRun {
 
 void ShowBanner(Console* console);
 
+// The command line's syntax, as the dialogue shows it.
+void ShowSyntax(Console* console);
+
 // Names and switches from the arguments after the program name. True when
 // both files are open and the run may go on.
 bool NamesFromCommandLine(int count, char** args, KorvaRun* run);

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +55,33 @@ inline std::string RowText(const ScreenRow& row) {
 }
 
 // All the bytes of a file, or none when it cannot be read.
+// The SAUCE record of an ANSi character file, 128 bytes to follow a Ctrl-Z:
+// `date` as CCYYMMDD, `flags` as the record's TFlags (1 iCE colours, 4 the
+// 9-pixel letter spacing), and `font` its TInfoS.
+struct SauceFields {
+  std::string_view title, author, group;
+  std::string_view date = "20261220";
+  uint16_t width = 80, lines = 1;
+  uint8_t flags = 0;
+  std::string_view font;
+};
+inline std::string SauceRecordBytes(const SauceFields& f) {
+  auto padded = [](std::string_view text, size_t size, char pad) {
+    return std::string(text) + std::string(size - text.size(), pad);
+  };
+  std::string r = "SAUCE00" + padded(f.title, 35, ' ') + padded(f.author, 20, ' ') +
+                  padded(f.group, 20, ' ') + std::string(f.date) + std::string(4, '\0');
+  r += "\x01\x01";  // a character file, ANSi
+  for (uint16_t n : {f.width, f.lines}) {
+    r += static_cast<char>(n & 0xFF);
+    r += static_cast<char>(n >> 8);
+  }
+  r += std::string(4, '\0');
+  r += '\0';  // no comments
+  r += static_cast<char>(f.flags);
+  return r + padded(f.font, 22, '\0');
+}
+
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream s;

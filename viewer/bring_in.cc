@@ -72,9 +72,7 @@ int BringIn(const PreviewOptions& options) {
     return 2;
   }
   SauceRecord record;
-  std::string reason;
-  bool has_record =
-      !options.source && options.sauce && input.Sauce(&record, &reason) == SauceStatus::kRecord;
+  bool has_record = !options.source && options.sauce && input.UsableSauce(path, &record);
   ScreenSetup setup = SetupFor(options.setup, has_record ? &record : nullptr);
   PageOutput page;
   g_page = &page;

@@ -4,7 +4,7 @@
 // for a sysop to edit.
 #pragma once
 
-#include "viewer/preview.h"
+#include "viewer/preview_options.h"
 
 // Writes the one file of `options` to its output; the exit status.
 int BringIn(const PreviewOptions& options);

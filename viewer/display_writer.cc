@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/text_sink.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_state.h"
@@ -57,11 +58,40 @@ class NoPresenter : public Presenter {
   void FileEnds() override {}
 };
 
-std::string Keyword(int number) { return "[" + std::string(KeywordSpelling(number)) + "]"; }
+std::string Keyword(int number) {
+  std::string keyword(1, kOpenBracket);
+  keyword += KeywordSpelling(number);
+  keyword += kCloseBracket;
+  return keyword;
+}
 
 std::string Move(const char* name, int count) {
   count = std::clamp(count, 1, kMaxArgument);
   return std::string("[") + name + "(" + std::to_string(count) + ")]";
+}
+
+// Whether `source` is one cursor move, its keyword's name the same as
+// *name when that is given.
+bool MoveOf(std::string_view source, std::string_view* name, int* count) {
+  static const std::string_view kMoves[] = {"UP", "DOWN", "RIGHT", "LEFT"};
+  for (std::string_view move : kMoves) {
+    if (!name->empty() && move != *name) continue;
+    if (source.size() < move.size() + 4 || source[0] != '[' ||
+        source.substr(1, move.size()) != move || source[move.size() + 1] != '(' ||
+        source.substr(source.size() - 2) != ")]")
+      continue;
+    std::string_view digits = source.substr(move.size() + 2, source.size() - move.size() - 4);
+    if (digits.empty() || digits.size() > 3) return false;
+    int n = 0;
+    for (char c : digits) {
+      if (!IsDigit(c)) return false;
+      n = n * 10 + (c - '0');
+    }
+    *name = move;
+    *count = n;
+    return true;
+  }
+  return false;
 }
 
 // The keywords that take attributes `from` to `to` without a reset, or
@@ -185,8 +215,7 @@ void DisplayWriter::Finish() {
   if (pieces_.empty() && !line_end_due_) return;
   // The last line had no line end of its own; the one it gets must not
   // scroll the screen, also where a caller's value moves the row.
-  if (!line_end_due_ && (row_floating_ || screen_->cursor_row() == setup_.rows - 1))
-    Add("[UP(1)]");
+  if (!line_end_due_ && (row_floating_ || screen_->cursor_row() == setup_.rows - 1)) Add("[UP(1)]");
   EndLine();
 }
 
@@ -228,12 +257,18 @@ bool DisplayWriter::CanCopy() const {
   // the start of a row, after a line end of the input's own. A CR alone on
   // the top row is followed by a line end and a move back up, which would
   // come before it.
-  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 && !row_floating_ : pieces_.empty() || line_end_due_;
+  bool at_start = cr_pending_ && !line_end_due_ ? cr_place_.row > 0 && !row_floating_
+                                                : pieces_.empty() || line_end_due_;
   // Nor can it begin inside an escape sequence, which the written file
   // never leaves open, or after blanks passed over and not yet written.
   if (!at_start || screen_->in_sequence() || skipped_ > 0) return false;
   const TextAttributes& a = screen_->attributes();
   if (a.foreground > 7 || a.background > 7) return false;
+  // The colours it begins in are written before the line end that is due,
+  // which scrolls the screen in them from the last row.
+  bool scrolls = line_end_due_ && (row_floating_ || Here().row == setup_.rows - 1);
+  if (scrolls && !LookAlike(ErasedCell(written_, setup_.ice), ErasedCell(a, setup_.ice)))
+    return false;
   return ComesBack(line_);
 }
 
@@ -246,7 +281,8 @@ void DisplayWriter::WillPut(unsigned char byte) {
   Cell target = screen_->Drawn(byte);
   bool wraps = screen_->wrap_pending();
   // A blank that the screen already shows is passed over, not written.
-  if (!wraps && !values_shown_ && IsBlankByte(byte) && LookAlike(screen_->At(row, column), target) &&
+  if (!wraps && !values_shown_ && IsBlankByte(byte) &&
+      LookAlike(screen_->At(row, column), target) &&
       (skipped_ == 0 || (row == skipped_row_ && column == skipped_column_ + skipped_))) {
     if (skipped_ == 0) {
       skipped_row_ = row;
@@ -330,7 +366,7 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     return;  // colours are written where a character needs them
   }
   FlushSkipped(false);
-  int row = screen_->cursor_row(), column = screen_->cursor_column();
+  int column = screen_->cursor_column();
   switch (final_byte) {
     case 'A': Add(Move("UP", parameter(0))); return;
     case 'B': Add(Move("DOWN", parameter(0))); return;
@@ -345,42 +381,8 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       GoTo(std::clamp(parameter(0), 1, setup_.rows) - 1,
            std::clamp(parameter(1), 1, setup_.columns) - 1);
       return;
-    case 'J': {
-      int mode = parameters.empty() ? 0 : parameters[0];
-      if (mode == 2) {
-        ForCell(screen_->Blank());
-        Add("[CLRSCN]");
-        floating_ = row_floating_ = values_shown_ = false;
-        return;
-      }
-      if (floating_ || row_floating_) losses_.fixed_place = true;
-      // As the screen erases: from the cursor to the end (0), from the top
-      // to the cursor (1), or (any other) the rows above and all of this one.
-      bool changed = false;
-      if (mode == 0) {
-        changed |= Erase(row, column, setup_.columns);
-        for (int r = row + 1; r < setup_.rows; ++r) changed |= Erase(r, 0, setup_.columns);
-      } else {
-        for (int r = 0; r < row; ++r) changed |= Erase(r, 0, setup_.columns);
-        changed |= Erase(row, 0, mode == 1 ? column + 1 : setup_.columns);
-      }
-      EndErase(changed, row, column);
-      return;
-    }
-    case 'K': {
-      int mode = parameters.empty() ? 0 : parameters[0];
-      if ((floating_ || row_floating_) && mode == 0) {
-        // What it erases is another caller's line as much as this one's.
-        ForCell(screen_->Blank());
-        Add("[CLREOL]");
-        return;
-      }
-      if (floating_ || row_floating_) losses_.fixed_place = true;
-      int from = mode == 0 ? column : 0;
-      int to = mode == 1 ? column + 1 : setup_.columns;
-      EndErase(Erase(row, from, to), row, column);
-      return;
-    }
+    case 'J':
+    case 'K': WriteErase(final_byte, parameters.empty() ? 0 : parameters[0]); return;
     case 's':
       Add("[SAVECSR]");
       saved_floating_ = floating_;
@@ -388,8 +390,7 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       return;
     case 'u':
       Add("[RESTCSR]");
-      floating_ = saved_floating_;
-      row_floating_ = saved_row_floating_;
+      RestoreFloating();
       return;
     default:
       // A sequence the screen does not know still ends a pending wrap,
@@ -398,6 +399,40 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
       if (screen_->wrap_pending()) Add(Move("RIGHT", 1));
       return;
   }
+}
+
+// An erase of the display (J) or of the line (K) in `mode`, with the
+// keywords there are.
+void DisplayWriter::WriteErase(char final_byte, int mode) {
+  int row = screen_->cursor_row(), column = screen_->cursor_column();
+  bool display = final_byte == 'J';
+  if (display && mode == 2) {
+    ForCell(screen_->Blank());
+    Add("[CLRSCN]");
+    floating_ = row_floating_ = values_shown_ = false;
+    return;
+  }
+  if (floating_ || row_floating_) {
+    if (!display && mode == 0) {
+      // What it erases is another caller's line as much as this one's.
+      ForCell(screen_->Blank());
+      Add("[CLREOL]");
+      return;
+    }
+    losses_.fixed_place = true;
+  }
+  // As the screen erases: from the cursor to the end (0), from the start to
+  // the cursor (1), or (any other) all of it; the display's rows below or
+  // above the cursor's too.
+  int from = mode == 0 ? column : 0;
+  int to = mode == 1 ? column + 1 : setup_.columns;
+  bool changed = false;
+  if (display && mode != 0)
+    for (int r = 0; r < row; ++r) changed |= Erase(r, 0, setup_.columns);
+  changed |= Erase(row, from, to);
+  if (display && mode == 0)
+    for (int r = row + 1; r < setup_.rows; ++r) changed |= Erase(r, 0, setup_.columns);
+  EndErase(changed, row, column);
 }
 
 void DisplayWriter::WillEscape(char byte) {
@@ -423,18 +458,24 @@ void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parame
     case 'H':
     case 'f': floating_ = row_floating_ = false; return;
     case 'J':
-      if (!parameters.empty() && parameters[0] == 2) floating_ = row_floating_ = values_shown_ = false;
+      if (!parameters.empty() && parameters[0] == 2)
+        floating_ = row_floating_ = values_shown_ = false;
       return;
     case 's':
       saved_floating_ = floating_;
       saved_row_floating_ = row_floating_;
       return;
-    case 'u':
-      floating_ = saved_floating_;
-      row_floating_ = saved_row_floating_;
-      return;
+    case 'u': RestoreFloating(); return;
     default: return;
   }
+}
+
+// Back at a place saved after a caller's value, whatever a clear did since:
+// what is written there stands where the value put it, the sample caller's.
+void DisplayWriter::RestoreFloating() {
+  floating_ = saved_floating_;
+  row_floating_ = saved_row_floating_;
+  values_shown_ = values_shown_ || floating_ || row_floating_;
 }
 
 void DisplayWriter::CodeBegins(int number) {
@@ -540,6 +581,19 @@ void DisplayWriter::Add(std::string source, bool breakable, bool in_this_line, b
   if (source.empty()) return;
   if (line_end_due_ && !in_this_line) EndLine();
   const size_t room = kMaxSourceLine - kBreakRoom;
+  // Two moves the same way are one: each stops at the screen's edge, and
+  // so does their sum.
+  std::string_view name;
+  int count, last_count;
+  if (!text && !pieces_.empty() && MoveOf(source, &name, &count) &&
+      MoveOf(pieces_.back().source, &name, &last_count) && count + last_count <= kMaxArgument) {
+    std::string merged = Move(std::string(name).c_str(), count + last_count);
+    if (length_ - pieces_.back().source.size() + merged.size() <= room) {
+      length_ += merged.size() - pieces_.back().source.size();
+      pieces_.back().source = std::move(merged);
+      return;
+    }
+  }
   while (length_ + source.size() > room) {
     // What goes on to the next line may be too long for it too; then it is
     // broken in turn, and where there is no place for that, at its end.
@@ -605,6 +659,44 @@ bool DisplayWriter::CanBreakBefore(const Piece& piece) const {
   return !piece.floating && (!piece.wrap || piece.character);
 }
 
+// Where the line is to end, `coming` bytes to go on after it: before the
+// latest piece where the cursor's place is known and what goes on fits the
+// next line, or else at its end (the pieces' count).
+size_t DisplayWriter::BreakAt(const Piece& now, size_t coming, bool at_end) {
+  // The first piece of a line is its move back, which no line may end
+  // before again.
+  size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
+  size_t at = pieces_.size();
+  if (CanBreakBefore(now)) return at;
+  if (at_end) {
+    losses_.fixed_place = true;
+    return at;
+  }
+  while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
+  --at;
+  // What goes on must fit on the next line, after its move back.
+  size_t rest = 0;
+  for (size_t i = at; i < pieces_.size(); ++i) rest += pieces_[i].source.size();
+  const size_t kMoveBack = 18;  // "[UP(1)][RIGHT(999)]"
+  bool fits = rest + kMoveBack + coming <= kMaxSourceLine - kBreakRoom;
+  if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
+    // Every place in the line follows a caller's value: the line ends
+    // here, and goes on at the column the sample caller's value leaves.
+    losses_.fixed_place = true;
+    at = pieces_.size();
+  }
+  return at;
+}
+
+// A piece at the start of a line, before which it may not end again.
+void DisplayWriter::AddFixed(std::string source) {
+  Piece p;
+  p.source = std::move(source);
+  p.breakable = false;
+  length_ += p.source.size();
+  pieces_.push_back(std::move(p));
+}
+
 // Ends the display line at the latest place where the cursor's column is
 // known, and begins the next with the move back there; what came after
 // goes on in the next line.
@@ -618,27 +710,7 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   now.wrap = !emulating_ && here.wrap;
   now.floating = here.floating;
   now.character = coming_character;
-  // The first piece of a line is its move back, which no line may end
-  // before again.
-  size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
-  size_t at = pieces_.size();
-  if (at_end) {
-    if (!CanBreakBefore(now)) losses_.fixed_place = true;
-  } else if (!CanBreakBefore(now)) {
-    while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
-    --at;
-    // What goes on must fit on the next line, after its move back.
-    size_t rest = 0;
-    for (size_t i = at; i < pieces_.size(); ++i) rest += pieces_[i].source.size();
-    const size_t kMoveBack = 18;  // "[UP(1)][RIGHT(999)]"
-    bool fits = rest + kMoveBack + coming <= kMaxSourceLine - kBreakRoom;
-    if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
-      // Every place in the line follows a caller's value: the line ends
-      // here, and goes on at the column the sample caller's value leaves.
-      losses_.fixed_place = true;
-      at = pieces_.size();
-    }
-  }
+  size_t at = BreakAt(now, coming, at_end);
   const Piece& place = at == pieces_.size() ? now : pieces_[at];
   int row = place.row, column = place.column;
   bool wrap = at == pieces_.size() ? now.wrap && coming_character : place.wrap;
@@ -657,20 +729,8 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   std::string back;
   if (!wrap && row == 0) back += "[UP(1)]";
   if (!wrap && column > 0) back += Move("RIGHT", column);
-  if (!back.empty()) {
-    Piece p;
-    p.source = back;
-    p.breakable = false;
-    length_ = back.size();
-    pieces_.push_back(std::move(p));
-  }
-  if (redraw) {
-    Piece p;
-    p.source = Redrawn(here.last_cell);
-    p.breakable = false;
-    length_ += p.source.size();
-    pieces_.push_back(std::move(p));
-  }
+  if (!back.empty()) AddFixed(back);
+  if (redraw) AddFixed(Redrawn(here.last_cell));
   for (Piece& p : rest) {
     length_ += p.source.size();
     pieces_.push_back(std::move(p));

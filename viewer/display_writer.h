@@ -65,11 +65,11 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   struct Piece {
     std::string source;
     int row = 0, column = 0;
-    bool wrap = false;      // the last column was written: the next character wraps
-    bool floating = false;  // the column depends on a caller's value before it
-    bool breakable = true;  // the line may end before it
-    bool text = false;      // a byte of text, not a keyword
-    bool character = false; // a byte of text drawn as a character, which takes a wrap
+    bool wrap = false;       // the last column was written: the next character wraps
+    bool floating = false;   // the column depends on a caller's value before it
+    bool breakable = true;   // the line may end before it
+    bool text = false;       // a byte of text, not a keyword
+    bool character = false;  // a byte of text drawn as a character, which takes a wrap
   };
 
   // Where the cursor of what is written stands.
@@ -91,7 +91,9 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void WillControl(unsigned char byte) override;
   void WillSequence(char final_byte, const std::vector<int>& parameters) override;
   void WillEscape(char byte) override;
+  void WriteErase(char final_byte, int mode);
   void FollowCopied(char final_byte, const std::vector<int>& parameters);
+  void RestoreFloating();
   void CodeBegins(int number) override;
   void CodeEnds() override;
 
@@ -111,7 +113,9 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   Place Here() const;
   void Hold(const Place& place);
   bool CanBreakBefore(const Piece& piece) const;
+  size_t BreakAt(const Piece& now, size_t coming, bool at_end);
   void Break(bool coming_character, size_t coming, bool at_end);
+  void AddFixed(std::string source);
   std::string Redrawn(Cell cell);
   void DueLineEnd();
   void EndLine();
@@ -135,7 +139,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   size_t length_ = 0;
   bool line_end_due_ = false;  // the line is complete and ends before the next piece
   bool cr_pending_ = false;    // a CR, which a LF may follow
-  Place cr_place_;  // where the pending CR was read
+  Place cr_place_;             // where the pending CR was read
   // While a line end is due, the screen is past it but what is written is
   // not: pieces that go before the line end stand where it was read.
   bool held_ = false;

@@ -172,7 +172,7 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       // The line end the last line gets must not scroll the screen for a
       // caller whose value takes the cursor down to the last row.
       {"a letter code last, near the bottom", ESC "[24;60H\x06"
-                                              "A"},
+                                                  "A"},
       // Found by the fuzzer, written for callers whose values are shorter
       // and longer than the sample caller's too.
       {"an erase of the screen after a copied letter code",
@@ -181,8 +181,16 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        false, true},
       {"a save where a wrap waits", DenseRow(80) + ESC "7" ESC "[1mx" CRLF},
       {"an escape sequence open at a line's end", ESC "\x0b\re" CRLF},
-      {"an escape that takes a line's CR, after a blank passed over", std::string(1, '\0') +
-                                                                          ESC "\rm" CRLF},
+      {"a colour after a LF that scrolls, then a line that comes back",
+       ESC "[25H" ESC "[44m\n" ESC "[m\r\r\n"},
+      {"an escape that takes a line's CR, after a blank passed over",
+       std::string(1, '\0') + ESC "\rm" CRLF},
+      // A place saved after a letter code and restored after a clear: what
+      // is written there stands where the caller's value put it, so an
+      // erase over it is not trimmed to the sample caller's screen.
+      {"a restore after a clear, to a place after a letter code",
+       "\x06"
+       "A" ESC "[s" ESC "[2J" ESC "[uJ" ESC "[H" ESC "[J"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;

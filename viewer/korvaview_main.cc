@@ -8,11 +8,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "platform/console.h"
+#include "platform/wrong_usage.h"
 #include "viewer/preview.h"
 
 namespace {
 
+const char kProgram[] = "korvaview";
 const char kVersion[] = "korvaview 1.00";
 
 void Usage(FILE* out) {
@@ -70,7 +74,8 @@ bool TakeNumber(const char* name, int low, int high, int* value) {
     *value = static_cast<int>(n);
     return true;
   }
-  fprintf(stderr, "korvaview: %s wants a number from %d to %d\n", name, low, high);
+  WrongUsage(kProgram, std::string(name) + " wants a number from " + std::to_string(low) + " to " +
+                           std::to_string(high));
   return false;
 }
 
@@ -139,10 +144,9 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
       const char* equals = strchr(optarg, '=');
       if (equals && options->profile.Set(std::string_view(optarg, equals - optarg), equals + 1))
         return true;
-      fprintf(stderr,
-              "korvaview: --set %s: give NAME=VALUE, with NAME a keyword that the BBS fills "
-              "in, such as USERNAME\n",
-              optarg);
+      WrongUsage(kProgram, "--set " + std::string(optarg) +
+                               ": give NAME=VALUE, with NAME a keyword that the BBS fills in, "
+                               "such as USERNAME");
       return false;
     }
     case kColumns: return TakeNumber("--columns", 1, 1000, &options->setup.columns);
@@ -154,7 +158,7 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
         options->setup.font_width = optarg[0] - '0';
         return true;
       }
-      fprintf(stderr, "korvaview: --font-width wants 8 or 9\n");
+      WrongUsage(kProgram, "--font-width wants 8 or 9");
       return false;
     case kFont: options->font_file = optarg; return true;
     case kIce: options->setup.ice = 1; return true;
@@ -170,7 +174,8 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
       printf("%s\n", kVersion);
       *status = 0;
       return false;
-    default: Usage(stderr); return false;
+    // getopt has said what is wrong.
+    default: WrongUsage(kProgram); return false;
   }
 }
 
@@ -179,13 +184,13 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
 int main(int argc, char** argv) {
   // Its clean-up leaves the terminal as it was however the program ends.
   Console::Process();
+  NameInOptionMessages(argv, kProgram);
   PreviewOptions options;
   int c, status;
   while ((c = getopt_long(argc, argv, "sano:hV", kOptions, nullptr)) != -1)
     if (!TakeOption(c, &options, &status)) return status;
   if (optind == argc) {
-    fprintf(stderr, "korvaview: no file given\n");
-    Usage(stderr);
+    WrongUsage(kProgram, "no file given");
     return 2;
   }
   options.files.assign(argv + optind, argv + argc);

@@ -152,6 +152,38 @@ bool FindGrid(FT_Face face, Grid* grid, std::string* error) {
   return true;
 }
 
+// Draws the glyph of code page 437's `byte` into the cell's `rows`, one bit
+// a pixel from bit 0 at the left; false with the reason when FreeType
+// cannot, or the glyph is not one cell wide.
+bool DrawGlyph(FT_Face face, const Grid& grid, int byte, uint32_t* rows, std::string* error) {
+  if (IsBlankByte(static_cast<unsigned char>(byte))) return true;
+  FT_UInt index = FT_Get_Char_Index(face, Cp437Character(static_cast<unsigned char>(byte)));
+  // A character the font has not got stays blank, as a gap in the ROM would.
+  if (index == 0) return true;
+  // Hinting would only move points that already lie on the pixel grid.
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_NO_HINTING) != 0 ||
+      face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO || face->glyph->bitmap.pitch < 0) {
+    *error = "FreeType cannot draw the glyph of byte " + std::to_string(byte);
+    return false;
+  }
+  if (face->glyph->advance.x != grid.width * 64) {
+    *error = "its glyphs are not one cell wide at their pixel size";
+    return false;
+  }
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  for (unsigned r = 0; r < bitmap.rows; ++r) {
+    int y = grid.ascent - face->glyph->bitmap_top + static_cast<int>(r);
+    if (y < 0 || y >= grid.height) continue;
+    const unsigned char* bits = bitmap.buffer + r * static_cast<unsigned>(bitmap.pitch);
+    for (unsigned c = 0; c < bitmap.width; ++c) {
+      int x = face->glyph->bitmap_left + static_cast<int>(c);
+      if (x >= 0 && x < grid.width && (bits[c / 8] & (0x80 >> (c % 8))))
+        rows[y] |= uint32_t{1} << x;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> PcFontFolders() {
@@ -196,33 +228,8 @@ bool PcFont::Load(const std::string& path, bool nine_columns, std::string* error
     return false;
   }
   std::vector<uint32_t> rows(256 * static_cast<size_t>(grid.height), 0);
-  for (int byte = 0; byte < 256; ++byte) {
-    if (IsBlankByte(static_cast<unsigned char>(byte))) continue;
-    FT_UInt index = FT_Get_Char_Index(face, Cp437Character(static_cast<unsigned char>(byte)));
-    // A character the font has not got stays blank, as a gap in the ROM would.
-    if (index == 0) continue;
-    // Hinting would only move points that already lie on the pixel grid.
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_NO_HINTING) != 0 ||
-        face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO || face->glyph->bitmap.pitch < 0) {
-      *error = "FreeType cannot draw the glyph of byte " + std::to_string(byte);
-      return false;
-    }
-    if (face->glyph->advance.x != grid.width * 64) {
-      *error = "its glyphs are not one cell wide at their pixel size";
-      return false;
-    }
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    for (unsigned r = 0; r < bitmap.rows; ++r) {
-      int y = grid.ascent - face->glyph->bitmap_top + static_cast<int>(r);
-      if (y < 0 || y >= grid.height) continue;
-      const unsigned char* bits = bitmap.buffer + r * static_cast<unsigned>(bitmap.pitch);
-      for (unsigned c = 0; c < bitmap.width; ++c) {
-        int x = face->glyph->bitmap_left + static_cast<int>(c);
-        if (x >= 0 && x < grid.width && (bits[c / 8] & (0x80 >> (c % 8))))
-          rows[byte * grid.height + y] |= uint32_t{1} << x;
-      }
-    }
-  }
+  for (int byte = 0; byte < 256; ++byte)
+    if (!DrawGlyph(face, grid, byte, &rows[byte * grid.height], error)) return false;
   uint32_t full = (uint32_t{1} << grid.width) - 1;
   for (int y = 0; y < grid.height; ++y)
     if (rows[kFullBlock * grid.height + y] != full) {

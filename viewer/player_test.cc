@@ -83,8 +83,10 @@ TEST(Player, LetterCodesAreFilledInFromTheProfile) {
       {"\x02\x03x", "end: x"},  // ABORTOFF, ABORTON
       {"a\x1a"
        "b",
-       "end: a"},     // Ctrl-Z ends the file
-      {"a\x06\x1a" "b\x01", "end: a"},  // also where a code's letter would come
+       "end: a"},  // Ctrl-Z ends the file
+      {"a\x06\x1a"
+       "b\x01",
+       "end: a"},     // also where a code's letter would come
       {"", "end: "},  // an empty file is one empty screen
   };
   for (const auto& c : cases) EXPECT_EQ(Play({c.bytes}), c.log) << Hex(c.bytes);
@@ -108,7 +110,7 @@ TEST(Player, ClearScreenEndsAScreenAndAnEmptyOneIsNotShown) {
            "x\x0c" ESC "[44m" ESC "[2J\x0c",
        "clear: x" + std::string(24, '|')},
       {ESC "[41m\x0c", "end: " + std::string(24, '|')},  // a file that draws nothing
-      {"x\x0c   ", "clear: x"},  // blanks on a blank screen draw nothing
+      {"x\x0c   ", "clear: x"},                          // blanks on a blank screen draw nothing
   };
   for (const auto& c : cases) EXPECT_EQ(Play({c.bytes}), c.log) << Hex(c.bytes);
 }

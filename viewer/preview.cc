@@ -21,6 +21,7 @@
 #include "viewer/pc_font.h"
 #include "viewer/player.h"
 #include "viewer/png_page.h"
+#include "viewer/source_look.h"
 #include "viewer/source_stream.h"
 #include "viewer/terminal_page.h"
 #include "viewer/terminal_view.h"
@@ -65,27 +66,14 @@ void PlaySource(int fd, const std::string& path, bool ansi, Player* player) {
   CompileSource(fd, path, ansi, &playing, playing.playing_flag());
 }
 
-// Plays a display file as it is read.
-bool PlayDisplay(int fd, Player* player, std::string* error) {
+// Plays a display file as it is read, and looks at it as `look` does.
+bool PlayDisplay(int fd, Player* player, SourceLook* look, std::string* error) {
   std::string piece;
-  while (ReadPiece(fd, &piece, error))
+  while (ReadPiece(fd, &piece, error)) {
+    look->Add(piece);
     if (!player->Play(piece)) break;
-  return error->empty();
-}
-
-// The SAUCE record of a display file, when it has one that the run uses.
-bool RecordOf(const std::string& path, const PreviewOptions& options, InputFile* input,
-              SauceRecord* record) {
-  if (options.source || !options.sauce) return false;
-  std::string reason;
-  switch (input->Sauce(record, &reason)) {
-    case SauceStatus::kRecord: return true;
-    case SauceStatus::kBroken:
-      fprintf(stderr, "korvaview: %s: %s; the record is not used\n", Printable(path).c_str(),
-              reason.c_str());
-      return false;
-    default: return false;
   }
+  return error->empty();
 }
 
 // One pass over the files, to one presenter. Standard input, which cannot
@@ -124,23 +112,28 @@ class Pass {
 // read. Both kinds of file are played as they are read, and the output is
 // written as it grows, so that a file of any length takes little memory.
 bool ShowFile(const std::string& path, const PreviewOptions& options, Pass* pass,
-              Presenter* presenter, std::string* error) {
+              Presenter* presenter, bool tell, std::string* error) {
   std::unique_ptr<InputFile> opened;
   if (!pass->Open(path, &opened, error)) return false;
   InputFile* input = pass->Input(path, &opened);
   SauceRecord record;
-  bool has_record = RecordOf(path, options, input, &record);
+  bool has_record = !options.source && options.sauce && input->UsableSauce(path, &record);
   ScreenSetup setup = SetupFor(options.setup, has_record ? &record : nullptr);
   presenter->FileBegins(path);
   if (has_record) presenter->FileInfo(record);
   Player player(&options.profile, setup.columns, setup.rows, presenter, setup.ice);
   bool read = true;
+  SourceLook look;
   if (options.source)
     PlaySource(input->fd(), path, options.ansi, &player);
   else
-    read = PlayDisplay(input->fd(), &player, error);
+    read = PlayDisplay(input->fd(), &player, &look, error);
   player.Finish();
   presenter->FileEnds();
+  // A source shown as a display file is bracketed text on the screen.
+  if (tell && look.LooksLikeSource())
+    fprintf(stderr, "korvaview: %s: looks like a source file; use --source to compile it\n",
+            Printable(path).c_str());
   return read;
 }
 
@@ -150,7 +143,7 @@ bool ShowFiles(const PreviewOptions& options, Pass* pass, Presenter* presenter, 
   bool all = true;
   for (const std::string& path : options.files) {
     std::string reason;
-    if (!ShowFile(path, options, pass, presenter, &reason)) {
+    if (!ShowFile(path, options, pass, presenter, tell, &reason)) {
       if (tell)
         fprintf(stderr, "korvaview: %s: cannot read: %s\n", Printable(path).c_str(),
                 reason.c_str());

@@ -2,29 +2,7 @@
 // other, into one output.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "viewer/caller_profile.h"
-#include "viewer/screen_setup.h"
-
-enum class PreviewFormat { kDefault, kTerminal, kHtml, kText, kPng, kAns, kSrc };
-
-struct PreviewOptions {
-  bool source = false;  // the files are sources, compiled as KORVA compiles them
-  bool ansi = true;     // compiled with /a
-  bool wait = true;     // stops wait for a key on a terminal
-  bool sauce = true;    // a display file's SAUCE record sets what the options leave open
-  bool info = false;    // list the SAUCE records, and show nothing
-  PreviewFormat format = PreviewFormat::kDefault;
-  const char* output = nullptr;     // the output file; standard output without
-  const char* font_file = nullptr;  // the PC font to draw in, instead of the installed one
-  int scale = 1;                    // CSS or image pixels to a pixel of the font
-  int baud = 0;                     // a terminal waited on gets the bytes at this speed; 0: at once
-  SetupChoices setup;               // the caller's screen, as far as the options set it
-  CallerProfile profile;
-  std::vector<std::string> files;  // "-" is standard input
-};
+#include "viewer/preview_options.h"
 
 // Shows the files and gives the exit status: 0 when all were shown, 2 when
 // a file could not be read, the output would replace one of them or cannot

@@ -8,11 +8,24 @@ void TerminalPage::WriteRow(const ScreenRow& row, int64_t row_number) {
   std::string line;
   if (!started_) {
     if (any_screen_) AppendRule(static_cast<int>(row.size()), &line);
+    line += heading_;
+    heading_.clear();
     started_ = any_screen_ = true;
   }
   AppendTerminalRow(row, static_cast<int>(row.size()), bells_, row_number, &line);
   line += "\x1b[0m\x1b[K\n";
   out_->Write(line);
+}
+
+void TerminalPage::FileInfo(const SauceRecord& record) {
+  heading_.clear();
+  AppendHeading(record, 0, &heading_);
+}
+
+// A file that shows no row still has its heading.
+void TerminalPage::FileEnds() {
+  out_->Write(heading_);
+  heading_.clear();
 }
 
 void TerminalPage::RowScrolled(const ScreenRow& row) {

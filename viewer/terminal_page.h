@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "viewer/presenter.h"
 #include "viewer/terminal_row.h"
@@ -16,11 +17,12 @@ class TerminalPage : public Presenter {
   explicit TerminalPage(TextSink* out) : out_(out) {}
 
   void FileBegins(std::string_view) override {}
+  void FileInfo(const SauceRecord& record) override;
   void RowScrolled(const ScreenRow& row) override;
   void Marked(const Mark& mark) override;
   bool Stop(const Screen&, StopKind) override { return true; }
   void ScreenEnds(const Screen& screen, ScreenEnd end) override;
-  void FileEnds() override {}
+  void FileEnds() override;
 
  private:
   void WriteRow(const ScreenRow& row, int64_t row_number);
@@ -30,4 +32,5 @@ class TerminalPage : public Presenter {
   int64_t scrolled_ = 0;  // rows of the current screen written as scrolled
   bool started_ = false;  // a row of the current screen is written
   bool any_screen_ = false;
+  std::string heading_;  // the file's, written before its first row
 };

@@ -36,6 +36,20 @@ int AppendTerminalRow(const ScreenRow& row, int width, const BellCells& bells, i
   return static_cast<int>(end);
 }
 
+void AppendHeading(const SauceRecord& record, int width, std::string* out) {
+  std::string byline = SauceByline(record);
+  if (byline.empty()) return;
+  // Each character of the byline takes one cell; a cut falls before a
+  // character's first byte.
+  int cells = 0;
+  size_t end = 0;
+  for (; end < byline.size(); ++end) {
+    bool first = (static_cast<unsigned char>(byline[end]) & 0xC0) != 0x80;
+    if (first && width > 0 && cells++ == width) break;
+  }
+  *out += "\x1b[0;1m" + byline.substr(0, end) + "\x1b[0m\n";
+}
+
 void AppendRule(int width, std::string* out) {
   *out += "\x1b[0;90m";
   for (int i = 0; i < width; ++i) AppendUtf8(U'\u2500', out);

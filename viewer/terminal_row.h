@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "viewer/sauce.h"
 #include "viewer/screen.h"
 
 // The cells of a screen where the bell rang, by row from the first row of
@@ -34,3 +35,8 @@ int AppendTerminalRow(const ScreenRow& row, int width, const BellCells& bells, i
 // Appends a rule in dark grey, `width` cells long, and a line end: what
 // comes between two screens written one below the other.
 void AppendRule(int width, std::string* out);
+
+// Appends a file's heading, the SAUCE record's byline, in bold, cut to
+// `width` cells unless that is 0, and a line end; nothing when the record
+// names nobody.
+void AppendHeading(const SauceRecord& record, int width, std::string* out);

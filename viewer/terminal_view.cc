@@ -95,13 +95,14 @@ void TerminalView::Show(const Screen& screen) {
 }
 
 // The rows down to the last that shows something, each on a line of its
-// own, below a rule when a screen was left above.
+// own, below the file's heading, and a rule when a screen was left above.
 std::string TerminalView::NormalScreenText(const std::vector<std::string>& rows) const {
   size_t end = rows.size();
   while (end > 0 && rows[end - 1] == kBlankRow) --end;
   std::string text;
   if (end == 0) return text;
   if (any_left_) AppendRule(width_, &text);
+  text += heading_;
   for (size_t r = 0; r < end; ++r) text += rows[r] + "\n";
   return text;
 }
@@ -152,4 +153,10 @@ void TerminalView::FileEnds() {
   keys_->SetInterruptText({});
   alternate_ = false;
   last_.clear();
+  heading_.clear();
+}
+
+void TerminalView::FileInfo(const SauceRecord& record) {
+  heading_.clear();
+  AppendHeading(record, terminal_.columns, &heading_);
 }

@@ -79,6 +79,32 @@ TEST(BringIn, SrcIsTheSourceUnkorvaMakes) {
   EXPECT_EQ(from_source.out, "[CLS][RED]Menu for [USERNAME]" CRLF "[GOTOXY(5,10)]x" CRLF);
 }
 
+// The written file is for the screen the record sets, and holds no record,
+// which UNKORVA would drop; a broken record is told and not used.
+TEST(BringIn, ForTheScreenOfTheSauceRecordAndWithoutIt) {
+  TempDir dir;
+  SauceFields wide;
+  wide.width = 100;
+  const std::string art = std::string(90, 'x') + "y" CRLF;
+  dir.Write("wide.ans", art + "\x1a" + SauceRecordBytes(wide));
+  SauceFields broken;
+  broken.date = "20261340";
+  dir.Write("broken.ans", art + "\x1a" + SauceRecordBytes(broken));
+  RunResult r = RunProgram(kView, {"--ans", "wide.ans"}, dir.path());
+  EXPECT_EQ(r.out, art);  // 90 x's fit a row of 100: the line comes back as it is
+  EXPECT_EQ(r.err, "");
+  r = RunProgram(kView, {"--ans", "broken.ans"}, dir.path());
+  EXPECT_EQ(r.err,
+            "korvaview: broken.ans: SAUCE record: date 20261340 is no date; the record is not "
+            "used\n");
+  EXPECT_EQ(r.out.find("SAUCE00"), std::string::npos);
+  // On 80 columns the y wraps, as it does in the input.
+  ScreenSetup eighty;
+  EXPECT_EQ(PictureDifference(Shown(r.out, eighty, CallerProfile()),
+                              Shown(art, eighty, CallerProfile())),
+            "");
+}
+
 TEST(BringIn, OneFileAndNeverOverIt) {
   TempDir dir;
   dir.Write("a.ans", "a" CRLF);

@@ -432,9 +432,12 @@ void CheckInFlatMemory(const CheckedInput& c) {
 
 TEST(HugeInput, KorvacheckOnLargeFilesInFlatMemory) {
   const CheckedInput cases[] = {
-      {"256 MiB of a source with warnings in every line",
-       {"--ansi"},
-       256 * kMiB,
+      // Every one of them written, with its line, not only the first 100:
+      // 1.2 GB of text from 256 MiB, too slow under the sanitizers, so a
+      // quarter of that, still 64 times the small file.
+      {"64 MiB of a source with warnings in every line",
+       {"--ansi", "--max-warnings=0"},
+       64 * kMiB,
        [](const std::string& path, size_t size) {
          WriteRepeated(path, "[RED(3)][GOTOXY(5)]" + std::string(290, 'x') + CRLF, size, "");
        }},

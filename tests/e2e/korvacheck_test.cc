@@ -28,13 +28,15 @@ struct Case {
 };
 
 // Each kind of warning, with a case that must warn and a close one that must
-// not.
+// not. Under each warning, the line it is in and a caret under its column.
 const Case kCases[] = {
     {"a slip in a keyword",
      "x[USRNAME]" CRLF,
      {},
      "in:1:2: warning: [USRNAME] is no keyword and stays as text; did you mean [USERNAME]? "
-     "[-Wunknown-keyword]\n"},
+     "[-Wunknown-keyword]\n"
+     "    1 | x[USRNAME]\n"
+     "      |  ^\n"},
     {"text in brackets",
      "Press [Q] to quit, [1-9] or [?] [Note (see below)] [Continue]" CRLF,
      {},
@@ -44,66 +46,106 @@ const Case kCases[] = {
      {"--ansi"},
      "in:1:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
      "[-Wunknown-keyword]\n"
+     "    1 | [CLS ]\n"
+     "      | ^\n"
      "in:2:1: warning: [GOTOXY (5,10)] is no keyword and stays as text; did you mean "
-     "[GOTOXY(5,10)]? [-Wunknown-keyword]\n"},
+     "[GOTOXY(5,10)]? [-Wunknown-keyword]\n"
+     "    2 | [GOTOXY (5,10)]\n"
+     "      | ^\n"},
     {"keywords as written", "[CLS][cls][GOTOXY(5,10)][up(2)]" CRLF, {"--ansi"}, ""},
     {"arguments cut",
      "[GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]" CRLF,
      {"--ansi"},
      "in:1:1: warning: [GOTOXY(1234,5)]: only the first 3 digits of an argument are kept "
      "[-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      | ^\n"
      "in:1:17: warning: [RED(3)]: RED takes no arguments; (3) is dropped [-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                 ^\n"
      "in:1:25: warning: [UP(a2)]: bytes other than digits in (a2) are dropped [-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                         ^\n"
      "in:1:33: warning: [UP]: UP without its digits does not come back through UNKORVA "
      "[-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                                 ^\n"
      "in:1:37: warning: [GOTOXY(5)]: GOTOXY without its digits does not come back through UNKORVA "
-     "[-Wargument]\n"},
+     "[-Wargument]\n"
+     "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
+     "      |                                     ^\n"},
     {"arguments kept", "[GOTOXY(123,45)][UP(999)]" CRLF, {"--ansi"}, ""},
+    // The line as it was read, its first 255 bytes, and the caret after them.
     {"a long line",
      std::string(300, 'x') + CRLF + std::string(255, 'y') + CRLF,
      {},
      "in:1:256: warning: the line is 300 bytes long; only the first 255 are read (45 bytes lost) "
-     "[-Wlong-line]\n"},
+     "[-Wlong-line]\n"
+     "    1 | " +
+         std::string(255, 'x') + "\n      | " + std::string(255, ' ') + "^\n"},
     {"LF line ends",
      "a\nb\n",
      {},
      "in:1:2: warning: the file has LF line ends, which are no line ends here: it is read as one "
-     "line (save it with CR LF) [-Wline-ends]\n"},
+     "line (save it with CR LF) [-Wline-ends]\n"
+     "    1 | a^Jb^J\n"
+     "      |  ^\n"},
     {"mixed line ends",
      "a" CRLF "b\nc" CRLF,
      {},
      "in:2:2: warning: a bare LF is no line end: the line goes on after it (1 in the file) "
-     "[-Wline-ends]\n"},
+     "[-Wline-ends]\n"
+     "    2 | b^Jc\n"
+     "      |  ^\n"},
+    // A Ctrl-Z that begins a line ends the file before it: there is no line to
+    // show. One inside a line stands after what was read of it.
     {"a Ctrl-Z before the end",
      "a" CRLF "\x1a"
      "b" CRLF,
      {},
      "in:2:1: warning: a Ctrl-Z ends the file here; the 3 bytes after it are never read "
      "[-Wctrl-z]\n"},
-    {"a Ctrl-Z at the end", "a" CRLF "\x1a", {}, ""},
-    {"ANSI keywords without --ansi",
-     "[RED]a[BLUEBK]" CRLF "[HOME]" CRLF,
+    {"a Ctrl-Z inside a line",
+     "ab\x1a"
+     "cd",
      {},
-     "in:1:1: warning: [RED] is an ANSI keyword and leaves nothing without --ansi (and 2 more in "
-     "the file) [-Wansi]\n"},
+     "in:1:3: warning: a Ctrl-Z ends the file here; the 2 bytes after it are never read "
+     "[-Wctrl-z]\n"
+     "    1 | ab\n"
+     "      |   ^\n"},
+    {"a Ctrl-Z at the end", "a" CRLF "\x1a", {}, ""},
+    {"ANSI keywords with --no-ansi",
+     "[RED]a[BLUEBK]" CRLF "[HOME]" CRLF,
+     {"--no-ansi"},
+     "in:1:1: warning: [RED] is an ANSI keyword and leaves nothing without /a (and 2 more in "
+     "the file) [-Wansi]\n"
+     "    1 | [RED]a[BLUEBK]\n"
+     "      | ^\n"},
+    {"ANSI keywords, checked with ANSI codes on as by default", "[RED]a[BLUEBK]" CRLF, {}, ""},
     {"a keyword that does not come back",
      "[FSEDIT][USERNAME]" CRLF,
      {},
-     "in:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"},
+     "in:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+     "    1 | [FSEDIT][USERNAME]\n"
+     "      | ^\n"},
     {"a missing include",
      "ab[INCLUDE nothere]" CRLF,
      {},
-     "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"},
+     "in:1:3: warning: include file \"nothere\" not found; nothing is included [-Winclude]\n"
+     "    1 | ab[INCLUDE nothere]\n"
+     "      |   ^\n"},
     {"an include name that would talk to the terminal",
      "[INCLUDE " ESC "c" ESC "P1$r" ESC "\\\xc2\x9b]" CRLF,
      {},
      "in:1:1: warning: include file \"^[c^[P1$r^[\\\\xC2\\x9B\" not found; nothing is included "
-     "[-Winclude]\n"},
+     "[-Winclude]\n"
+     "    1 | [INCLUDE ESCcESCP1$rESC\\\\xC2\\x9B]\n"
+     "      | ^\n"},
     {"includes outside the board's files",
      "[INCLUDE /proc/sys/kernel/ostype]" CRLF "[INCLUDE ../../none]" CRLF
      "[INCLUDE ..\\COMMON\\HEAD.SRC]" CRLF "[INCLUDE /dev/zero]" CRLF
      "[INCLUDE a/../b/./../c]" CRLF,
-     {"-Wno-include"},
+     {"-Wno-include", "-fno-caret-diagnostics"},
      "in:1:1: warning: include file \"/proc/sys/kernel/ostype\" is in /proc, outside the board's "
      "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
      "in:2:1: warning: include file \"../../none\" goes above the current directory, outside the "
@@ -116,14 +158,22 @@ const Case kCases[] = {
     {"-Wno-",
      "[USRNAME][FSEDIT]" CRLF,
      {"-Wno-unknown-keyword"},
-     "in:1:10: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"},
+     "in:1:10: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+     "    1 | [USRNAME][FSEDIT]\n"
+     "      |          ^\n"},
     // Display files.
     {"sequences UNKORVA drops",
      "a" ESC "[38;5;208mb\x0bW" ESC "[A" CRLF,
      {"--display"},
      "in:1:2: warning: ESC[38;5;208m reads back as [BLINK], which gives ESC[5m [-Wdropped]\n"
+     "    1 | aESC[38;5;208mb^KWESC[A\n"
+     "      |  ^\n"
      "in:1:14: warning: ^KW is dropped: no keyword stands for it [-Wdropped]\n"
-     "in:1:16: warning: ESC[A is dropped: no keyword stands for it [-Wdropped]\n"},
+     "    1 | aESC[38;5;208mb^KWESC[A\n"
+     "      |                ^\n"
+     "in:1:16: warning: ESC[A is dropped: no keyword stands for it [-Wdropped]\n"
+     "    1 | aESC[38;5;208mb^KWESC[A\n"
+     "      |                   ^\n"},
     {"sequences that come back",
      ESC "[0;1;31ma\x06"
          "A" ESC "[5;10H" ESC "[2J\x0c\n" CRLF,
@@ -131,19 +181,35 @@ const Case kCases[] = {
      ""},
     {"a line UNKORVA breaks",
      std::string(230, 'x') + CRLF + std::string(220, 'y') + CRLF,
-     {"--display"},
+     {"--display", "-fno-caret-diagnostics"},
      "in:1:221: warning: the source line is broken after this byte; compiled again it gives two "
      "display lines [-Wline-break]\n"},
     {"keyword texts past 255",
      std::string(200, 'x') + std::string(12, '\x0c') + CRLF,
-     {"--display", "-Wno-line-break"},
+     {"--display", "-Wno-line-break", "-fno-caret-diagnostics"},
      "in:1:212: warning: the source line grows past 255 bytes: 5 bytes of its text lost "
      "[-Wsource-cut]\n"},
     {"keyword texts up to 255",
      std::string(200, 'x') + std::string(11, '\x0c') + CRLF,
      {"--display"},
      ""},
-    {"art with its SAUCE record", "a" CRLF "\x1aSAUCE00", {"--display"}, ""},
+    {"art with its SAUCE record",
+     "a" CRLF "\x1aSAUCE00",
+     {"--display"},
+     "in:2:1: warning: a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it the art's "
+     "title, author, width and iCE colours [-Wsauce]\n"},
+    {"a display file with LF line ends",
+     "one\ntwo" CRLF "three\n",
+     {"--display"},
+     "in:1:4: warning: the file has LF line ends (2 lines end with a bare LF): a caller's "
+     "terminal moves down without going back to the row's start, and the lines draw as a "
+     "staircase (save it with CR LF) [-Wline-ends]\n"
+     "    1 | one^Jtwo\n"
+     "      |    ^\n"},
+    {"a display file that moves down with a LF now and then",
+     "one\ntwo" CRLF "three" CRLF,
+     {"--display"},
+     ""},
 };
 
 std::vector<std::string> Arguments(const Case& c) {
@@ -159,16 +225,52 @@ TEST(Korvacheck, EachKindOfWarning) {
     TempDir dir;
     dir.Write("in", c.file);
     RunResult r = RunProgram(kCheck, Arguments(c), dir.path());
+    // The warnings of a case are all of one kind.
     size_t count = 0;
-    for (char ch : c.warnings) count += ch == '\n';
-    std::string summary =
-        count == 0
-            ? "No warnings in 1 file.\n"
-            : std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in 1 file.\n";
-    EXPECT_EQ(r.out, c.warnings + summary) << c.what;
+    for (size_t at = 0; (at = c.warnings.find(": warning: ", at)) != std::string::npos; ++at)
+      ++count;
+    std::string summary = "No warnings in 1 file.\n";
+    if (count != 0) {
+      size_t name = c.warnings.find("[-W") + 3;
+      summary = std::to_string(count) + (count == 1 ? " warning" : " warnings") +
+                " in 1 file: " + std::to_string(count) + " " +
+                c.warnings.substr(name, c.warnings.find(']', name) - name) + "\n";
+    }
+    // After the summary, a display file that loses part of its picture
+    // gets its note.
+    std::string expected = c.warnings + summary;
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected) << c.what;
+    std::string rest = r.out.substr(std::min(expected.size(), r.out.size()));
+    EXPECT_TRUE(rest.empty() || rest.find("in: note: UNKORVA loses part") == 0) << c.what;
     EXPECT_EQ(r.status, count == 0 ? 0 : 1) << c.what;
     EXPECT_EQ(r.err, "") << c.what;
   }
+}
+
+TEST(Korvacheck, ADisplayFileThatLosesPartOfItsPictureGetsTheWayToBringItIn) {
+  TempDir dir;
+  dir.Write("ART.ANS", "a" ESC "[A" CRLF);
+  dir.Write("kept.ans", "a" CRLF "\x1aSAUCE00");
+  dir.Write("it's art", std::string(300, 'x') + CRLF);
+  RunResult r =
+      RunProgram(kCheck, {"-d", "-Wno-dropped", "ART.ANS", "kept.ans", "it's art"}, dir.path());
+  EXPECT_EQ(r.out.substr(r.out.find("3 warnings in 3 files")),
+            "3 warnings in 3 files: 1 long-line, 1 sauce, 1 line-break\n"
+            "it's art: note: UNKORVA loses part of this file's picture; korvaview --src -o "
+            "'it'\\''s art.src' 'it'\\''s art' writes a source that KORVA compiles back to the "
+            "same picture\n");
+  EXPECT_EQ(r.status, 1);
+  // The dropped sequence, once reported, gives the note too; the command
+  // never writes over a source of the display file's name, which may be
+  // the one it was compiled from.
+  r = RunProgram(kCheck, {"-d", "ART.ANS"}, dir.path());
+  EXPECT_NE(r.out.find("ART.ANS: note: UNKORVA loses part of this file's picture; korvaview --src "
+                       "-o ART.SRC ART.ANS writes"),
+            std::string::npos)
+      << r.out;
+  dir.Write("ART.SRC", "[CLS]");
+  r = RunProgram(kCheck, {"-d", "ART.ANS"}, dir.path());
+  EXPECT_NE(r.out.find("korvaview --src -o ART-2.SRC ART.ANS writes"), std::string::npos) << r.out;
 }
 
 TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
@@ -179,20 +281,124 @@ TEST(Korvacheck, IncludeFilesAreCheckedWhereKorvaReadsThem) {
   dir.Write("long", std::string(250, 'l'));
   dir.Write(ESC "c", "[x]");
   RunResult r = RunProgram(kCheck, {"--ansi", "main"}, dir.path());
-  EXPECT_EQ(r.out,
-            "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
-            "[-Winclude]\n"
-            "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while "
-            "an include runs, bracketed text vanishes [-Winclude-text]\n"
-            // One display line: 6 bytes, 250 from the include, of which the
-            // 250th is the first lost, and 2; the next one, of 255 bytes, fits.
-            "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
-            "[-Wdisplay-cut]\n"
-            // The include's name is shown as text.
-            "^[c:1:1: warning: [x] in an include file is no keyword and leaves nothing: while "
-            "an include runs, bracketed text vanishes [-Winclude-text]\n"
-            "4 warnings in 1 file.\n");
+  // Each with the include's own line. One display line: 6 bytes, 250 from
+  // the include, of which the 250th is the first lost, and 2; the next one,
+  // of 255 bytes, fits.
+  const std::string before_cut =
+      "inc:1:1: warning: INCLUDE inside an include file is ignored: includes do not nest "
+      "[-Winclude]\n"
+      "    1 | [INCLUDE x][what][RED]\n"
+      "      | ^\n"
+      "inc:1:12: warning: [what] in an include file is no keyword and leaves nothing: while an "
+      "include runs, bracketed text vanishes [-Winclude-text]\n"
+      "    1 | [INCLUDE x][what][RED]\n"
+      "      |            ^\n"
+      "long:1:250: warning: the display line grows past 255 bytes and is cut: 3 bytes lost "
+      "[-Wdisplay-cut]\n";
+  const std::string cut =
+      "    1 | " + std::string(250, 'l') + "\n      | " + std::string(249, ' ') + "^\n";
+  // The include's name is shown as text.
+  const std::string after_cut =
+      "^[c:1:1: warning: [x] in an include file is no keyword and leaves nothing: while an "
+      "include runs, bracketed text vanishes [-Winclude-text]\n"
+      "    1 | [x]\n"
+      "      | ^\n"
+      "4 warnings in 1 file: 2 include-text, 1 display-cut, 1 include\n";
+  EXPECT_EQ(r.out, before_cut + cut + after_cut);
   EXPECT_EQ(r.status, 1);
+}
+
+// At most 100 warnings of one kind for each file checked, its include's
+// counted with its own, then a note of how many more; the summary counts
+// them all.
+TEST(Korvacheck, AtMostAHundredWarningsOfAKindForEachFile) {
+  TempDir dir;
+  std::string main, include;
+  for (int i = 0; i < 60; ++i) main += std::string(256, 'm') + CRLF;
+  main += "[INCLUDE inc]" CRLF "[USRNAME]" CRLF;
+  for (int i = 0; i < 60; ++i) include += std::string(256, 'i') + CRLF;
+  dir.Write("main", main);
+  dir.Write("inc", include);
+  dir.Write("other", std::string(256, 'o') + CRLF);
+  const std::string kSummary = "122 warnings in 2 files: 121 long-line, 1 unknown-keyword\n";
+  const struct {
+    std::vector<std::string> options;
+    size_t written;    // of the 120 long lines of main and its include
+    std::string last;  // the last of them written
+    std::string note;  // after main's warnings
+  } cases[] = {
+      {{}, 100, "inc:40:256:", "main: note: and 20 more warnings of kind long-line\n"},
+      {{"--max-warnings=0"}, 120, "inc:60:256:", ""},
+      {{"--max-warnings", "1"},
+       1,
+       "main:1:256:",
+       "main: note: and 119 more warnings of kind long-line\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const char* arg : {"-fno-caret-diagnostics", "main", "other"}) args.push_back(arg);
+    RunResult r = RunProgram(kCheck, args, dir.path());
+    std::string what = c.options.empty() ? "by default" : c.options[0];
+    std::istringstream lines(r.out);
+    std::vector<std::string> long_lines;
+    for (std::string line; std::getline(lines, line);)
+      if (line.ends_with("[-Wlong-line]") && !line.starts_with("other:"))
+        long_lines.push_back(line);
+    ASSERT_EQ(long_lines.size(), c.written) << what;
+    EXPECT_TRUE(long_lines.back().starts_with(c.last)) << what << ": " << long_lines.back();
+    // Then main's last line, its note, and the other file's warning, which
+    // counts towards a limit of its own.
+    std::string tail =
+        "main:62:1: warning: [USRNAME] is no keyword and stays as text; did you "
+        "mean [USERNAME]? [-Wunknown-keyword]\n" +
+        c.note + "other:1:256: ";
+    EXPECT_NE(r.out.find(long_lines.back() + "\n" + tail), std::string::npos) << what << r.out;
+    EXPECT_TRUE(r.out.ends_with(kSummary)) << what;
+    EXPECT_EQ(r.status, 1) << what;
+  }
+}
+
+// -Werror and its kin as GCC takes them: an option for one kind is stronger
+// than -Werror, and of those for one kind the last counts. Errors end the
+// run with status 1, as warnings do, so that make stops on either.
+TEST(Korvacheck, WarningsMadeErrors) {
+  TempDir dir;
+  dir.Write("in", "[USRNAME][INCLUDE gone]" CRLF);
+  const std::string kUnknown =
+      ": [USRNAME] is no keyword and stays as text; did you mean [USERNAME]? ";
+  const std::string kMissing = ": include file \"gone\" not found; nothing is included ";
+  const struct {
+    std::vector<std::string> options;
+    std::string out;
+  } cases[] = {
+      {{"-Werror=include"},
+       "in:1:1: warning" + kUnknown + "[-Wunknown-keyword]\n" + "in:1:10: error" + kMissing +
+           "[-Werror=include]\n" +
+           "1 error and 1 warning in 1 file: 1 unknown-keyword, 1 include\n"},
+      {{"-Werror"},
+       "in:1:1: error" + kUnknown + "[-Werror=unknown-keyword]\n" + "in:1:10: error" + kMissing +
+           "[-Werror=include]\n" + "2 errors in 1 file: 1 unknown-keyword, 1 include\n"},
+      {{"-Wno-error=include", "-Werror"},
+       "in:1:1: error" + kUnknown + "[-Werror=unknown-keyword]\n" + "in:1:10: warning" + kMissing +
+           "[-Winclude]\n" + "1 error and 1 warning in 1 file: 1 unknown-keyword, 1 include\n"},
+      {{"-Werror", "-Wno-error"},
+       "in:1:1: warning" + kUnknown + "[-Wunknown-keyword]\n" + "in:1:10: warning" + kMissing +
+           "[-Winclude]\n" + "2 warnings in 1 file: 1 unknown-keyword, 1 include\n"},
+      // -Werror=NAME turns the kind on; -Wno-NAME after it off again.
+      {{"-Wno-include", "-Werror=include", "-Wno-unknown-keyword"},
+       "in:1:10: error" + kMissing + "[-Werror=include]\n" + "1 error in 1 file: 1 include\n"},
+      {{"-Werror=include", "-Wno-include", "-Wno-unknown-keyword", "-Wunknown-keyword"},
+       "in:1:1: warning" + kUnknown + "[-Wunknown-keyword]\n" +
+           "1 warning in 1 file: 1 unknown-keyword\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("-fno-caret-diagnostics");
+    args.push_back("in");
+    RunResult r = RunProgram(kCheck, args, dir.path());
+    EXPECT_EQ(r.out, c.out) << c.options[0] << " " << c.options.size();
+    EXPECT_EQ(r.status, 1) << c.options[0];
+  }
 }
 
 // Where an include leads on disk counts, not only how it is written: a link
@@ -211,35 +417,53 @@ TEST(Korvacheck, AnIncludeThatLeadsOutsideTheBoardThroughALink) {
             "in:1:1: warning: include file \"OUT\" leads outside the current directory through a "
             "link, outside the board's files: whatever KORVA reads there, every caller sees "
             "[-Winclude-path]\n"
-            "1 warning in 1 file.\n");
+            "    1 | [INCLUDE OUT][INCLUDE sub\\..\\sub\\in][INCLUDE ./sub/../SUB/INC]\n"
+            "      | ^\n"
+            "1 warning in 1 file: 1 include-path\n");
 }
 
 TEST(Korvacheck, TheExamplesAreClean) {
-  RunResult r = RunProgram(kCheck, {"--ansi", "examples/welcome.src", "examples/news.src"},
-                           std::string(EXAMPLES_DIR) + "/..");
+  RunResult r = RunProgram(kCheck, {"welcome.src", "news.src"}, EXAMPLES_DIR);
   EXPECT_EQ(r.out, "No warnings in 2 files.\n");
   EXPECT_EQ(r.status, 0);
 }
 
 TEST(Korvacheck, UsageAndErrors) {
+  const std::string kTry = "Try 'korvacheck --help' for more information.\n";
   TempDir dir;
   dir.Write("in", "x" CRLF);
   dir.Write("a;b.src", "x" CRLF);
   struct {
     std::vector<std::string> args;
     int status;
-    std::string out_start, err_start;
+    std::string out_start, err;
   } cases[] = {
       {{"--help"}, 0, "Usage: korvacheck [options] FILE...\n", ""},
       {{"--version"}, 0, "korvacheck 1.00\n", ""},
-      {{}, 2, "", "korvacheck: no file given\n"},
-      {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n"},
-      {{"--bogus", "in"}, 2, "", ""},
-      {{"missing", "in"}, 2, "No warnings in 1 file.\n", "korvacheck: missing: cannot read"},
+      // A wrong command line: one line that says so, not the whole usage.
+      {{}, 2, "", "korvacheck: no file given\n" + kTry},
+      {{"-Wno-nothing", "in"}, 2, "", "korvacheck: unknown warning kind 'no-nothing'\n" + kTry},
+      {{"-Werror=nothing", "in"},
+       2,
+       "",
+       "korvacheck: unknown warning kind 'error=nothing'\n" + kTry},
+      {{"--bogus", "in"}, 2, "", "korvacheck: unrecognized option '--bogus'\n" + kTry},
+      {{"-x", "in"}, 2, "", "korvacheck: invalid option -- 'x'\n" + kTry},
+      {{"in", "-W"}, 2, "", "korvacheck: option requires an argument -- 'W'\n" + kTry},
+      {{"--help=all"}, 2, "", "korvacheck: option '--help' doesn't allow an argument\n" + kTry},
+      {{"-fbogus", "in"}, 2, "", "korvacheck: unrecognized option '-fbogus'\n" + kTry},
+      {{"--max-warnings=-1", "in"},
+       2,
+       "",
+       "korvacheck: --max-warnings wants a number, 0 for no limit\n" + kTry},
+      {{"missing", "in"},
+       2,
+       "No warnings in 1 file.\n",
+       "korvacheck: missing: cannot read: not found, or no regular file\n"},
       {{"no" ESC "]0;t\a", "in"},
        2,
        "No warnings in 1 file.\n",
-       "korvacheck: no^[]0;t^G: cannot read"},
+       "korvacheck: no^[]0;t^G: cannot read: not found, or no regular file\n"},
       {{"--deps", "a;b.src", "in"},
        0,
        "IN.ANS: in\n",
@@ -248,9 +472,10 @@ TEST(Korvacheck, UsageAndErrors) {
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kCheck, c.args, dir.path());
-    EXPECT_EQ(r.status, c.status) << c.args.size();
-    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start);
-    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start);
+    std::string what = c.args.empty() ? "no arguments" : c.args[0];
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << what;
+    EXPECT_EQ(r.err, c.err) << what;
   }
 }
 
@@ -282,13 +507,21 @@ TEST(Korvacheck, AnIncludeThatCannotBeReadIsAWarningAndTheCheckGoesOn) {
   EXPECT_EQ(r.out,
             "in:1:1: warning: [USRNAME] is no keyword and stays as text; did you mean "
             "[USERNAME]? [-Wunknown-keyword]\n"
+            "    1 | [USRNAME]\n"
+            "      | ^\n"
             "in:2:1: warning: include file \"/proc/self/mem\" is in /proc, outside the board's "
             "files: whatever KORVA reads there, every caller sees [-Winclude-path]\n"
+            "    2 | [INCLUDE /proc/self/mem]\n"
+            "      | ^\n"
             "in:2:1: warning: include file \"/proc/self/mem\" cannot be read: Input/output error; "
             "KORVA stops here with a run-time error and writes no display file [-Winclude]\n"
+            "    2 | [INCLUDE /proc/self/mem]\n"
+            "      | ^\n"
             "in:3:1: warning: [CLS ] is no keyword and stays as text; did you mean [CLS]? "
             "[-Wunknown-keyword]\n"
-            "4 warnings in 1 file.\n");
+            "    3 | [CLS ]\n"
+            "      | ^\n"
+            "4 warnings in 1 file: 2 unknown-keyword, 1 include, 1 include-path\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 2);
   r = RunProgram(kCheck, {"--deps", "in"}, dir.path());
@@ -307,27 +540,36 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
   r = RunProgram(kCheck, {"--roundtrip", "src"}, dir.path());
   EXPECT_EQ(r.out,
             "src:1:1: warning: [FSEDIT] comes back from UNKORVA as [FSED] [-Wroundtrip]\n"
+            "    1 | [FSEDIT]x\n"
+            "      | ^\n"
             "src:1:1: warning: the line does not come back as written: \"[FSEDIT]x\" comes back "
             "from UNKORVA as \"[FSED]x\" [-Wroundtrip]\n"
-            "2 warnings in 1 file.\n");
+            "    1 | [FSEDIT]x\n"
+            "      | ^\n"
+            "2 warnings in 1 file: 2 roundtrip\n");
   r = RunProgram(kCheck, {"--roundtrip", "--display", "good", "bad"}, dir.path());
   // Three colours in one sequence come back as two sequences.
   EXPECT_EQ(r.out,
             "bad:2:7: warning: the file does not come back as it was through UNKORVA and KORVA "
             "/a: \";44mx^M^J\" comes back as \"mESC[44mx^M^J\" [-Wroundtrip]\n"
-            "1 warning in 2 files.\n");
+            "    2 | ESC[0;31;44mx\n"
+            "      |         ^\n"
+            "1 warning in 2 files: 1 roundtrip\n"
+            "bad: note: UNKORVA loses part of this file's picture; korvaview --src -o bad.src bad "
+            "writes a source that KORVA compiles back to the same picture\n");
 }
 
 // Each file once, by its name on disk, which make can find whatever case
-// the INCLUDE writes it in; a source that includes itself adds nothing.
+// the INCLUDE writes it in; a source that includes itself adds nothing. An
+// include that is not there is named as written, so that make stops on it.
 TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   TempDir dir;
   dir.Write("menu.src",
-            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC]" CRLF);
+            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC][INCLUDE gone]" CRLF);
   dir.Write("news.src", "n" CRLF);
   dir.Write("menu.ans", "");
   RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "NEWS.SRC"}, dir.path());
-  EXPECT_EQ(r.out, "menu.ans: menu.src news.src\nNEWS.ANS: news.src\n");
+  EXPECT_EQ(r.out, "menu.ans: menu.src news.src gone\nNEWS.ANS: news.src\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -467,7 +709,7 @@ TEST(Korvacheck, FixturesWithOneOfEachFault) {
     std::vector<std::string> args;
     const char* expected;
   } cases[] = {
-      {{"faults.src"}, "faults.src.expected"},
+      {{"--no-ansi", "faults.src"}, "faults.src.expected"},
       {{"--display", "faults.ans"}, "faults.ans.expected"},
   };
   for (const auto& c : cases) {
@@ -487,6 +729,8 @@ TEST(Korvacheck, ColoursOnATerminalOnly) {
   EXPECT_EQ(session.Wait(), 1);
   EXPECT_NE(session.screen().find("\x1b[1min:1:1:\x1b[0m \x1b[1;35mwarning:\x1b[0m"),
             std::string::npos)
+      << session.screen();
+  EXPECT_NE(session.screen().find("      | \x1b[1;32m^\x1b[0m"), std::string::npos)
       << session.screen();
   RunResult piped = RunProgram(kCheck, {"in"}, dir.path());
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);

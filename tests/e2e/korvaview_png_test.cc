@@ -70,8 +70,14 @@ TEST(KorvaviewPng, TheImageIsTheCallersScreenInThePcsFont) {
        true,
        1,
        1},
-      {"blink without iCE shows its visible phase", ESC "[5;32mblink", {}, PcFontKind::kVga8x16,
-       false, false, 1, 1},
+      {"blink without iCE shows its visible phase",
+       ESC "[5;32mblink",
+       {},
+       PcFontKind::kVga8x16,
+       false,
+       false,
+       1,
+       1},
       {"box drawing in 9-pixel cells",
        "\xda\xc4\xc4\xc2\xc4\xbf\r\n\xb3 a \xb3\xb3\r\n\xc0\xc4\xc4\xc1\xc4\xd9\xdb\xdb",
        {"--font-width", "9"},
@@ -134,18 +140,18 @@ TEST(KorvaviewPng, SauceSetsTheWidthTheFontAndIceColours) {
   PcFont font;
   LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga9x16, true, &font);
   // A record: 132 columns, iCE colours, 9-pixel letter spacing, IBM VGA.
-  std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "20261220";
-  record += std::string(4, '\0');
-  record += '\x01';                          // Character
-  record += '\x01';                          // ANSi
-  record += std::string("\x84\x00\x01\x00", 4);  // 132 wide, 1 line
-  record += std::string(4, '\0');
-  record += '\0';                            // no comments
-  record += '\x05';                          // iCE, 9 pixels
-  record += "IBM VGA" + std::string(15, '\0');
+  SauceFields fields;
+  fields.width = 132;
+  fields.flags = 5;
+  fields.font = "IBM VGA";
+  std::string record = SauceRecordBytes(fields);
   ASSERT_EQ(record.size(), 128u);
   TempDir dir;
-  dir.Write("in.ans", std::string(132, 'x') + ESC "[5;41m!" "\x1a" + record);
+  dir.Write("in.ans", std::string(132, 'x') +
+                          ESC
+                          "[5;41m!"
+                          "\x1a" +
+                          record);
   RunResult r = RunProgram(kView, {"--png", "-o", "out.png", "in.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   DecodedImage image;
@@ -193,17 +199,7 @@ TEST(KorvaviewPng, BadFontsScalesAndOutputsEndWithAMessage) {
 TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
   TempDir dir;
   auto record = [](std::string_view title, std::string_view date, uint16_t width) {
-    std::string r = "SAUCE00";
-    r += std::string(title) + std::string(35 - title.size(), ' ');
-    r += "Jane" + std::string(16, ' ') + "Group" + std::string(15, ' ');
-    r += date;
-    r += std::string(4, '\0');
-    r += "\x01\x01";
-    r += static_cast<char>(width & 0xFF);
-    r += static_cast<char>(width >> 8);
-    r += std::string("\x01\x00", 2) + std::string(4, '\0') + '\0' + '\0';
-    r += std::string(22, '\0');
-    return r;
+    return SauceRecordBytes({title, "Jane", "Group", date, width});
   };
   dir.Write("good.ans", "art\x1a" + record("A \x1b[2J title", "20261220", 80));
   dir.Write("broken.ans", "art\x1a" + record("Broken", "20261340", 80));
@@ -213,17 +209,29 @@ TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
   EXPECT_EQ(r.out.substr(0, r.out.find("file size")),
             "file: good.ans\ntitle: A \\x1B[2J title\nauthor: Jane\ngroup: Group\n"
             "date: 2026-12-20\n");
-  EXPECT_NE(r.out.find("\nfile: broken.ans\nsauce: broken: SAUCE record: date 20261340 is no date\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\nfile: broken.ans\nsauce: broken: SAUCE record: date 20261340 is no date\n"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\nfile: none.ans\nsauce: none\n"), std::string::npos) << r.out;
   // Shown, a broken record is not used, and says so once.
   r = RunProgram(kView, {"--text", "broken.ans"}, dir.path());
   EXPECT_EQ(r.out, "art\n");
-  EXPECT_EQ(r.err, "korvaview: broken.ans: SAUCE record: date 20261340 is no date; the record is "
-                   "not used\n");
+  EXPECT_EQ(r.err,
+            "korvaview: broken.ans: SAUCE record: date 20261340 is no date; the record is "
+            "not used\n");
   // The byline heads the file in the page, printable.
   r = RunProgram(kView, {"--html", "good.ans"}, dir.path());
   EXPECT_NE(r.out.find("<p class=\"sauce\">A \\x1B[2J title, by Jane, Group, 2026-12-20</p>"),
             std::string::npos);
+  // And a line in bold above the file's first row for a terminal, also
+  // above its last screen when the view waits.
+  const std::string heading = "\x1b[0;1mA \\x1B[2J title, by Jane, Group, 2026-12-20\x1b[0m\n";
+  r = RunProgram(kView, {"--terminal", "good.ans"}, dir.path());
+  EXPECT_EQ(r.out.substr(0, heading.size() + 7), heading + "\x1b[0;37;") << r.out;
+  TerminalSession t(kView, {"good.ans"}, dir.path());
+  EXPECT_EQ(t.Wait(), 0);
+  EXPECT_NE(t.screen().find("A \\x1B[2J title, by Jane, Group, 2026-12-20\x1b[0m\r\n"),
+            std::string::npos)
+      << t.screen();
 }

@@ -92,6 +92,33 @@ TEST(Korvaview, CallerDataAndCompilingAsKorvaDoes) {
   EXPECT_EQ(RunProgram(kView, {"--text", "-s", "-"}, dir.path(), "[BAUD]").out, "33600\n");
 }
 
+// A source shown as a display file is its bracketed text; korvaview says
+// so, once, for a file with keywords and no display code.
+TEST(Korvaview, ASourceShownAsADisplayFileIsSaidToBeOne) {
+  const std::string hint = "korvaview: in: looks like a source file; use --source to compile it\n";
+  const struct {
+    std::string file;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"[CLS][red]Hello [USERNAME]" CRLF "[GOTOXY(5,10)]x" CRLF, {"--text"}, hint},
+      {"[INCLUDE news.src]" CRLF, {"--png", "-o", "out.png"}, hint},  // two passes, one notice
+      {"[CLS]Hello" CRLF, {"--text", "-s"}, ""},
+      {"[CLS]" ESC "[31mHello" CRLF, {"--text"}, ""},  // a display file that shows a bracket
+      {"[Q] Quit  [M] Mail" CRLF, {"--text"}, ""},     // brackets, but no keyword
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("in", c.file);
+    std::vector<std::string> args = c.options;
+    args.push_back("in");
+    RunResult r = RunProgram(kView, args, dir.path());
+    if (c.options[0] == "--png" && r.err.find("fonts-pc") != std::string::npos) continue;
+    EXPECT_EQ(r.status, 0) << c.file;
+    EXPECT_EQ(r.err, c.err) << c.file;
+  }
+}
+
 TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   TempDir dir;
   CopyFixtures(dir);
@@ -130,6 +157,7 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
 }
 
 TEST(Korvaview, CommandLineErrorsAndStatuses) {
+  const std::string kTry = "Try 'korvaview --help' for more information.\n";
   TempDir dir;
   dir.Write("in.ans", "x");
   dir.Write("in.src", "[INCLUDE gone.inc]x" CRLF);
@@ -162,33 +190,48 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
        2,
        "",
        "korvaview: --set CLS=x: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
-       "such as USERNAME\n"},
+       "such as USERNAME\n" +
+           kTry},
       {{"--text", "--set", "USERNAME", "in.ans"},
        2,
        "",
        "korvaview: --set USERNAME: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
-       "such as USERNAME\n"},
-      {{"--columns=0", "in.ans"}, 2, "", "korvaview: --columns wants a number from 1 to 1000\n"},
-      {{"--rows=1", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
-      {{"--rows=25x", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n"},
-      {{"--baud=299", "in.ans"}, 2, "", "korvaview: --baud wants a number from 300 to 115200\n"},
-      {{"--baud=115201", "in.ans"}, 2, "", "korvaview: --baud wants a number from 300 to 115200\n"},
+       "such as USERNAME\n" +
+           kTry},
+      {{"--columns=0", "in.ans"},
+       2,
+       "",
+       "korvaview: --columns wants a number from 1 to 1000\n" + kTry},
+      {{"--rows=1", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n" + kTry},
+      {{"--rows=25x", "in.ans"}, 2, "", "korvaview: --rows wants a number from 2 to 1000\n" + kTry},
+      {{"--baud=299", "in.ans"},
+       2,
+       "",
+       "korvaview: --baud wants a number from 300 to 115200\n" + kTry},
+      {{"--baud=115201", "in.ans"},
+       2,
+       "",
+       "korvaview: --baud wants a number from 300 to 115200\n" + kTry},
+      // A wrong option: what getopt says of it, not the whole usage text.
+      {{"--frobnicate", "in.ans"}, 2, "", "korvaview: unrecognized option '--frobnicate'\n" + kTry},
+      {{"-x", "in.ans"}, 2, "", "korvaview: invalid option -- 'x'\n" + kTry},
+      {{"--columns"}, 2, "", "korvaview: option '--columns' requires an argument\n" + kTry},
+      {{"--no", "in.ans"},
+       2,
+       "",
+       "korvaview: option '--no' is ambiguous; possibilities: '--no-ansi' '--no-sauce' "
+       "'--no-wait'\n" +
+           kTry},
+      {{}, 2, "", "korvaview: no file given\n" + kTry},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kView, c.args, dir.path());
-    std::string what = c.args[0];
+    std::string what = c.args.empty() ? "no arguments" : c.args[0];
     EXPECT_EQ(r.status, c.status) << what;
     EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << what;
     EXPECT_EQ(r.err, c.err) << what;
   }
   EXPECT_NE(RunProgram(kView, {"--help"}, dir.path()).out.find("--baud=N"), std::string::npos);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"--frobnicate", "in.ans"}, {"-x", "in.ans"}}) {
-    RunResult r = RunProgram(kView, args, dir.path());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Usage: korvaview"), std::string::npos) << r.err;
-  }
 }
 
 TEST(KorvaviewTerminal, WaitsForAKeyAtPauseAndStopsOnNoAtMore) {

@@ -144,10 +144,10 @@ TEST(Signals, RunningOutOfMemoryRemovesTheTemporaryFile) {
   dir.Write("bells.ans", bells);
   RunLimits limits;
   limits.address_space = 48 << 20;
-  RunResult r = RunProgram(
-      KORVAVIEW_PATH,
-      {"--html", "--columns", "1000", "--rows", "1000", "-o", "page.html", "bells.ans"},
-      dir.path(), "", limits);
+  RunResult r =
+      RunProgram(KORVAVIEW_PATH,
+                 {"--html", "--columns", "1000", "--rows", "1000", "-o", "page.html", "bells.ans"},
+                 dir.path(), "", limits);
   EXPECT_EQ(r.status, 128 + SIGABRT) << r.err;
   EXPECT_EQ(dir.List(), std::vector<std::string>{"bells.ans"});
 }
