@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "base/ascii.h"
 #include "base/word_bytes.h"
@@ -49,24 +50,46 @@ struct LineBits {
   }
 };
 
-// What the line pass needs to know of each keyword (0 for none), found
-// once, as every token looks it up.
-struct KeywordFacts {
+// The keyword hash again, with what the line pass needs of each keyword in
+// its slot, found once: one load of a slot gives a token's code, where the
+// hash's number would be a second step and the code a third, which every
+// token waits for.
+struct TokenSlot {
+  uint64_t packed;
+  uint8_t size;  // 0: an empty slot
+  uint8_t number;
+  uint8_t code_size;
   // Its code is the table's, whatever arguments the token has: not UP..LEFT,
-  // GOTOXY or INCLUDE, nor 0.
-  bool fixed[kKeywordCount + 1] = {};
-  bool ansi[kKeywordCount + 1] = {};
-  bool short_colour[kKeywordCount + 1] = {};
-  KeywordFacts() {
-    for (int n = 1; n <= kKeywordCount; ++n) {
-      fixed[n] = !IsCursorMove(n) && n != kGotoXY && n != kInclude;
-      ansi[n] = IsAnsiKeyword(n);
-      short_colour[n] = IsShortColourKeyword(n);
+  // GOTOXY or INCLUDE.
+  bool fixed;
+  bool ansi;
+  bool short_colour;
+  char code[18];  // with the slots after it, kSlack readable bytes past the code
+};
+
+struct TokenSlots {
+  // One more than the hash has, so that the last slot's code has bytes after it.
+  TokenSlot slot[std::size(KeywordIndex{}.slots) + 1] = {};
+  TokenSlots() {
+    for (size_t i = 0; i < std::size(kKeywordIndex.slots); ++i) {
+      const KeywordSlot& keyword = kKeywordIndex.slots[i];
+      int n = keyword.number;
+      if (keyword.size == 0) continue;
+      std::string_view code = WideCode(n);
+      TokenSlot& t = slot[i];
+      t.packed = keyword.packed;
+      t.size = keyword.size;
+      t.number = keyword.number;
+      t.code_size = static_cast<uint8_t>(code.size());
+      t.fixed = !IsCursorMove(n) && n != kGotoXY && n != kInclude;
+      t.ansi = IsAnsiKeyword(n);
+      t.short_colour = IsShortColourKeyword(n);
+      std::memcpy(t.code, code.data(), code.size());
     }
   }
 };
 
-const KeywordFacts kFacts;
+const TokenSlots kTokenSlots;
 
 // What TranslateToken gives for most tokens: a name of one to eight bytes,
 // alone or before arguments written plainly, "(", one to three digits, for
@@ -103,11 +126,14 @@ bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*mad
     if (i + 1 != size || t[i] != kCloseArgs) return false;
   }
   if (name_size - 1 >= 8) return false;
-  int number = FindPackedKeyword(UpperCaseWord(FirstBytes(LoadWord(t), name_size)), name_size);
-  *short_colour = kFacts.short_colour[number];
+  // FindPackedKeyword, in the slots that hold the codes too.
+  const uint64_t name = UpperCaseWord(FirstBytes(LoadWord(t), name_size));
+  const TokenSlot& slot = kTokenSlots.slot[KeywordSlotOf(name, name_size)];
+  const int number = slot.packed == name && slot.size == name_size ? slot.number : 0;
+  *short_colour = number != 0 && slot.short_colour;
   *recognised = true;
-  if (kFacts.fixed[number]) {
-    *code = ansi || !kFacts.ansi[number] ? WideCode(number) : WideCode(0);
+  if (number != 0 && slot.fixed) {
+    *code = ansi || !slot.ansi ? std::string_view(slot.code, slot.code_size) : WideCode(0);
   } else if (number == 0) {
     *code = WideCode(0);
     *recognised = pending;
