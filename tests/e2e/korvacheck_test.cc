@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -643,14 +642,11 @@ TEST(Korvacheck, DepsLinesThatMakeReadsAsWritten) {
 namespace {
 
 // The seconds a run takes, the best of three.
+// The processor time of the best of three runs: what a busy machine does
+// besides does not count in it, as it would in the time on the clock.
 double BestSeconds(const std::vector<std::string>& args, const TempDir& dir) {
   double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    RunProgram(kCheck, args, dir.path());
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  for (int i = 0; i < 3; ++i) best = std::min(best, RunProgram(kCheck, args, dir.path()).cpu_seconds);
   return best;
 }
 
@@ -668,7 +664,7 @@ TEST(Korvacheck, TimeGrowsAsTheInput) {
   } cases[] = {
       {"an include's warnings after many of the main file's",
        {"--ansi", "in"},
-       20000,
+       80000,
        [](const TempDir& dir, size_t n) {
          std::string main, include;
          for (size_t i = 0; i < n; ++i) main += "[RED(3)]" CRLF;
