@@ -27,6 +27,12 @@ inline size_t FindByte(std::string_view s, char c, size_t from = 0) {
              : std::string_view::npos;
 }
 
+// A bounded string keeps this many bytes past its maximum, and a line that
+// the reader gives as a view has as many readable after it. Code that works
+// a word at a time may read that far past the end of a line, and wide
+// copies write that far past the end of a bounded string, without a test.
+constexpr size_t kSlack = 32;
+
 template <size_t N>
 class BoundedString {
  public:
@@ -87,6 +93,10 @@ class BoundedString {
     if (len_ < N) buf_[len_++] = c;
   }
 
+  // The first n bytes, at most N, after they were written through data():
+  // see LineBuilder.
+  void Resize(size_t n) { len_ = n < N ? n : N; }
+
   // Drops the first n bytes; the rest moves up to the front.
   void EraseFront(size_t n) {
     if (n >= len_) {
@@ -120,7 +130,7 @@ class BoundedString {
 #endif
   }
 
-  char buf_[N];
+  char buf_[N + kSlack];
   size_t len_ = 0;
 };
 

@@ -26,10 +26,10 @@ void LineWarnings::Expect(std::vector<Diagnostic> found) {
   next_expected_ = 0;
 }
 
-void LineWarnings::NextLine(const Line& text) {
+void LineWarnings::NextLine(std::string_view text) {
   WriteUpTo(SIZE_MAX);
   ++line_;
-  text_ = text;
+  text_.Assign(text);
   while (next_expected_ < expected_.size() && expected_[next_expected_].line <= line_)
     held_.push_back(std::move(expected_[next_expected_++]));
 }

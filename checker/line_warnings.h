@@ -35,7 +35,7 @@ class LineWarnings {
   void Expect(std::vector<Diagnostic> found);
 
   // Writes what the line holds and goes on to the next, `text`.
-  void NextLine(const Line& text);
+  void NextLine(std::string_view text);
 
   // Holds a warning at `column` of the line being read.
   void Hold(size_t column, Warning warning, std::string text);

@@ -78,17 +78,17 @@ class SourceListener : public CompileObserver {
 
   void Expect(std::vector<Diagnostic> found) { places_.front().Expect(std::move(found)); }
 
-  void MainLine(const Line& line, size_t dropped) override {
+  void MainLine(std::string_view line, size_t dropped) override {
     EndMainLine();
     places_.front().NextLine(line);
     LineRead(dropped);
     if (options_.roundtrip) {
-      main_line_ = line;
+      main_line_.Assign(line);
       main_line_unchecked_ = true;
     }
   }
 
-  void IncludedLine(const Line& line, size_t dropped) override {
+  void IncludedLine(std::string_view line, size_t dropped) override {
     places_.back().NextLine(line);
     LineRead(dropped);
   }

@@ -2,10 +2,73 @@
 // ESC "[31m" ESC "[44m", become one, ESC "[31;44m".
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "base/bounded_string.h"
+#include "base/line_builder.h"
 
 // Rewrites `line` in place; each merge makes it two bytes shorter.
 void MergeColourSequences(Line* line);
 
 // Merges when the line loops do: with ANSI codes on, and an ESC in the line.
 void MergeIfAnsi(bool ansi_enabled, Line* line);
+
+// The length of the short colour sequence at s[p], ESC "[", one or two
+// digits and "m": 4 or 5, or 0 when none stands there.
+size_t ShortColourAt(std::string_view s, size_t p);
+
+// Whether the code of keyword `number` (0 for none) in the keyword table is
+// a short colour sequence. The codes that UP..LEFT and GOTOXY make with
+// their arguments are never short, as their table codes are not.
+bool IsShortColourKeyword(int number);
+
+// A display line appended to piece by piece, cut at 255 bytes as appends
+// to a Line are, and with `merge` its colour sequences merged as they are
+// written. When no ESC comes with the text, so that each ESC begins a code
+// appended as a whole, the line is then the one that the same appends and
+// MergeColourSequences after them give: see note [merging as written].
+// Every token appends, so the appends are inline.
+class MergingLine {
+ public:
+  MergingLine(Line* line, bool merge) : out_(line), written_(line->size()), merge_(merge) {}
+
+  // The n bytes at p, which have kSlack readable bytes past them. Between
+  // two tokens there is often no text, as often as some: an empty text is
+  // appended like any other, without a branch.
+  void AppendText(const char* p, size_t n) {
+    size_t take = n < Line::kMax - written_ ? n : Line::kMax - written_;
+    out_.AppendRun(p, take);
+    written_ += take;
+    after_colour_ = after_colour_ & (n == 0);
+  }
+
+  // A token's code, which has kSlack readable bytes past its end, and
+  // whether it is a short colour sequence.
+  void AppendCode(std::string_view code, bool short_colour) {
+    size_t n = code.size();
+    if (n == 0) return;
+    size_t take = n < Line::kMax - written_ ? n : Line::kMax - written_;
+    written_ += take;
+    bool colour = merge_ & short_colour & (take == n);
+    // Joined to the short colour sequence before it, the code loses its
+    // ESC "[" and that sequence's "m" becomes ";". Which of the two comes
+    // follows no pattern, so both are written alike, without a branch: the
+    // byte at `last` is ";" when joined, else the code's own first byte.
+    bool join = colour & after_colour_;
+    size_t last = out_.size() - join;
+    out_.AppendWide(code.data() + 2 * join, take - 2 * join);
+    const char last_byte[2] = {code[0], ';'};
+    out_.bytes()[last] = last_byte[join];
+    after_colour_ = colour & !join;
+  }
+
+  // Gives the line its size.
+  void Finish() { out_.Finish(); }
+
+ private:
+  LineBuilder out_;
+  size_t written_;  // bytes appended, counted as if none were merged
+  bool merge_;
+  bool after_colour_ = false;  // the line ends with a short colour sequence not merged
+};

@@ -5,27 +5,18 @@
 #include "compiler/colour_merge.h"
 #include "compiler/compile_observer.h"
 #include "compiler/include_file.h"
+#include "compiler/line_pass.h"
 #include "platform/text_file.h"
 #include "vocab/control_bytes.h"
 
 void CompileMainLine(CompileState* state) {
-  // The pieces are cut off a view of the line. The line itself is shortened
-  // only for an include, which looks at what is left of it. The first piece
-  // is taken even from an empty line; it then does nothing.
-  std::string_view rest = state->main_line;
-  size_t erased = 0;
+  // The first piece is taken even from an empty line; it then does nothing.
+  const size_t size = state->main_line.size();
   do {
-    if (state->observer) state->piece_column = erased + state->main_line.size() - rest.size();
-    ConsumePiece(&rest, state);
-    if (state->include_pending) {
-      size_t consumed = state->main_line.size() - rest.size();
-      state->main_line.EraseFront(consumed);
-      erased += consumed;
-      SpliceIncludeFile(state);
-      rest = state->main_line;
-    }
-  } while (!rest.empty());
-  state->main_line.Clear();
+    if (state->observer) state->piece_column = size - state->main_line.size();
+    ConsumePiece(&state->main_line, state);
+    if (state->include_pending) SpliceIncludeFile(state);
+  } while (!state->main_line.empty());
   MergeIfAnsi(state->ansi_enabled, &state->output_line);
 }
 
@@ -52,11 +43,19 @@ void CompileText(TextReader* input, bool ansi, FileSystem* files, CompileObserve
 }
 
 void CompileNextLine(TextReader* input, CompileState* state) {
-  state->main_line.Clear();
   state->output_line.Clear();
   state->include_pending = false;
-  input->ReadLine(&state->main_line);
-  if (state->observer) state->observer->MainLine(state->main_line, input->dropped());
+  std::string_view line = input->ReadLine();
+  if (state->observer) {
+    // The observer hears each piece as ConsumePiece cuts it.
+    state->observer->MainLine(line, input->dropped());
+  } else if (CompileLineInOnePass(line, state)) {
+    return;
+  } else {
+    // A line with an include, begun again.
+    state->include_pending = false;
+  }
+  state->main_line = line;
   CompileMainLine(state);
 }
 

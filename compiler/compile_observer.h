@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <string_view>
 
-#include "base/bounded_string.h"
-
 class CompileObserver {
  public:
   virtual ~CompileObserver() = default;
 
   // A line of the main source file is compiled next; `dropped` bytes beyond
   // 255 were not read into it.
-  virtual void MainLine(const Line& /*line*/, size_t /*dropped*/) {}
+  virtual void MainLine(std::string_view /*line*/, size_t /*dropped*/) {}
 
   // A bracketed token, "[" to "]", at byte `column` (from 0) of the line
   // being compiled. `recognised`: replaced by its translation (which may be
@@ -30,6 +28,6 @@ class CompileObserver {
   virtual void IncludeBegins(std::string_view /*name*/, bool /*found*/) {}
   // A line of the include file is compiled next; `dropped` bytes beyond 255
   // were not read into it.
-  virtual void IncludedLine(const Line& /*line*/, size_t /*dropped*/) {}
+  virtual void IncludedLine(std::string_view /*line*/, size_t /*dropped*/) {}
   virtual void IncludeEnds() {}
 };

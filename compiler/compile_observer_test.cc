@@ -12,7 +12,7 @@ namespace {
 // Every event as one line of text, in order.
 class Recorder : public CompileObserver {
  public:
-  void MainLine(const Line& line, size_t dropped) override {
+  void MainLine(std::string_view line, size_t dropped) override {
     if (dropped != 0) events.push_back("main dropped " + std::to_string(dropped));
     (void)line;
   }
@@ -26,8 +26,8 @@ class Recorder : public CompileObserver {
   void IncludeBegins(std::string_view name, bool found) override {
     events.push_back("include " + std::string(name) + (found ? "" : " missing"));
   }
-  void IncludedLine(const Line& line, size_t dropped) override {
-    events.push_back("line " + std::string(line.view()) + " " + std::to_string(dropped));
+  void IncludedLine(std::string_view line, size_t dropped) override {
+    events.push_back("line " + std::string(line) + " " + std::to_string(dropped));
   }
   void IncludeEnds() override { events.push_back("end"); }
 

@@ -1,6 +1,8 @@
 // The state that the compiler's line translation shares for one run.
 #pragma once
 
+#include <string_view>
+
 #include "base/bounded_string.h"
 
 class CompileObserver;
@@ -12,8 +14,9 @@ struct CompileState {
   // Keywords of ANSI sequences write them; off, they leave nothing.
   bool ansi_enabled = false;
 
-  // What is left of the main source line being compiled.
-  Line main_line;
+  // What is left of the main source line being compiled: a view of the line
+  // as the reader gave it, which stays valid while an include is spliced in.
+  std::string_view main_line;
   // The display text of the line being compiled.
   Line output_line;
 

@@ -4,19 +4,25 @@
 #include "compiler/bracket_scanner.h"
 #include "compiler/colour_merge.h"
 #include "compiler/compile_observer.h"
+#include "compiler/line_pass.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 
 namespace {
 
-// Compiles one line of the include file into state->output_line.
-void CompileIncludedLine(Line* line, CompileState* state) {
-  std::string_view rest = *line;
+// Compiles one line of the include file into state->output_line: piece by
+// piece for an observer, which hears each one, else in one pass, which
+// gives the same.
+void CompileIncludedLine(std::string_view line, CompileState* state) {
+  if (!state->observer) {
+    CompileLineInOnePass(line, state);
+    return;
+  }
+  std::string_view rest = line;
   do {
-    if (state->observer) state->piece_column = line->size() - rest.size();
+    state->piece_column = line.size() - rest.size();
     ConsumePiece(&rest, state);
   } while (!rest.empty());
-  line->Clear();
   MergeIfAnsi(state->ansi_enabled, &state->output_line);
 }
 
@@ -36,11 +42,10 @@ void SpliceIncludeFile(CompileState* state) {
   bool found = OpenIncludeFile(state, &reader);
   if (observer) observer->IncludeBegins(state->include_name, found);
   if (found) {
-    Line line;
     while (!reader.AtEnd()) {
-      reader.ReadLine(&line);
+      std::string_view line = reader.ReadLine();
       if (observer) observer->IncludedLine(line, reader.dropped());
-      CompileIncludedLine(&line, state);
+      CompileIncludedLine(line, state);
       state->console->Dot();
       if (state->main_line.empty() && !reader.AtEnd()) {
         state->output->WriteLine(state->output_line);

@@ -1,6 +1,7 @@
 #include "compiler/keyword_translation.h"
 
 #include "base/ascii.h"
+#include "base/word_bytes.h"
 #include "vocab/keyword_table.h"
 #include "vocab/source_syntax.h"
 
@@ -30,31 +31,34 @@ void TakeName(std::string_view token, Line* name) {
   UpperCase(name);
 }
 
+// The arguments of a token whose first "(" stands at p, read up to the end of
+// the argument part, which is returned: the first argument up to a ")" or
+// ",", the ")" after it, and a second argument after a ",", with its ")".
+size_t ReadArguments(std::string_view t, size_t p, Argument* first, Argument* second) {
+  size_t q = p + 1;
+  for (; q < t.size() && t[q] != kCloseArgs && t[q] != kArgSeparator; ++q)
+    if (IsDigit(t[q])) first->Append(t[q]);
+  if (q < t.size() && t[q] == kCloseArgs) ++q;
+  if (q < t.size() && t[q] == kArgSeparator) {
+    for (++q; q < t.size() && t[q] != kCloseArgs; ++q)
+      if (IsDigit(t[q])) second->Append(t[q]);
+    if (q < t.size()) ++q;
+  }
+  return q;
+}
+
 }  // namespace
 
 void SplitToken(Line* token, Line* name, Argument* first, Argument* second) {
   first->Clear();
   second->Clear();
   size_t p = token->Find(kOpenArgs);
-  if (p != Line::npos && token->Find(kCloseArgs) != Line::npos) {
-    // The argument part runs from the "(" to q; it is cut out at the end.
-    const Line& t = *token;
-    size_t q = p + 1;
-    for (; q < t.size() && t[q] != kCloseArgs && t[q] != kArgSeparator; ++q)
-      if (IsDigit(t[q])) first->Append(t[q]);
-    if (q < t.size() && t[q] == kCloseArgs) ++q;
-    if (q < t.size() && t[q] == kArgSeparator) {
-      for (++q; q < t.size() && t[q] != kCloseArgs; ++q)
-        if (IsDigit(t[q])) second->Append(t[q]);
-      if (q < t.size()) ++q;
-    }
-    token->Erase(p, q - p);
-  }
+  if (p != Line::npos && token->Find(kCloseArgs) != Line::npos)
+    token->Erase(p, ReadArguments(*token, p, first, second) - p);
   TakeName(*token, name);
 }
 
 bool TranslateToken(std::string_view token, CompileState* state, ShortText* code) {
-  code->Clear();
   Line name;
   Argument first, second;
   // Most tokens have no argument part; only one that may have one is copied
@@ -69,33 +73,80 @@ bool TranslateToken(std::string_view token, CompileState* state, ShortText* code
     rest = split;
   }
   int number = FindKeyword(name);
-
-  if (IsDisplayKeyword(number)) {
-    code->Assign(KeywordCode(number));
-  } else if (IsCursorMove(number)) {
-    std::string_view seq = AnsiCode(number);  // ESC "[" and the final letter
-    code->Assign(seq.substr(0, 2));
-    code->Append(first);
-    code->Append(seq.back());
-  } else if (number == kGotoXY) {
-    std::string_view seq = AnsiCode(number);  // ESC "[", ";" and "H"
-    code->Assign(seq.substr(0, 2));
-    code->Append(first);
-    code->Append(seq[2]);
-    code->Append(second);
-    code->Append(seq[3]);
-  } else if (number == kInclude) {
+  if (number == kInclude) {
     state->include_pending = true;
     state->include_name_cut = !TakeIncludeName(rest, &state->include_name);
-  } else if (IsAnsiKeyword(number)) {
-    code->Assign(AnsiCode(number));
   }
+  ShortText made;
+  std::string_view translation;
+  bool recognised = TranslateKeyword(number, first, second, *state, &made, &translation);
+  code->Assign(translation);
+  return recognised;
+}
 
+int FindTokenKeyword(std::string_view token, Argument* first, Argument* second) {
+  first->Clear();
+  second->Clear();
+  const size_t size = token.size();
+  const uint64_t head = LoadWord(token.data());
+  // The argument part is [p, q), none when both stand at the end.
+  size_t p = size;
+  if (size <= 8) {
+    uint64_t name = FirstBytes(head, size);
+    uint64_t opens = BytesEqual(name, kOpenArgs);
+    // Most tokens: the whole of a short one is the name.
+    if (!opens) return size == 0 ? 0 : FindPackedKeyword(UpperCaseWord(name), size);
+    p = ByteIndex(opens);
+  } else {
+    p = FindByte(token, kOpenArgs);
+  }
+  size_t q = size;
+  if (p < size && FindByte(token, kCloseArgs) != Line::npos) {
+    q = ReadArguments(token, p, first, second);
+  } else {
+    p = size;
+  }
+  // The first eight bytes of what is left, and the ninth, which only a
+  // name of eight bytes before a space needs.
+  const size_t left = p + size - q;
+  uint64_t word = p >= 8 ? head : FirstBytes(head, p) | LoadWord(token.data() + q) << (8 * p);
+  size_t name_size = left;
+  if (left > 8) {
+    // The name is what stands before the first space, and only one of 1 to
+    // 8 bytes can be a keyword.
+    uint64_t spaces = BytesEqual(word, ' ');
+    char ninth = p > 8 ? token[8] : token[q + 8 - p];
+    name_size = spaces ? ByteIndex(spaces) : ninth == ' ' ? 8 : 0;
+  }
+  if (name_size == 0) return 0;
+  return FindPackedKeyword(UpperCaseWord(FirstBytes(word, name_size)), name_size);
+}
+
+bool TranslateKeyword(int number, const Argument& first, const Argument& second,
+                      const CompileState& state, ShortText* made, std::string_view* code) {
+  *code = {};
+  if (number == 0) return state.include_pending;
   // Without ANSI codes, INCLUDE counts with the ANSI keywords: it has had
   // its effect and leaves nothing.
-  if (!state->ansi_enabled && (IsAnsiKeyword(number) || number == kInclude)) {
-    code->Clear();
-    return true;
+  if (!state.ansi_enabled && (IsAnsiKeyword(number) || number == kInclude)) return true;
+  std::string_view seq = WideCode(number);
+  if (IsCursorMove(number)) {
+    // ESC "[" and the final letter
+    made->Assign(seq.substr(0, 2));
+    made->Append(first);
+    made->Append(seq.back());
+    *code = *made;
+  } else if (number == kGotoXY) {
+    // ESC "[", ";" and "H"
+    made->Assign(seq.substr(0, 2));
+    made->Append(first);
+    made->Append(seq[2]);
+    made->Append(second);
+    made->Append(seq[3]);
+    *code = *made;
+  } else {
+    // A display code, a fixed ANSI sequence, or nothing for INCLUDE.
+    *code = seq;
   }
-  return !code->empty() || state->include_pending;
+  return true;
 }

@@ -7,6 +7,7 @@
 #include "base/text_sink.h"
 #include "decompiler/decompile_observer.h"
 #include "decompiler/escape_reader.h"
+#include "decompiler/line_pass.h"
 #include "platform/text_file.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
@@ -44,17 +45,19 @@ size_t OrdinaryRun(const char* p, const char* end) {
 // Appends source text for display byte `at`; the observer hears of what does
 // not fit.
 void AppendText(std::string_view text, size_t at, Line* source, DecompileObserver* observer) {
-  if (observer) {
-    size_t room = Line::kMax - source->size();
-    if (text.size() > room) observer->SourceCut(at, text.size() - room);
-  }
+  size_t room = Line::kMax - source->size();
+  if (text.size() > room) observer->SourceCut(at, text.size() - room);
   source->Append(text);
 }
 
 }  // namespace
 
-size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObserver* observer) {
-  Line source_line;
+size_t DecompileLine(std::string_view display_line, TextWriter* output,
+                     DecompileObserver* observer) {
+  // The plain form below is the one an observer hears; it is the reference
+  // that the one pass is tested against.
+  if (!observer) return DecompileLineInOnePass(display_line, output);
+  Line source;
   size_t pos = 0;
   const size_t size = display_line.size();
   const char* end = display_line.data() + size;
@@ -63,16 +66,15 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
     // mark ends after the next ordinary byte, which the run stops at.
     size_t run = OrdinaryRun(display_line.data() + pos, end);
     while (run > 0) {
-      size_t take =
-          source_line.size() > kLongSourceLine ? 1 : kLongSourceLine + 1 - source_line.size();
+      size_t take = source.size() > kLongSourceLine ? 1 : kLongSourceLine + 1 - source.size();
       if (take > run) take = run;
-      AppendText(display_line.view().substr(pos, take), pos, &source_line, observer);
+      AppendText(display_line.substr(pos, take), pos, &source, observer);
       pos += take;
       run -= take;
-      if (source_line.size() > kLongSourceLine) {
-        if (observer) observer->LineBroken(pos - 1);
-        output->WriteLine(source_line);
-        source_line.Clear();
+      if (source.size() > kLongSourceLine) {
+        observer->LineBroken(pos - 1);
+        output->WriteLine(source);
+        source.Clear();
       }
     }
     if (pos == size) break;
@@ -80,15 +82,12 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
     size_t start = pos;
     std::string_view text;
     if (b == kEsc) {
-      if (!observer) {
-        ReadEscapeSequence(display_line, &source_line, &pos);
-      } else {
-        // Read on its own first, so that the observer hears the whole text.
-        Line sequence;
-        ReadEscapeSequence(display_line, &sequence, &pos);
-        observer->Code(start, pos < size ? pos + 1 : size, sequence);
-        AppendText(sequence, start, &source_line, observer);
-      }
+      // Read on its own first, so that the observer hears the whole text;
+      // by the grammar alone, which the common sequences are checked against.
+      Line sequence;
+      ReadEscapeSequence(display_line, &sequence, &pos);
+      observer->Code(start, pos < size ? pos + 1 : size, sequence);
+      AppendText(sequence, start, &source, observer);
       ++pos;
       continue;
     }
@@ -97,15 +96,15 @@ size_t DecompileLine(const Line& display_line, TextWriter* output, DecompileObse
       // has takes the code with it. A code that ends the line has no letter
       // and stays as it is, so compiling the source gives it back.
       ++pos;
-      text = pos < size ? LetterText(b, display_line[pos]) : display_line.view().substr(start, 1);
+      text = pos < size ? LetterText(b, display_line[pos]) : display_line.substr(start, 1);
     } else {
       text = SingleCodeText(b);
     }
-    if (observer) observer->Code(start, pos < size ? pos + 1 : size, text);
-    AppendText(text, start, &source_line, observer);
+    observer->Code(start, pos < size ? pos + 1 : size, text);
+    AppendText(text, start, &source, observer);
     ++pos;
   }
-  output->WriteLine(source_line);
+  output->WriteLine(source);
   return pos + 1;
 }
 
@@ -121,9 +120,8 @@ void DecompileText(std::string_view display, std::string* source, std::string* c
 
 void DecompileLines(TextReader* input, TextWriter* output, TextSink* console) {
   console->Write("  Parsing the input file.");
-  Line display_line;
   while (!input->AtEnd()) {
-    input->ReadLine(&display_line);
+    std::string_view display_line = input->ReadLine();
     // The dot follows each line whose scan ends at a multiple of 5: lines of
     // 4, 9, 14 ... bytes. The dots measure lengths, not a count of lines.
     if (DecompileLine(display_line, output) % 5 == 0) console->Dot();

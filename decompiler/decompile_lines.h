@@ -20,8 +20,9 @@ constexpr size_t kLongSourceLine = 220;
 // or more when the text grows long. Returns the position the scan reached,
 // counted from 1: one past the last byte consumed.
 // An observer, when given, hears of each code and sequence, each cut and
-// each break.
-size_t DecompileLine(const Line& display_line, TextWriter* output,
+// each break. The line must have kSlack readable bytes past its end, as a
+// Line and a line the reader gives have.
+size_t DecompileLine(std::string_view display_line, TextWriter* output,
                      DecompileObserver* observer = nullptr);
 
 // Decompiles a display file held in memory, appending its source file to

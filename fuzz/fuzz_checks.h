@@ -71,7 +71,7 @@ inline std::string CheckedDecompile(std::string_view display) {
 // well formed.
 class CheckingCompileObserver : public CompileObserver {
  public:
-  void MainLine(const Line&, size_t) override {
+  void MainLine(std::string_view, size_t) override {
     Check(depth_ == 0, "a main line outside includes");
   }
   void Token(size_t column, std::string_view token, bool) override {
@@ -85,7 +85,7 @@ class CheckingCompileObserver : public CompileObserver {
   void IncludeBegins(std::string_view, bool) override {
     Check(++depth_ == 1, "includes do not nest");
   }
-  void IncludedLine(const Line&, size_t) override { Check(depth_ == 1, "an included line inside"); }
+  void IncludedLine(std::string_view, size_t) override { Check(depth_ == 1, "an included line inside"); }
   void IncludeEnds() override { Check(depth_-- == 1, "an include ends once"); }
 
  private:

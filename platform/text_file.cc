@@ -27,7 +27,7 @@ void TextReader::OpenDescriptor(int fd, std::string_view name, int* failure) {
   name_.Assign(name);
   ended_ = false;
   data_ = buf_;
-  pos_ = len_ = stop_ = 0;
+  pos_ = len_ = stop_ = readable_ = 0;
 }
 
 void TextReader::OpenMemory(std::string_view bytes) {
@@ -35,7 +35,7 @@ void TextReader::OpenMemory(std::string_view bytes) {
   failure_ = nullptr;
   data_ = bytes.data();
   pos_ = 0;
-  len_ = bytes.size();
+  len_ = readable_ = bytes.size();
   stop_ = FileEndIn(data_, len_);
 }
 
@@ -56,7 +56,7 @@ void TextReader::Failed(int error, const char* where) {
 bool TextReader::Fill() {
   if (fd_ < 0 || ended_) return false;
   ssize_t n;
-  do n = read(fd_, buf_, sizeof buf_);
+  do n = read(fd_, buf_, kTextBufferSize);
   while (n < 0 && errno == EINTR);
   if (n < 0) {
     Failed(errno, "ReadFile");
@@ -64,6 +64,9 @@ bool TextReader::Fill() {
   }
   pos_ = 0;
   len_ = static_cast<size_t>(n);
+  readable_ = len_ + kSlack;
+  // The slack holds no bytes of the file, but what is read there is defined.
+  memset(buf_ + len_, 0, kSlack);
   stop_ = FileEndIn(buf_, len_);
   ended_ = n == 0;
   return n > 0;
@@ -74,27 +77,48 @@ bool TextReader::AtEnd() {
   return pos_ == stop_;
 }
 
-void TextReader::ReadLine(Line* line) {
-  line->Clear();
+std::string_view TextReader::ReadLine() {
+  if (pos_ < stop_) {
+    const char* start = data_ + pos_;
+    const void* cr = memchr(start, kCR, stop_ - pos_);
+    size_t n = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : 0;
+    size_t kept = n < Line::kMax ? n : Line::kMax;
+    // Most lines end with the byte after their CR still in the data, and
+    // are given where they stand.
+    if (cr && pos_ + n + 1 < len_ && pos_ + kept + kSlack <= readable_) {
+      dropped_ = n - kept;
+      pos_ += n + 1;
+      if (data_[pos_] == kLF) ++pos_;
+      return std::string_view(start, kept);
+    }
+  }
+  return ReadLineInParts();
+}
+
+// A line that runs on past the data read, or whose end is too near the end
+// of memory for the slack, is copied, a read at a time.
+std::string_view TextReader::ReadLineInParts() {
+  spill_.Clear();
   dropped_ = 0;
   for (;;) {
-    if (pos_ == len_ && !Fill()) return;
+    if (pos_ == len_ && !Fill()) break;
     // The Ctrl-Z stays where it is, so that the file is at its end from now on.
-    if (pos_ == stop_) return;
+    if (pos_ == stop_) break;
     const char* start = data_ + pos_;
     size_t avail = stop_ - pos_;
     const void* cr = memchr(start, kCR, avail);
     size_t n = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : avail;
-    size_t room = Line::kMax - line->size();
+    size_t room = Line::kMax - spill_.size();
     if (n > room) dropped_ += n - room;
-    line->Append(std::string_view(start, n < room ? n : room));
+    spill_.Append(std::string_view(start, n < room ? n : room));
     pos_ += n;
     if (n == avail) continue;
     ++pos_;
-    if (pos_ == len_ && !Fill()) return;
+    if (pos_ == len_ && !Fill()) break;
     if (data_[pos_] == kLF) ++pos_;
-    return;
+    break;
   }
+  return spill_;
 }
 
 TextWriter::~TextWriter() {
@@ -110,6 +134,7 @@ void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   memory_ = nullptr;
   sink_ = nullptr;
   len_ = 0;
+  flush_at_ = sizeof buf_;
 }
 
 void TextWriter::OpenMemory(std::string* out) {
@@ -118,6 +143,7 @@ void TextWriter::OpenMemory(std::string* out) {
   memory_ = out;
   sink_ = nullptr;
   len_ = 0;
+  flush_at_ = kTextBufferSize;
 }
 
 void TextWriter::OpenSink(TextSink* sink) {
@@ -140,7 +166,7 @@ void TextWriter::Flush() {
 
 void TextWriter::WriteLine(std::string_view bytes) {
   // Lines are bounded strings, far shorter than the buffer.
-  if (len_ + bytes.size() + 2 > sizeof buf_) Flush();
+  if (len_ + bytes.size() + 2 > flush_at_) Flush();
   memcpy(buf_ + len_, bytes.data(), bytes.size());
   len_ += bytes.size();
   buf_[len_++] = kCR;

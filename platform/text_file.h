@@ -16,6 +16,11 @@
 class TextSink;
 
 constexpr size_t kTextBufferSize = size_t{64} * 1024;
+// A writer to a file holds more: UNKORVA writes half as much again as it
+// reads, and fewer, larger writes cost the system less for each byte. A
+// writer to memory or a sink hands its bytes on at kTextBufferSize, which
+// is what a viewer playing a compile as it runs waits for.
+constexpr size_t kTextFileWriteSize = size_t{256} * 1024;
 
 class TextReader {
  public:
@@ -35,8 +40,13 @@ class TextReader {
   // No more data, or a Ctrl-Z next.
   bool AtEnd();
 
-  // Reads the next text line into *line.
-  void ReadLine(Line* line);
+  // Reads the next text line and gives a view of it, valid until the next
+  // call of the reader. Most lines are views into the data read, never
+  // copied; kSlack bytes past the end of every line may be read, and hold
+  // anything.
+  std::string_view ReadLine();
+  // The same, copied into *line.
+  void ReadLine(Line* line) { line->Assign(ReadLine()); }
 
   // The bytes of the last line read that were beyond its 255 and dropped.
   size_t dropped() const { return dropped_; }
@@ -46,6 +56,7 @@ class TextReader {
  private:
   bool Fill();
   void Failed(int error, const char* where);
+  std::string_view ReadLineInParts();
 
   int fd_ = -1;
   int* failure_ = nullptr;
@@ -54,9 +65,13 @@ class TextReader {
   size_t pos_ = 0;
   size_t len_ = 0;
   size_t stop_ = 0;  // the first Ctrl-Z in the data, or len_
+  // The bytes that may be read at data_: the data, and in the reader's own
+  // buffer its slack.
+  size_t readable_ = 0;
   size_t dropped_ = 0;
   FilePath name_;
-  char buf_[kTextBufferSize];
+  Line spill_;  // a line read in parts, or too near the end of memory for a view
+  char buf_[kTextBufferSize + kSlack];
 };
 
 class TextWriter {
@@ -88,6 +103,7 @@ class TextWriter {
   std::string* memory_ = nullptr;
   TextSink* sink_ = nullptr;
   size_t len_ = 0;
+  size_t flush_at_ = kTextBufferSize;
   FilePath name_;
-  char buf_[kTextBufferSize];
+  char buf_[kTextFileWriteSize];
 };

@@ -174,6 +174,15 @@ inline CompileResult CompileInMemory(std::string_view source, bool ansi,
   return result;
 }
 
+// The same, piece by piece: with an observer, even one that hears nothing,
+// the compiler cuts each line with ConsumePiece, the plain form of the
+// line pass that it otherwise runs, and gives the same bytes.
+inline CompileResult CompilePieceByPiece(std::string_view source, bool ansi,
+                                         FileSystem* files = nullptr) {
+  CompileObserver silent;
+  return CompileInMemory(source, ansi, files, &silent);
+}
+
 // The display bytes of one source line, without the line end.
 inline std::string CompileOneLine(std::string_view line, bool ansi) {
   std::string display = CompileInMemory(line, ansi).display;

@@ -1,5 +1,7 @@
 #include "vocab/display_texts.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "base/ascii.h"
@@ -9,7 +11,7 @@ namespace {
 
 // Indexed by the upper-cased letter after the code, from "A".
 // clang-format off
-const std::string_view kCtrlFTexts[26] = {
+constexpr std::string_view kCtrlFNames[26] = {
     "[USERNAME]", "[CITYSTAT]", "[PASSWORD]", "[BUSPHONE]", "[HOMPHONE]",
     "[LASTDATE]", "[LASTTIME]", "[AFLAGS]",   "[BFLAGS]",   "[CFLAGS]",
     "[DFLAGS]",   "[CREDIT]",   "[POSTS]",    "[MESSREAD]", "[SECLVL]",
@@ -18,7 +20,7 @@ const std::string_view kCtrlFTexts[26] = {
     "[SCNCLR]",
 };
 
-const std::string_view kCtrlKTexts[26] = {
+constexpr std::string_view kCtrlKNames[26] = {
     "[CALLS]",   "[LASTCALL]", "[ACTMESS]",  "[LOWMESS]", "[HIGHMESS]",
     "[PAGES]",   "[FULLDOW]",  "[NOUSERS]",  "[TIME24]",  "[DATE]",
     "[CONMIN]",  "[CONSEC]",   "[MINUSED]",  "[SECUSED]", "[MINREM]",
@@ -31,7 +33,7 @@ const std::string_view kCtrlKTexts[26] = {
 // Indexed by the colour number. A table, not a switch: the numbers in art
 // follow no pattern that a branch predictor could learn.
 // clang-format off
-const std::string_view kColourTexts[48] = {
+constexpr std::string_view kColourNames[48] = {
     "[RESET]", "[HIGH]", {}, {}, {}, "[BLINK]", {}, "[REVERSE]", {}, {},       //  0..9
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {},                                     // 10..19
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {},                                     // 20..29
@@ -42,6 +44,35 @@ const std::string_view kColourTexts[48] = {
 };
 // clang-format on
 
+// A table of texts, each in a slot of kTextReadable bytes, so that a text
+// may be copied a slot at a time.
+template <size_t K>
+struct TextSlots {
+  char bytes[K][kTextReadable] = {};
+  uint8_t size[K] = {};
+
+  constexpr explicit TextSlots(const std::string_view (&texts)[K]) {
+    for (size_t k = 0; k < K; ++k) {
+      for (size_t i = 0; i < texts[k].size(); ++i) bytes[k][i] = texts[k][i];
+      size[k] = static_cast<uint8_t>(texts[k].size());
+    }
+  }
+  constexpr std::string_view operator[](size_t k) const { return std::string_view(bytes[k], size[k]); }
+};
+
+constexpr TextSlots kCtrlFTexts(kCtrlFNames);
+constexpr TextSlots kCtrlKTexts(kCtrlKNames);
+constexpr TextSlots kColourTexts(kColourNames);
+
+// Indexed by the code byte, up to Ctrl-L; slot 0 is empty and 6 holds the
+// FSED text of Ctrl-F "1", as Ctrl-F is no code of one byte.
+constexpr std::string_view kOtherNames[13] = {
+    "", "[PAUSE]", "[ABORTOFF]", "[ABORTON]", "[MOREON]", "[MOREOFF]", "[FSED]",
+    "[BELL]", "", "", "", "", "[CLS]",
+};
+constexpr TextSlots kOtherTexts(kOtherNames);
+constexpr std::string_view kNone = kOtherTexts[0];
+
 }  // namespace
 
 std::string_view LetterText(char code, char letter) {
@@ -49,27 +80,19 @@ std::string_view LetterText(char code, char letter) {
   bool is_letter = letter >= 'A' && letter <= 'Z';
   if (code == kCtrlF) {
     // FSEDIT comes back shortened; "FSED" is no keyword of the compiler.
-    if (letter == '1') return "[FSED]";
-    return is_letter ? kCtrlFTexts[letter - 'A'] : "";
+    if (letter == '1') return kOtherTexts[kCtrlF];
+    return is_letter ? kCtrlFTexts[letter - 'A'] : kNone;
   }
-  if (code == kCtrlK) return is_letter ? kCtrlKTexts[letter - 'A'] : "";
-  return {};
+  if (code == kCtrlK) return is_letter ? kCtrlKTexts[letter - 'A'] : kNone;
+  return kNone;
 }
 
 std::string_view SingleCodeText(char code) {
-  switch (code) {
-    case 1: return "[PAUSE]";
-    case 2: return "[ABORTOFF]";
-    case 3: return "[ABORTON]";
-    case 4: return "[MOREON]";
-    case 5: return "[MOREOFF]";
-    case 7: return "[BELL]";
-    case kCtrlL: return "[CLS]";
-    default: return {};
-  }
+  if (code == kCtrlF || code < 0 || code >= static_cast<char>(std::size(kOtherNames))) return kNone;
+  return kOtherTexts[static_cast<size_t>(code)];
 }
 
 std::string_view ColourText(int number) {
-  if (number < 0 || number >= static_cast<int>(std::size(kColourTexts))) return {};
-  return kColourTexts[number];
+  if (number < 0 || number >= static_cast<int>(std::size(kColourNames))) return kNone;
+  return kColourTexts[static_cast<size_t>(number)];
 }

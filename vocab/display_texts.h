@@ -2,7 +2,12 @@
 // colour numbers, brackets included.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+// Every text given here, even an empty one, has this many readable bytes
+// from its start, so that it may be copied in one piece of that size.
+constexpr size_t kTextReadable = 16;
 
 // The text for Ctrl-F or Ctrl-K followed by `letter`, letters in either case;
 // empty when no keyword has that code (Ctrl-K "W", a digit but "1" after

@@ -16,7 +16,7 @@ using namespace std::string_view_literals;
 // Ctrl-F letters are consecutive from "A", Ctrl-K letters too, except that
 // Ctrl-K "W" belongs to no keyword.
 // clang-format off
-const Keyword kKeywordTable[kKeywordCount] = {
+constexpr Keyword kKeywordTable[kKeywordCount] = {
     {"PAUSE"sv, "\x01"sv},      {"ABORTOFF"sv, "\x02"sv},   {"ABORTON"sv, "\x03"sv},
     {"MOREON"sv, "\x04"sv},     {"MOREOFF"sv, "\x05"sv},    {"BELL"sv, "\x07"sv},
     {"CLS"sv, "\x0c"sv},        {"USERNAME"sv, "\x06" "A"sv}, {"CITYSTAT"sv, "\x06" "B"sv},
@@ -63,48 +63,49 @@ namespace {
 // Every token is looked up, so the lookup is a hash of the name's bytes, at
 // most 8, packed into one word. Spellings are unique, so the table's order,
 // display codes first, needs no keeping here.
+// A name that is not the keyword in its slot is no keyword, so that a lookup
+// reads one slot.
 constexpr size_t kMaxSpelling = 8;
-// The multiplier is one under which no two keywords share a slot, so that a
-// lookup reads one slot, or two for a name that is no keyword.
-constexpr int kHashBits = 9;
-constexpr uint64_t kHashMultiplier = 0xe43223e68c29b507u;
 
-uint64_t Packed(std::string_view name) {
+constexpr uint64_t Packed(std::string_view name) {
   uint64_t word = 0;
   for (size_t i = name.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(name[i]);
   return word;
 }
 
-size_t Slot(uint64_t packed, size_t size) {
-  return static_cast<size_t>(((packed + size) * kHashMultiplier) >> (64 - kHashBits));
+// Built by the compiler, so that a lookup needs no test of whether it is
+// built yet.
+constexpr KeywordIndex MakeIndex() {
+  KeywordIndex index = {};
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    const Keyword& keyword = kKeywordTable[n - 1];
+    KeywordSlot& slot = index.slots[KeywordSlotOf(Packed(keyword.spelling), keyword.spelling.size())];
+    slot.packed = Packed(keyword.spelling);
+    slot.size = static_cast<uint8_t>(keyword.spelling.size());
+    slot.number = static_cast<uint8_t>(n);
+    for (size_t i = 0; i < keyword.code.size(); ++i) index.code[n][i] = keyword.code[i];
+    index.code_size[n] = static_cast<uint8_t>(keyword.code.size());
+  }
+  return index;
 }
 
-struct KeywordIndex {
-  uint8_t number[size_t{1} << kHashBits] = {};  // 0: an empty slot
-  uint64_t packed[kKeywordCount + 1] = {};
-
-  KeywordIndex() {
-    for (int n = 1; n <= kKeywordCount; ++n) {
-      std::string_view spelling = kKeywordTable[n - 1].spelling;
-      packed[n] = Packed(spelling);
-      size_t slot = Slot(packed[n], spelling.size());
-      while (number[slot] != 0) slot = (slot + 1) % sizeof number;
-      number[slot] = static_cast<uint8_t>(n);
-    }
+constexpr bool EverySlotHoldsOne() {
+  KeywordIndex index = MakeIndex();
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    std::string_view spelling = kKeywordTable[n - 1].spelling;
+    if (index.slots[KeywordSlotOf(Packed(spelling), spelling.size())].number != n) return false;
   }
-};
+  return true;
+}
+static_assert(EverySlotHoldsOne(), "the hash multiplier must give every keyword a slot of its own");
 
 }  // namespace
 
+constexpr KeywordIndex kKeywordIndex = MakeIndex();
+
 int FindKeyword(std::string_view name) {
-  static const KeywordIndex index;
   if (name.empty() || name.size() > kMaxSpelling) return 0;
-  uint64_t packed = Packed(name);
-  for (size_t slot = Slot(packed, name.size());; slot = (slot + 1) % sizeof index.number) {
-    int n = index.number[slot];
-    if (n == 0) return 0;
-    if (index.packed[n] == packed && kKeywordTable[n - 1].spelling.size() == name.size()) return n;
-  }
+  return FindPackedKeyword(Packed(name), name.size());
 }
 
 std::string_view KeywordCode(int number) {

@@ -5,7 +5,11 @@
 // INCLUDE.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "base/bounded_string.h"
 
 constexpr int kKeywordCount = 89;
 constexpr int kLastDisplayKeyword = 57;
@@ -45,6 +49,46 @@ std::string_view KeywordSpelling(int number);
 // The keyword number of an upper-cased name, or 0 when it is no keyword. The
 // name is compared byte for byte and by length, display codes first.
 int FindKeyword(std::string_view name);
+
+// The hash that FindKeyword looks names up in: each name of at most 8 bytes,
+// packed into a word with its first byte lowest, has one slot, which holds
+// its keyword or another name. The lookup is inline, as the compiler's line
+// loop looks up every token.
+struct KeywordSlot {
+  uint64_t packed;
+  uint8_t size;  // 0: an empty slot
+  uint8_t number;
+};
+constexpr int kKeywordHashBits = 9;
+struct KeywordIndex {
+  KeywordSlot slots[size_t{1} << kKeywordHashBits];
+  // Each keyword's code with kSlack bytes past it, for wide copies; 0 has
+  // none.
+  char code[kKeywordCount + 1][2 * kSlack];
+  uint8_t code_size[kKeywordCount + 1];
+};
+extern const KeywordIndex kKeywordIndex;
+
+// The slot of a packed name of `size` bytes. The multiplier is one under
+// which no two keywords share a slot.
+constexpr size_t KeywordSlotOf(uint64_t packed, size_t size) {
+  return static_cast<size_t>(((packed + size) * 0xe43223e68c29b507u) >> (64 - kKeywordHashBits));
+}
+
+// FindKeyword for a name given as its `size` bytes packed into a word, the
+// first byte lowest and the bytes above it 0: one load of a token finds it.
+// A size of 0 or above 8 finds none.
+inline int FindPackedKeyword(uint64_t packed, size_t size) {
+  const KeywordSlot& slot = kKeywordIndex.slots[KeywordSlotOf(packed, size)];
+  return slot.packed == packed && slot.size == size ? slot.number : 0;
+}
+
+// The code of keyword 0..89, KeywordCode or AnsiCode (none for 0 and
+// INCLUDE), with kSlack readable bytes past its end, as a line's view has,
+// for LineBuilder::AppendWide.
+inline std::string_view WideCode(int number) {
+  return std::string_view(kKeywordIndex.code[number], kKeywordIndex.code_size[number]);
+}
 
 // The display code of keyword 1..57: one byte, or Ctrl-F or Ctrl-K and a letter.
 std::string_view KeywordCode(int number);

@@ -1,0 +1,226 @@
+#include "compiler/line_pass.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include "base/ascii.h"
+#include "base/word_bytes.h"
+#include "compiler/colour_merge.h"
+#include "compiler/keyword_translation.h"
+#include "vocab/control_bytes.h"
+#include "vocab/keyword_table.h"
+#include "vocab/source_syntax.h"
+
+namespace {
+
+constexpr size_t kWords = (Line::kMax + 63) / 64;
+
+// Where a line's "[" and "]" stand, as bits (bit i for byte i), and whether
+// it holds an ESC: found sixteen bytes at a time, once for the line.
+struct LineBits {
+  uint64_t open[kWords] = {};
+  uint64_t close[kWords] = {};
+  bool esc = false;
+
+  explicit LineBits(std::string_view line) {
+    uint32_t esc_bits = 0;
+    for (size_t at = 0; at < line.size(); at += 16) {
+      const char* p = line.data() + at;
+      // The bytes past the end, in the slack, do not count.
+      uint32_t in_line = line.size() - at >= 16 ? 0xffff : (1u << (line.size() - at)) - 1;
+      int shift = static_cast<int>(at % 64);
+      open[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kOpenBracket) & in_line) << shift;
+      close[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kCloseBracket) & in_line) << shift;
+      esc_bits |= EqualBits16(p, kEsc) & in_line;
+    }
+    esc = esc_bits != 0;
+  }
+
+  // The last "[" before position `at`, or npos.
+  size_t OpenBefore(size_t at) const {
+    size_t w = at / 64;
+    uint64_t before = open[w] & ((uint64_t{1} << (at % 64)) - 1);
+    while (before == 0) {
+      if (w == 0) return Line::npos;
+      before = open[--w];
+    }
+    return 64 * w + 63 - static_cast<size_t>(std::countl_zero(before));
+  }
+};
+
+// The keyword hash again, with what the line pass needs of each keyword in
+// its slot, found once: one load of a slot gives a token's code, where the
+// hash's number would be a second step and the code a third, which every
+// token waits for.
+struct TokenSlot {
+  uint64_t packed;
+  uint8_t size;  // 0: an empty slot
+  uint8_t number;
+  uint8_t code_size;
+  // Its code is the table's, whatever arguments the token has: not UP..LEFT,
+  // GOTOXY or INCLUDE.
+  bool fixed;
+  bool ansi;
+  bool short_colour;
+  char code[18];  // with the slots after it, kSlack readable bytes past the code
+};
+
+struct TokenSlots {
+  // One more than the hash has, so that the last slot's code has bytes after it.
+  TokenSlot slot[std::size(KeywordIndex{}.slots) + 1] = {};
+  TokenSlots() {
+    for (size_t i = 0; i < std::size(kKeywordIndex.slots); ++i) {
+      const KeywordSlot& keyword = kKeywordIndex.slots[i];
+      int n = keyword.number;
+      if (keyword.size == 0) continue;
+      std::string_view code = WideCode(n);
+      TokenSlot& t = slot[i];
+      t.packed = keyword.packed;
+      t.size = keyword.size;
+      t.number = keyword.number;
+      t.code_size = static_cast<uint8_t>(code.size());
+      t.fixed = !IsCursorMove(n) && n != kGotoXY && n != kInclude;
+      t.ansi = IsAnsiKeyword(n);
+      t.short_colour = IsShortColourKeyword(n);
+      std::memcpy(t.code, code.data(), code.size());
+    }
+  }
+};
+
+const TokenSlots kTokenSlots;
+
+// What TranslateToken gives for most tokens: a name of one to eight bytes,
+// alone or before arguments written plainly, "(", one to three digits, for
+// a second argument "," and one to three more, and ")" ending the token.
+// FindTokenKeyword then finds the name and these digits as the arguments,
+// and for no keyword, one with a fixed code, a cursor move or GOTOXY,
+// TranslateKeyword gives what is written here: whether the token is
+// recognised, and its code in *code, with kSlack readable bytes past its
+// end, which may be made in *made. False for any other token. `ansi` and
+// `pending` are the state's ansi_enabled and include_pending, which no such
+// token changes.
+bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*made)[2 * kSlack],
+                     std::string_view* code, bool* short_colour, bool* recognised) {
+  const size_t size = token.size();
+  const char* t = token.data();
+  // Where the first "(" stands, if among the first nine bytes.
+  uint32_t in_name = size >= 9 ? 0x1ff : (1u << size) - 1;
+  uint32_t opens = EqualBits16(t, kOpenArgs) & in_name;
+  size_t name_size = size, digits[2] = {0, 0}, from[2] = {0, 0};
+  if (opens != 0) {
+    name_size = static_cast<size_t>(std::countr_zero(opens));
+    size_t i = name_size + 1;
+    for (int k = 0; k < 2; ++k) {
+      from[k] = i;
+      while (i < size && IsDigit(t[i])) ++i;
+      digits[k] = i - from[k];
+      if (digits[k] - 1 >= 3) return false;
+      if (k == 0 && i < size && t[i] == kArgSeparator) {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    if (i + 1 != size || t[i] != kCloseArgs) return false;
+  }
+  if (name_size - 1 >= 8) return false;
+  // FindPackedKeyword, in the slots that hold the codes too.
+  const uint64_t name = UpperCaseWord(FirstBytes(LoadWord(t), name_size));
+  const TokenSlot& slot = kTokenSlots.slot[KeywordSlotOf(name, name_size)];
+  const int number = slot.packed == name && slot.size == name_size ? slot.number : 0;
+  *short_colour = number != 0 && slot.short_colour;
+  *recognised = true;
+  if (number != 0 && slot.fixed) {
+    *code = ansi || !slot.ansi ? std::string_view(slot.code, slot.code_size) : WideCode(0);
+  } else if (number == 0) {
+    *code = WideCode(0);
+    *recognised = pending;
+  } else if (!ansi && number != kInclude) {
+    *code = WideCode(0);  // a cursor move or GOTOXY, an ANSI keyword
+  } else if (IsCursorMove(number) || number == kGotoXY) {
+    // ESC "[", the first argument, then the move's letter, or for GOTOXY
+    // ";", the second and "H"; copied a fixed four bytes at a time.
+    std::string_view seq = WideCode(number);
+    char* out = *made;
+    size_t n = 2;
+    std::memcpy(out, seq.data(), 2);
+    std::memcpy(out + n, t + from[0], 4);
+    n += digits[0];
+    if (number == kGotoXY) {
+      out[n++] = seq[2];
+      std::memcpy(out + n, t + from[1], 4);
+      n += digits[1];
+    }
+    out[n++] = seq.back();
+    *code = std::string_view(out, n);
+  } else {
+    return false;  // INCLUDE
+  }
+  return true;
+}
+
+// What TranslateToken gives for a token, with its code in *code, which has
+// kSlack readable bytes past its end; *made holds a code made for the token.
+bool Translate(std::string_view token, CompileState* state, ShortText* made,
+               std::string_view* code, bool* short_colour) {
+  Argument first, second;
+  int number = FindTokenKeyword(token, &first, &second);
+  *short_colour = IsShortColourKeyword(number);
+  if (number == kInclude) {
+    // TranslateToken takes the file name.
+    bool recognised = TranslateToken(token, state, made);
+    *code = *made;
+    return recognised;
+  }
+  return TranslateKeyword(number, first, second, *state, made, code);
+}
+
+}  // namespace
+
+bool CompileLineInOnePass(std::string_view line, CompileState* state) {
+  Line& output = state->output_line;
+  const bool main_line = !state->include_pending;
+  const bool ansi = state->ansi_enabled;
+  const LineBits bits(line);
+  // See note [merging as written] for when the merge can come with the
+  // appends; otherwise it is the pass over the whole line after them.
+  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
+  MergingLine out(&output, merge_as_written);
+  const char* p = line.data();
+  // Each "]" in turn closes the token that starts at the nearest "[" before
+  // it, as FindBracketPair finds the first "]" of what is left of the line,
+  // unless no "[" stands between it and the end of the last token: then it
+  // stays in the text, as does a "[" with no "]" after it. The text not yet
+  // written starts at `piece`.
+  size_t piece = 0;
+  ShortText made;
+  char made_here[2 * kSlack];
+  for (size_t w = 0; w < kWords; ++w) {
+    for (uint64_t closes = bits.close[w]; closes != 0; closes &= closes - 1) {
+      size_t close = 64 * w + static_cast<size_t>(std::countr_zero(closes));
+      size_t open = bits.OpenBefore(close);
+      if (open == Line::npos || open < piece) continue;
+      std::string_view token(p + open + 1, close - open - 1);
+      std::string_view code;
+      bool short_colour, recognised;
+      if (!TranslateCommon(token, ansi, !main_line, &made_here, &code, &short_colour,
+                           &recognised)) {
+        recognised = Translate(token, state, &made, &code, &short_colour);
+        if (main_line && state->include_pending) return false;
+      }
+      if (recognised) {
+        out.AppendText(p + piece, open - piece);
+        out.AppendCode(code, short_colour);
+      } else {
+        out.AppendText(p + piece, close + 1 - piece);
+      }
+      piece = close + 1;
+    }
+  }
+  out.AppendText(p + piece, line.size() - piece);
+  out.Finish();
+  if (!merge_as_written) MergeIfAnsi(state->ansi_enabled, &output);
+  return true;
+}

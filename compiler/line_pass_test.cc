@@ -1,0 +1,115 @@
+#include "compiler/line_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "test_helpers.h"
+
+namespace {
+
+// Sources made of the pieces that the line pass treats each in its own way:
+// keywords with and without arguments, text in brackets, stray brackets,
+// names cut at a space, raw ESC bytes, includes, and long runs that bring a
+// line to its 255 bytes.
+std::string RandomSource(std::mt19937* random) {
+  static const char* const kPieces[] = {
+      "[RED]", "[BLUEBK]", "[HIGH]", "[reset]", "[BLINK]", "[NORMAL]", "[CLREOL]", "[CLS]",
+      "[USERNAME]", "[username now]", "[USERNAMES]", "[ USERNAME]", "[CLS ]", "[CLS clears]",
+      "[GOTOXY(5,10)]", "[GOTOXY(1,2,3)]", "[gotoxy( 5, 10)]", "[UP(3)]", "[up(1234)]",
+      "[RIGHT]", "[RED(5)]", "[(5)RED]", "[UP(5)X]", "[LEFT(x9y)]", "[CLS ) here(1]",
+      "[Note (see below)]", "[GOTOXY(5)]", "[UP(3,4)]", "[down(007)]", "[GOTOXY(1,2345)]",
+      "[UP X(3)]", "[CLS(1,2)]", "[UP()]", "[GOTOXY(,5)]", "[GOTOXY(12,3)", "[RIGHT(9))]",
+      "[Q]", "[]", "[[CLS]]", "[", "]", "(", ")", ",", " ", "m", "5",
+      "\x1b", "\x1b[31m", "\x1b[1;44m", "[INCLUDE a]", "[include b more]", "[INCLUDE]",
+      "[INCLUDE a(1)]", "\r\n", "\r\n", "text", "0123456789abcdefghijklmnopqrstuvwxyz",
+      "[TIME24][DATE]", "[RED][BLUEBK][HIGH][WHITE]",
+  };
+  std::string source;
+  int pieces = std::uniform_int_distribution<int>(0, 80)(*random);
+  for (int i = 0; i < pieces; ++i) {
+    if ((*random)() % 40 == 0) {
+      source.append((*random)() % 120, 'x');
+    } else {
+      source += kPieces[(*random)() % std::size(kPieces)];
+    }
+  }
+  return source;
+}
+
+}  // namespace
+
+// The line pass replaces the ConsumePiece loop: the whole compile, includes
+// and colour merging with them, gives the same bytes either way.
+TEST(LinePass, GivesWhatConsumePieceGives) {
+  std::mt19937 random(20261220);
+  for (int i = 0; i < 3000; ++i) {
+    MemoryFileSystem files;
+    files.Add("a", RandomSource(&random));
+    files.Add("b", RandomSource(&random));
+    std::string source = RandomSource(&random);
+    for (bool ansi : {false, true}) {
+      CompileResult fast = CompileInMemory(source, ansi, &files);
+      CompileResult plain = CompilePieceByPiece(source, ansi, &files);
+      ASSERT_EQ(Hex(fast.display), Hex(plain.display)) << Hex(source) << (ansi ? " /a" : "");
+      ASSERT_EQ(fast.console, plain.console) << Hex(source);
+    }
+  }
+}
+
+TEST(LinePass, LinesAtTheEdges) {
+  const std::string x60(60, 'x'), x250(250, 'x');
+  const std::string lines[] = {
+      // A token across the 64th byte, and one that starts on it.
+      x60 + "[USERNAME]" + x60 + "[CLS]",
+      std::string(63, 'x') + "[RED]",
+      std::string(64, 'x') + "]" + "[RED]",
+      // Stray brackets far from their partners.
+      "]" + x250,
+      x60 + "[" + x60 + "]",
+      // Codes cut at 255 bytes, merged or not.
+      std::string(249, 'x') + "[RED][BLUEBK]",
+      std::string(247, 'x') + "[RED][BLUEBK]y",
+      std::string(245, 'x') + "[RED][BLUEBK]y",
+      std::string(244, 'x') + "[HIGH][RED][BLUEBK]",
+      x250 + "[GOTOXY(10,20)]",
+      std::string(255, '['),
+      std::string(255, ']'),
+  };
+  for (const std::string& line : lines) {
+    for (bool ansi : {false, true}) {
+      EXPECT_EQ(Hex(CompileInMemory(line, ansi).display),
+                Hex(CompilePieceByPiece(line, ansi).display))
+          << line << (ansi ? " /a" : "");
+    }
+  }
+}
+
+// Real art as a source: raw ESC bytes everywhere, so colours are merged in a
+// pass over each line, and text in brackets here and there.
+TEST(LinePass, RealArtAsSource) {
+  std::vector<std::string> files = RealArtFiles();
+  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  for (const std::string& path : files) {
+    std::string art = ReadFileBytes(path);
+    for (bool ansi : {false, true})
+      EXPECT_EQ(CompileInMemory(art, ansi).display, CompilePieceByPiece(art, ansi).display)
+          << path;
+  }
+}
+
+// A main line with an include is left to the ConsumePiece loop, so that the
+// include comes between its pieces.
+TEST(LinePass, LeavesAMainLineWithAnIncludeAsItWas) {
+  CompileState state;
+  state.ansi_enabled = true;
+  Line line("a[RED][INCLUDE x]b");
+  EXPECT_FALSE(CompileLineInOnePass(line, &state));
+  EXPECT_TRUE(state.output_line.empty());
+  EXPECT_TRUE(state.include_pending);
+  // Inside an include it is a token that leaves nothing.
+  state.output_line.Assign("z");
+  EXPECT_TRUE(CompileLineInOnePass(line, &state));
+  EXPECT_EQ(Hex(state.output_line), Hex("za" ESC "[31mb"));
+}

@@ -1,0 +1,22 @@
+// The decompiler's line loop in one pass over a line: what DecompileLine
+// gives without an observer, with the codes of the line found sixteen bytes
+// at a time and the common escape sequences read in one step.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/line_builder.h"
+
+class TextWriter;
+
+// DecompileLine for a run without an observer: the same source lines and
+// the same position. `line` must have kSlack readable bytes past its end.
+size_t DecompileLineInOnePass(std::string_view line, TextWriter* output);
+
+// ReadEscapeSequence for the sequences art is made of, all within the line:
+// ESC "[" and one to four parameters of one or two digits with "m", two
+// with "H", or one with "A" to "D". True when the sequence at line[*pos] is
+// one of them and was read; false, with nothing changed, for any other.
+// `line` must have kSlack readable bytes past its end.
+bool ReadCommonSequence(std::string_view line, LineBuilder* source, size_t* pos);

@@ -1,0 +1,138 @@
+#include "decompiler/line_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decompiler/decompile_lines.h"
+#include "decompiler/decompile_observer.h"
+#include "decompiler/escape_reader.h"
+#include "platform/text_file.h"
+#include "test_helpers.h"
+
+// Every sequence of up to four parameters of the forms that matter, and a
+// few of five, with each final byte, alone, cut off by the end of the line
+// or followed by more: where the one straight pass reads a sequence, the
+// grammar reads the same texts and stops on the same byte.
+TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
+  const std::string parameters[] = {"", "0", "5", "12", "47", "123", "x", " 1", "$1"};
+  const std::string finals[] = {"", "m", "M", "H", "h", "A", "b", "C", "d", "J", "K", ";", "x"};
+  std::vector<std::string> bodies = {"1;2;3;4;5", "0;1;5;33;44"};
+  std::vector<std::string> shorter = {""};
+  for (int count = 1; count <= 4; ++count) {
+    std::vector<std::string> longer;
+    for (const std::string& body : shorter)
+      for (const std::string& parameter : parameters)
+        longer.push_back(count == 1 ? parameter : body + ";" + parameter);
+    bodies.insert(bodies.end(), longer.begin(), longer.end());
+    shorter = longer;
+  }
+  size_t read = 0;
+  for (const std::string& body : bodies) {
+    for (const std::string& final : finals) {
+      for (const std::string& after : {std::string(), std::string("x"), std::string("[1m")}) {
+        Line line(ESC "[" + body + final + after);
+        Line fast, plain;
+        size_t fast_pos = 0, plain_pos = 0;
+        LineBuilder out(&fast);
+        bool common = ReadCommonSequence(line, &out, &fast_pos);
+        out.Finish();
+        ReadEscapeSequence(line, &plain, &plain_pos);
+        if (!common) {
+          EXPECT_TRUE(fast.empty() && fast_pos == 0) << Hex(line);
+          continue;
+        }
+        ++read;
+        EXPECT_EQ(fast.view(), plain.view()) << Hex(line);
+        EXPECT_EQ(fast_pos, plain_pos) << Hex(line);
+      }
+    }
+  }
+  // Colours of one to four parameters, GOTOXY and the four moves, in each
+  // of their spellings, times the three tails.
+  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4));
+}
+
+namespace {
+
+// Hears nothing; with it, DecompileLine runs its plain loop.
+class Silent : public DecompileObserver {
+ public:
+  void Code(size_t, size_t, std::string_view) override {}
+  void SourceCut(size_t, size_t) override {}
+  void LineBroken(size_t) override {}
+};
+
+struct Decompiled {
+  std::string source;
+  size_t reached;
+};
+
+Decompiled Decompile(const Line& line, bool plain) {
+  Decompiled result;
+  TextWriter output;
+  output.OpenMemory(&result.source);
+  Silent silent;
+  result.reached = plain ? DecompileLine(line, &output, &silent)
+                         : DecompileLineInOnePass(line, &output);
+  output.Close();
+  return result;
+}
+
+// Display lines made of what the one pass treats each in its own way:
+// sequences common and not, cut off by the end of the line or holding code
+// bytes, letter codes, codes of one byte, ordinary bytes below 28, and long
+// runs that bring a source line past its long mark and to its 255 bytes.
+std::string RandomDisplayLine(std::mt19937* random) {
+  static const char* const kPieces[] = {
+      ESC "[0m", ESC "[1;31m", ESC "[0;1;33;44m", ESC "[5;10H", ESC "[12A", ESC "[3d",
+      ESC "[2J", ESC "[K", ESC "[s", ESC "[u", ESC "[123m", ESC "[1;2;3;4;5m", ESC "[1;m",
+      ESC "[;5H", ESC "[6;" ESC "H", ESC "[1; 5m", ESC "[", ESC, "\x06" "A", "\x06" "1",
+      "\x0b" "W", "\x0b" "i", "\x06", "\x0b", "\x01", "\x07", "\x0c", "\x00", "\t", "\x1c",
+      "\x08", "text", "[", "]", ";", "m", "5",
+  };
+  std::string line;
+  int pieces = std::uniform_int_distribution<int>(0, 70)(*random);
+  for (int i = 0; i < pieces; ++i) {
+    if ((*random)() % 30 == 0) {
+      line.append((*random)() % 200, 'x');
+    } else {
+      const char* piece = kPieces[(*random)() % std::size(kPieces)];
+      line += *piece == '\0' ? std::string(1, '\0') : std::string(piece);
+    }
+  }
+  return line.substr(0, Line::kMax);
+}
+
+}  // namespace
+
+// The one pass gives the source lines and the position that DecompileLine's
+// plain loop gives.
+TEST(DecompilerLinePass, GivesWhatThePlainLoopGives) {
+  std::mt19937 random(20261220);
+  for (int i = 0; i < 20000; ++i) {
+    Line line(RandomDisplayLine(&random));
+    Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
+    ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
+    ASSERT_EQ(fast.reached, plain.reached) << Hex(line);
+  }
+}
+
+TEST(DecompilerLinePass, RealArtLineByLine) {
+  std::vector<std::string> files = RealArtFiles();
+  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  for (const std::string& path : files) {
+    TextReader input;
+    std::string art = ReadFileBytes(path);
+    input.OpenMemory(art);
+    Line line;
+    while (!input.AtEnd()) {
+      input.ReadLine(&line);
+      Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
+      ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << path << " " << Hex(line);
+      ASSERT_EQ(fast.reached, plain.reached) << path << " " << Hex(line);
+    }
+  }
+}
