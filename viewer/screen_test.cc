@@ -102,7 +102,7 @@ TEST(Screen, TheLastColumnWrapsOnTheNextCharacter) {
   EXPECT_EQ(RowText(screen.Row(0)), full);
   EXPECT_EQ(RowText(screen.Row(1)), "y");
   screen.Write(std::string(78, 'z') + "ab");
-  EXPECT_EQ(RowText(screen.Row(1)), "y" + std::string(78, 'z') + "a");
+  EXPECT_EQ(RowText(screen.Row(1)), std::string("y").append(78, 'z') + "a");
   EXPECT_EQ(RowText(screen.Row(2)), "b");
   // A colour for the next row does not cancel the wrap; a cursor move does.
   screen.Write("\r");

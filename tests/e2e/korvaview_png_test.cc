@@ -199,7 +199,13 @@ TEST(KorvaviewPng, BadFontsScalesAndOutputsEndWithAMessage) {
 TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
   TempDir dir;
   auto record = [](std::string_view title, std::string_view date, uint16_t width) {
-    return SauceRecordBytes({title, "Jane", "Group", date, width});
+    SauceFields fields;
+    fields.title = title;
+    fields.author = "Jane";
+    fields.group = "Group";
+    fields.date = date;
+    fields.width = width;
+    return SauceRecordBytes(fields);
   };
   dir.Write("good.ans", "art\x1a" + record("A \x1b[2J title", "20261220", 80));
   dir.Write("broken.ans", "art\x1a" + record("Broken", "20261340", 80));
