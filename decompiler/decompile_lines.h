@@ -6,15 +6,12 @@
 #include <string_view>
 
 #include "base/bounded_string.h"
+#include "decompiler/source_line.h"
 
 class DecompileObserver;
 class TextSink;
 class TextReader;
 class TextWriter;
-
-// A source line grows past this many bytes only through keyword texts; the
-// next ordinary byte then ends it.
-constexpr size_t kLongSourceLine = 220;
 
 // Translates one display line into source lines written to `output`: one,
 // or more when the text grows long. Returns the position the scan reached,
