@@ -27,7 +27,14 @@ inline uint64_t LoadWord(const char* p) {
 // table, as a test of n would be mispredicted on names of any length.
 inline uint64_t FirstBytes(uint64_t word, size_t n) {
   static constexpr uint64_t kMasks[9] = {
-      0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff, 0xffffffffffff, 0xffffffffffffff,
+      0,
+      0xff,
+      0xffff,
+      0xffffff,
+      0xffffffff,
+      0xffffffffff,
+      0xffffffffffff,
+      0xffffffffffffff,
       ~uint64_t{0},
   };
   return word & kMasks[n];

@@ -54,7 +54,8 @@ TEST(WordBytes, WordTestsMarkWhatAByteLoopMarks) {
         zero |= uint64_t{c == 0} << (8 * i + 7);
         open |= uint64_t{c == '('} << (8 * i + 7);
         lower |= uint64_t{c >= 'a' && c <= 'z'} << (8 * i + 7);
-        upper |= uint64_t{static_cast<unsigned char>(UpperCaseByte(static_cast<char>(c)))} << (8 * i);
+        upper |= uint64_t{static_cast<unsigned char>(UpperCaseByte(static_cast<char>(c)))}
+                 << (8 * i);
       }
       ASSERT_EQ(ZeroBytes(word), zero) << place << " " << b;
       ASSERT_EQ(BytesEqual(word, '('), open) << place << " " << b;

@@ -163,8 +163,8 @@ bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*mad
 
 // What TranslateToken gives for a token, with its code in *code, which has
 // kSlack readable bytes past its end; *made holds a code made for the token.
-bool Translate(std::string_view token, CompileState* state, ShortText* made,
-               std::string_view* code, bool* short_colour) {
+bool Translate(std::string_view token, CompileState* state, ShortText* made, std::string_view* code,
+               bool* short_colour) {
   Argument first, second;
   int number = FindTokenKeyword(token, &first, &second);
   *short_colour = IsShortColourKeyword(number);

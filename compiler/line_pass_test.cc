@@ -15,16 +15,66 @@ namespace {
 // line to its 255 bytes.
 std::string RandomSource(std::mt19937* random) {
   static const char* const kPieces[] = {
-      "[RED]", "[BLUEBK]", "[HIGH]", "[reset]", "[BLINK]", "[NORMAL]", "[CLREOL]", "[CLS]",
-      "[USERNAME]", "[username now]", "[USERNAMES]", "[ USERNAME]", "[CLS ]", "[CLS clears]",
-      "[GOTOXY(5,10)]", "[GOTOXY(1,2,3)]", "[gotoxy( 5, 10)]", "[UP(3)]", "[up(1234)]",
-      "[RIGHT]", "[RED(5)]", "[(5)RED]", "[UP(5)X]", "[LEFT(x9y)]", "[CLS ) here(1]",
-      "[Note (see below)]", "[GOTOXY(5)]", "[UP(3,4)]", "[down(007)]", "[GOTOXY(1,2345)]",
-      "[UP X(3)]", "[CLS(1,2)]", "[UP()]", "[GOTOXY(,5)]", "[GOTOXY(12,3)", "[RIGHT(9))]",
-      "[Q]", "[]", "[[CLS]]", "[", "]", "(", ")", ",", " ", "m", "5",
-      "\x1b", "\x1b[31m", "\x1b[1;44m", "[INCLUDE a]", "[include b more]", "[INCLUDE]",
-      "[INCLUDE a(1)]", "\r\n", "\r\n", "text", "0123456789abcdefghijklmnopqrstuvwxyz",
-      "[TIME24][DATE]", "[RED][BLUEBK][HIGH][WHITE]",
+      "[RED]",
+      "[BLUEBK]",
+      "[HIGH]",
+      "[reset]",
+      "[BLINK]",
+      "[NORMAL]",
+      "[CLREOL]",
+      "[CLS]",
+      "[USERNAME]",
+      "[username now]",
+      "[USERNAMES]",
+      "[ USERNAME]",
+      "[CLS ]",
+      "[CLS clears]",
+      "[GOTOXY(5,10)]",
+      "[GOTOXY(1,2,3)]",
+      "[gotoxy( 5, 10)]",
+      "[UP(3)]",
+      "[up(1234)]",
+      "[RIGHT]",
+      "[RED(5)]",
+      "[(5)RED]",
+      "[UP(5)X]",
+      "[LEFT(x9y)]",
+      "[CLS ) here(1]",
+      "[Note (see below)]",
+      "[GOTOXY(5)]",
+      "[UP(3,4)]",
+      "[down(007)]",
+      "[GOTOXY(1,2345)]",
+      "[UP X(3)]",
+      "[CLS(1,2)]",
+      "[UP()]",
+      "[GOTOXY(,5)]",
+      "[GOTOXY(12,3)",
+      "[RIGHT(9))]",
+      "[Q]",
+      "[]",
+      "[[CLS]]",
+      "[",
+      "]",
+      "(",
+      ")",
+      ",",
+      " ",
+      "m",
+      "5",
+      "\x1b",
+      "\x1b[31m",
+      "\x1b[1;44m",
+      "[INCLUDE a]",
+      "[include b more]",
+      "[INCLUDE]",
+      "[INCLUDE a(1)]",
+      "\r\n",
+      "\r\n",
+      "text",
+      "0123456789abcdefghijklmnopqrstuvwxyz",
+      "[TIME24][DATE]",
+      "[RED][BLUEBK][HIGH][WHITE]",
   };
   std::string source;
   int pieces = std::uniform_int_distribution<int>(0, 80)(*random);
@@ -94,8 +144,7 @@ TEST(LinePass, RealArtAsSource) {
   for (const std::string& path : files) {
     std::string art = ReadFileBytes(path);
     for (bool ansi : {false, true})
-      EXPECT_EQ(CompileInMemory(art, ansi).display, CompilePieceByPiece(art, ansi).display)
-          << path;
+      EXPECT_EQ(CompileInMemory(art, ansi).display, CompilePieceByPiece(art, ansi).display) << path;
   }
 }
 

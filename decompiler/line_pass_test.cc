@@ -75,8 +75,8 @@ Decompiled Decompile(const Line& line, bool plain) {
   TextWriter output;
   output.OpenMemory(&result.source);
   Silent silent;
-  result.reached = plain ? DecompileLine(line, &output, &silent)
-                         : DecompileLineInOnePass(line, &output);
+  result.reached =
+      plain ? DecompileLine(line, &output, &silent) : DecompileLineInOnePass(line, &output);
   output.Close();
   return result;
 }
@@ -87,11 +87,47 @@ Decompiled Decompile(const Line& line, bool plain) {
 // runs that bring a source line past its long mark and to its 255 bytes.
 std::string RandomDisplayLine(std::mt19937* random) {
   static const char* const kPieces[] = {
-      ESC "[0m", ESC "[1;31m", ESC "[0;1;33;44m", ESC "[5;10H", ESC "[12A", ESC "[3d",
-      ESC "[2J", ESC "[K", ESC "[s", ESC "[u", ESC "[123m", ESC "[1;2;3;4;5m", ESC "[1;m",
-      ESC "[;5H", ESC "[6;" ESC "H", ESC "[1; 5m", ESC "[", ESC, "\x06" "A", "\x06" "1",
-      "\x0b" "W", "\x0b" "i", "\x06", "\x0b", "\x01", "\x07", "\x0c", "\x00", "\t", "\x1c",
-      "\x08", "text", "[", "]", ";", "m", "5",
+      ESC "[0m",
+      ESC "[1;31m",
+      ESC "[0;1;33;44m",
+      ESC "[5;10H",
+      ESC "[12A",
+      ESC "[3d",
+      ESC "[2J",
+      ESC "[K",
+      ESC "[s",
+      ESC "[u",
+      ESC "[123m",
+      ESC "[1;2;3;4;5m",
+      ESC "[1;m",
+      ESC "[;5H",
+      ESC "[6;" ESC "H",
+      ESC "[1; 5m",
+      ESC "[",
+      ESC,
+      "\x06"
+      "A",
+      "\x06"
+      "1",
+      "\x0b"
+      "W",
+      "\x0b"
+      "i",
+      "\x06",
+      "\x0b",
+      "\x01",
+      "\x07",
+      "\x0c",
+      "\x00",
+      "\t",
+      "\x1c",
+      "\x08",
+      "text",
+      "[",
+      "]",
+      ";",
+      "m",
+      "5",
   };
   std::string line;
   int pieces = std::uniform_int_distribution<int>(0, 70)(*random);

@@ -85,7 +85,9 @@ class CheckingCompileObserver : public CompileObserver {
   void IncludeBegins(std::string_view, bool) override {
     Check(++depth_ == 1, "includes do not nest");
   }
-  void IncludedLine(std::string_view, size_t) override { Check(depth_ == 1, "an included line inside"); }
+  void IncludedLine(std::string_view, size_t) override {
+    Check(depth_ == 1, "an included line inside");
+  }
   void IncludeEnds() override { Check(depth_-- == 1, "an include ends once"); }
 
  private:

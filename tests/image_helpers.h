@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "vocab/colours.h"
 #include "viewer/pc_font.h"
+#include "vocab/colours.h"
 
 // Loads the installed font of `kind` into *font, or skips the test when it
 // is not installed; with KORVA_REQUIRE_FONTS set, as CI sets it, a missing

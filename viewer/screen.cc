@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The nearest of the 16 colours to an xterm colour of 256 or an RGB one:
 // art uses few of them, and a caller's terminal of the period had 16.
 int NearestColour(int r, int g, int b) {

@@ -57,7 +57,9 @@ struct TextSlots {
       size[k] = static_cast<uint8_t>(texts[k].size());
     }
   }
-  constexpr std::string_view operator[](size_t k) const { return std::string_view(bytes[k], size[k]); }
+  constexpr std::string_view operator[](size_t k) const {
+    return std::string_view(bytes[k], size[k]);
+  }
 };
 
 constexpr TextSlots kCtrlFTexts(kCtrlFNames);
@@ -67,8 +69,8 @@ constexpr TextSlots kColourTexts(kColourNames);
 // Indexed by the code byte, up to Ctrl-L; slot 0 is empty and 6 holds the
 // FSED text of Ctrl-F "1", as Ctrl-F is no code of one byte.
 constexpr std::string_view kOtherNames[13] = {
-    "", "[PAUSE]", "[ABORTOFF]", "[ABORTON]", "[MOREON]", "[MOREOFF]", "[FSED]",
-    "[BELL]", "", "", "", "", "[CLS]",
+    "",       "[PAUSE]", "[ABORTOFF]", "[ABORTON]", "[MOREON]", "[MOREOFF]", "[FSED]",
+    "[BELL]", "",        "",           "",          "",         "[CLS]",
 };
 constexpr TextSlots kOtherTexts(kOtherNames);
 constexpr std::string_view kNone = kOtherTexts[0];

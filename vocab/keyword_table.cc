@@ -79,7 +79,8 @@ constexpr KeywordIndex MakeIndex() {
   KeywordIndex index = {};
   for (int n = 1; n <= kKeywordCount; ++n) {
     const Keyword& keyword = kKeywordTable[n - 1];
-    KeywordSlot& slot = index.slots[KeywordSlotOf(Packed(keyword.spelling), keyword.spelling.size())];
+    KeywordSlot& slot =
+        index.slots[KeywordSlotOf(Packed(keyword.spelling), keyword.spelling.size())];
     slot.packed = Packed(keyword.spelling);
     slot.size = static_cast<uint8_t>(keyword.spelling.size());
     slot.number = static_cast<uint8_t>(n);

@@ -100,9 +100,9 @@ TEST(BringIn, ForTheScreenOfTheSauceRecordAndWithoutIt) {
   EXPECT_EQ(r.out.find("SAUCE00"), std::string::npos);
   // On 80 columns the y wraps, as it does in the input.
   ScreenSetup eighty;
-  EXPECT_EQ(PictureDifference(Shown(r.out, eighty, CallerProfile()),
-                              Shown(art, eighty, CallerProfile())),
-            "");
+  EXPECT_EQ(
+      PictureDifference(Shown(r.out, eighty, CallerProfile()), Shown(art, eighty, CallerProfile())),
+      "");
 }
 
 TEST(BringIn, OneFileAndNeverOverIt) {

@@ -388,8 +388,7 @@ TEST(Korva, WritesToADeviceThatTheNameFinds) {
 
 TEST(Korva, TheSampleCompiles) {
   TempDir dir;
-  RunResult r =
-      RunProgram(kKorva, {"welcome.src", dir / "welcome.ans", "/a", "/o"}, EXAMPLES_DIR);
+  RunResult r = RunProgram(kKorva, {"welcome.src", dir / "welcome.ans", "/a", "/o"}, EXAMPLES_DIR);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("not found"), std::string::npos) << r.out;
   EXPECT_TRUE(dir.Exists("WELCOME.ANS"));

@@ -563,8 +563,8 @@ TEST(Korvacheck, RoundTripReportsWhatDoesNotComeBack) {
 // include that is not there is named as written, so that make stops on it.
 TEST(Korvacheck, DepsNameTheIncludeFilesRead) {
   TempDir dir;
-  dir.Write("menu.src",
-            "[INCLUDE news.src][INCLUDE gone]" CRLF "[INCLUDE News.src][INCLUDE MENU.SRC][INCLUDE gone]" CRLF);
+  dir.Write("menu.src", "[INCLUDE news.src][INCLUDE gone]" CRLF
+                        "[INCLUDE News.src][INCLUDE MENU.SRC][INCLUDE gone]" CRLF);
   dir.Write("news.src", "n" CRLF);
   dir.Write("menu.ans", "");
   RunResult r = RunProgram(kCheck, {"--deps", "menu.src", "NEWS.SRC"}, dir.path());
@@ -646,7 +646,8 @@ namespace {
 // besides does not count in it, as it would in the time on the clock.
 double BestSeconds(const std::vector<std::string>& args, const TempDir& dir) {
   double best = 1e9;
-  for (int i = 0; i < 3; ++i) best = std::min(best, RunProgram(kCheck, args, dir.path()).cpu_seconds);
+  for (int i = 0; i < 3; ++i)
+    best = std::min(best, RunProgram(kCheck, args, dir.path()).cpu_seconds);
   return best;
 }
 

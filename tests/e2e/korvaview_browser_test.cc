@@ -183,7 +183,8 @@ TEST(KorvaviewBrowser, EachCellIsTheFontsCellPixelForPixel) {
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x) {
           Rgb want = kPalette[font.On(cell.byte, x, y) ? cell.foreground : cell.background];
-          Rgb seen = image.At(box.left + kPadding + column * 8 + x, box.top + kPadding + row * 16 + y);
+          Rgb seen =
+              image.At(box.left + kPadding + column * 8 + x, box.top + kPadding + row * 16 + y);
           if (Near(seen, want)) continue;
           if (wrong++ == 0)
             first = "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
