@@ -237,9 +237,13 @@ void DisplayWriter::TakeLine(LineEnd end) {
   if (!line_long_ && end == LineEnd::kCrLf && CanCopy()) {
     StartLine(true);
     out_->Write(line_ + "\r\n");
-    player_.Play(line_ + "\r\n");
+    player_.Play(line_);
+    // A code's first byte last takes the line end's CR for its letter: the
+    // cursor does not go back, and stays where a caller's value left it.
+    bool returns = !player_.awaiting_letter();
+    player_.Play("\r\n");
     written_ = screen_->attributes();
-    floating_ = false;  // after its line end
+    if (returns) floating_ = false;
     ++lines_copied_;
   } else {
     if (!line_long_) StartLine(false);

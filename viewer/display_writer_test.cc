@@ -188,6 +188,11 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       // A place saved after a letter code and restored after a clear: what
       // is written there stands where the caller's value put it, so an
       // erase over it is not trimmed to the sample caller's screen.
+      // A copied line whose last code takes its CR: the LF alone that
+      // follows goes down from where the caller's value left the cursor.
+      {"a letter code whose letter is a CR, then a LF alone",
+       "\x06"
+       "A\x06" CRLF "\nZ"},
       {"a restore after a clear, to a place after a letter code",
        "\x06"
        "A" ESC "[s" ESC "[2J" ESC "[uJ" ESC "[H" ESC "[J"},

@@ -49,6 +49,8 @@ class Player : private ScreenListener {
   void set_more_prompts(bool on) { more_prompts_ = on; }
   // Whether the caller gets a MORE prompt after a screenful, as things stand.
   bool more_on() const { return more_; }
+  // A Ctrl-F or Ctrl-K was the last byte played: the next byte is its letter.
+  bool awaiting_letter() const { return code_ != 0; }
 
  private:
   void RowScrolled(const ScreenRow& row) override;
