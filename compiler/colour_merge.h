@@ -32,6 +32,8 @@ bool IsShortColourKeyword(int number);
 class MergingLine {
  public:
   MergingLine(Line* line, bool merge) : out_(line), written_(line->size()), merge_(merge) {}
+  // An empty line at `bytes`, which has room for a Line and its slack.
+  MergingLine(char* bytes, bool merge) : out_(bytes), written_(0), merge_(merge) {}
 
   // The n bytes at p, which have kSlack readable bytes past them. Between
   // two tokens there is often no text, as often as some: an empty text is
@@ -62,6 +64,8 @@ class MergingLine {
     out_.bytes()[last] = last_byte[join];
     after_colour_ = colour & !join;
   }
+
+  size_t size() const { return out_.size(); }
 
   // Gives the line its size.
   void Finish() { out_.Finish(); }

@@ -177,17 +177,13 @@ bool Translate(std::string_view token, CompileState* state, ShortText* made, std
   return TranslateKeyword(number, first, second, *state, made, code);
 }
 
-}  // namespace
-
-bool CompileLineInOnePass(std::string_view line, CompileState* state) {
-  Line& output = state->output_line;
+// The line's text and the codes of its tokens, appended to *out, which
+// merges as written or not, as the caller found. False as
+// CompileLineInOnePass is.
+bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state,
+                MergingLine* out) {
   const bool main_line = !state->include_pending;
   const bool ansi = state->ansi_enabled;
-  const LineBits bits(line);
-  // See note [merging as written] for when the merge can come with the
-  // appends; otherwise it is the pass over the whole line after them.
-  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
-  MergingLine out(&output, merge_as_written);
   const char* p = line.data();
   // Each "]" in turn closes the token that starts at the nearest "[" before
   // it, as FindBracketPair finds the first "]" of what is left of the line,
@@ -211,16 +207,40 @@ bool CompileLineInOnePass(std::string_view line, CompileState* state) {
         if (main_line && state->include_pending) return false;
       }
       if (recognised) {
-        out.AppendText(p + piece, open - piece);
-        out.AppendCode(code, short_colour);
+        out->AppendText(p + piece, open - piece);
+        out->AppendCode(code, short_colour);
       } else {
-        out.AppendText(p + piece, close + 1 - piece);
+        out->AppendText(p + piece, close + 1 - piece);
       }
       piece = close + 1;
     }
   }
-  out.AppendText(p + piece, line.size() - piece);
+  out->AppendText(p + piece, line.size() - piece);
+  return true;
+}
+
+}  // namespace
+
+bool CompileLineInOnePass(std::string_view line, CompileState* state) {
+  Line& output = state->output_line;
+  const LineBits bits(line);
+  // See note [merging as written] for when the merge can come with the
+  // appends; otherwise it is the pass over the whole line after them.
+  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
+  MergingLine out(&output, merge_as_written);
+  if (!AppendLine(line, bits, state, &out)) return false;
   out.Finish();
   if (!merge_as_written) MergeIfAnsi(state->ansi_enabled, &output);
+  return true;
+}
+
+bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
+  const LineBits bits(line);
+  // Without ANSI codes no line is merged, and with them one without an ESC
+  // of its own merges as written, as in CompileLineInOnePass.
+  if (state->ansi_enabled && bits.esc) return false;
+  MergingLine out(room, state->ansi_enabled);
+  if (!AppendLine(line, bits, state, &out)) return false;
+  *size = out.size();
   return true;
 }
