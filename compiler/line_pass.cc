@@ -26,15 +26,17 @@ struct LineBits {
 
   explicit LineBits(std::string_view line) {
     uint32_t esc_bits = 0;
-    for (size_t at = 0; at < line.size(); at += 16) {
+    auto add = [&](size_t at, uint32_t in_line) {
       const char* p = line.data() + at;
-      // The bytes past the end, in the slack, do not count.
-      uint32_t in_line = line.size() - at >= 16 ? 0xffff : (1u << (line.size() - at)) - 1;
       int shift = static_cast<int>(at % 64);
       open[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kOpenBracket) & in_line) << shift;
       close[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kCloseBracket) & in_line) << shift;
       esc_bits |= EqualBits16(p, kEsc) & in_line;
-    }
+    };
+    size_t at = 0;
+    for (; at + 16 <= line.size(); at += 16) add(at, 0xffff);
+    // The bytes past the end, in the slack, do not count.
+    if (at < line.size()) add(at, (1u << (line.size() - at)) - 1);
     esc = esc_bits != 0;
   }
 
