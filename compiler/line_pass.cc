@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "base/ascii.h"
 #include "base/word_bytes.h"
 #include "compiler/colour_merge.h"
 #include "compiler/keyword_translation.h"
@@ -113,10 +112,17 @@ bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*mad
   size_t name_size = size, digits[2] = {0, 0}, from[2] = {0, 0};
   if (opens != 0) {
     name_size = static_cast<size_t>(std::countr_zero(opens));
+    // The token's digits among its first 32 bytes, which lie in the line
+    // or its slack: a run of them ends where these bits do, as the run of
+    // IsDigit bytes in the token does. A run that reaches the 32nd byte is
+    // too long either way.
+    uint32_t in_token = size >= 32 ? ~0u : (1u << size) - 1;
+    uint32_t digit_bits =
+        (BetweenBits16(t, '0', '9') | BetweenBits16(t + 16, '0', '9') << 16) & in_token;
     size_t i = name_size + 1;
     for (int k = 0; k < 2; ++k) {
       from[k] = i;
-      while (i < size && IsDigit(t[i])) ++i;
+      i += static_cast<size_t>(std::countr_zero(~digit_bits >> i));
       digits[k] = i - from[k];
       if (digits[k] - 1 >= 3) return false;
       if (k == 0 && i < size && t[i] == kArgSeparator) {
