@@ -13,6 +13,9 @@
 class LineBuilder {
  public:
   explicit LineBuilder(Line* line) : line_(line), bytes_(line->data()), size_(line->size()) {}
+  // An empty line at `bytes`, which has room for a Line and its slack, with
+  // no Line to Finish.
+  explicit LineBuilder(char* bytes) : line_(nullptr), bytes_(bytes), size_(0) {}
 
   // How many bytes AppendWide reads and writes.
   static constexpr size_t kWide = 16;
@@ -32,10 +35,19 @@ class LineBuilder {
   // The n bytes at p, any n, which have kSlack readable bytes past them.
   // Most runs take one copy.
   void AppendRun(const char* p, size_t n) {
-    size_t take = n < Line::kMax - size_ ? n : Line::kMax - size_;
+    AppendRunWithin(p, n < Line::kMax - size_ ? n : Line::kMax - size_);
+  }
+
+  // AppendWide and AppendRun for a caller that cuts its appends itself, so
+  // that none takes the line past Line::kMax: the same without the cut.
+  void AppendWideWithin(const char* p, size_t n) {
+    std::memcpy(bytes_ + size_, p, kWide);
+    size_ += n;
+  }
+  void AppendRunWithin(const char* p, size_t n) {
     std::memcpy(bytes_ + size_, p, kSlack);
-    for (size_t i = kSlack; i < take; i += kSlack) std::memcpy(bytes_ + size_ + i, p + i, kSlack);
-    size_ += take;
+    for (size_t i = kSlack; i < n; i += kSlack) std::memcpy(bytes_ + size_ + i, p + i, kSlack);
+    size_ += n;
   }
 
   // Any bytes, as Line::Append takes them.

@@ -32,13 +32,17 @@ bool IsShortColourKeyword(int number);
 class MergingLine {
  public:
   MergingLine(Line* line, bool merge) : out_(line), written_(line->size()), merge_(merge) {}
+  // An empty line at `bytes`, which has room for a Line and its slack.
+  MergingLine(char* bytes, bool merge) : out_(bytes), written_(0), merge_(merge) {}
 
   // The n bytes at p, which have kSlack readable bytes past them. Between
   // two tokens there is often no text, as often as some: an empty text is
   // appended like any other, without a branch.
   void AppendText(const char* p, size_t n) {
+    // Merges only shorten the line, so it holds at most written_ bytes, and
+    // the cut at written_ keeps it within its maximum.
     size_t take = n < Line::kMax - written_ ? n : Line::kMax - written_;
-    out_.AppendRun(p, take);
+    out_.AppendRunWithin(p, take);
     written_ += take;
     after_colour_ = after_colour_ & (n == 0);
   }
@@ -57,11 +61,13 @@ class MergingLine {
     // byte at `last` is ";" when joined, else the code's own first byte.
     bool join = colour & after_colour_;
     size_t last = out_.size() - join;
-    out_.AppendWide(code.data() + 2 * join, take - 2 * join);
+    out_.AppendWideWithin(code.data() + 2 * join, take - 2 * join);
     const char last_byte[2] = {code[0], ';'};
     out_.bytes()[last] = last_byte[join];
     after_colour_ = colour & !join;
   }
+
+  size_t size() const { return out_.size(); }
 
   // Gives the line its size.
   void Finish() { out_.Finish(); }

@@ -72,3 +72,44 @@ TEST(ColourMerge, KeywordsAndTypedSequencesMergeAlike) {
   EXPECT_EQ(Hex(CompileOneLine("[HIGH]" ESC "[31m[BLUEBK]", true)), Hex(ESC "[1;31m" ESC "[44m"));
   EXPECT_EQ(Hex(CompileOneLine(ESC "[31m" ESC "[44m", false)), Hex(ESC "[31m" ESC "[44m"));
 }
+
+// MergingLine cuts its appends at 255 bytes itself: near the maximum, text
+// and codes, merged or not, give what Line::Append and MergeColourSequences
+// after it give.
+TEST(ColourMerge, MergingAsWrittenAtTheMaximum) {
+  struct Piece {
+    std::string bytes;
+    bool code, short_colour;
+  };
+  const Piece kRed{ESC "[31m", true, true}, kBlueBk{ESC "[44m", true, true},
+      kCls{ESC "[2J", true, false}, kText{"ab", false, false};
+  const std::vector<Piece> tails[] = {
+      {kRed, kBlueBk},
+      {kRed, kBlueBk, kText},
+      {kText, kRed, kCls, kBlueBk},
+      {kRed, kBlueBk, kRed},
+  };
+  for (size_t lead = 240; lead <= Line::kMax; ++lead) {
+    for (const std::vector<Piece>& tail : tails) {
+      Line merged, plain;
+      const std::string text(lead, 'x');
+      // The pieces are copied with slack past their ends, as the line pass has them.
+      char slack[Line::kMax + kSlack] = {};
+      MergingLine out(&merged, true);
+      memcpy(slack, text.data(), text.size());
+      out.AppendText(slack, text.size());
+      plain.Append(text);
+      for (const Piece& piece : tail) {
+        memcpy(slack, piece.bytes.data(), piece.bytes.size());
+        if (piece.code)
+          out.AppendCode(std::string_view(slack, piece.bytes.size()), piece.short_colour);
+        else
+          out.AppendText(slack, piece.bytes.size());
+        plain.Append(piece.bytes);
+      }
+      out.Finish();
+      MergeColourSequences(&plain);
+      ASSERT_EQ(Hex(merged), Hex(plain)) << lead;
+    }
+  }
+}

@@ -59,14 +59,45 @@ void CompileNextLine(TextReader* input, CompileState* state) {
   CompileMainLine(state);
 }
 
+namespace {
+
+// CompileNextLine for a run without an observer, with the line built where
+// the writer writes it, when it can be: true with its size in *size, for
+// TextWriter::EndLine, and output_line empty; false with the line in
+// output_line, as CompileNextLine leaves it.
+bool CompileNextLineInRoom(TextReader* input, CompileState* state, size_t* size) {
+  state->output_line.Clear();
+  state->include_pending = false;
+  std::string_view line = input->ReadLine();
+  if (CompileMainLineInRoom(line, state, state->output->LineRoom(), size)) return true;
+  if (!state->include_pending && CompileLineInOnePass(line, state)) return false;
+  // A line with an include, begun again.
+  state->include_pending = false;
+  state->main_line = line;
+  CompileMainLine(state);
+  return false;
+}
+
+}  // namespace
+
 void CompileLines(TextReader* input, CompileState* state) {
   unsigned long line_count = 0;
   state->console->Write("  Parsing the input file");
   while (!input->AtEnd()) {
     ++line_count;
-    CompileNextLine(input, state);
+    size_t size = 0;
+    bool in_room = false;
+    if (state->observer)
+      CompileNextLine(input, state);
+    else
+      in_room = CompileNextLineInRoom(input, state, &size);
     if (line_count % 5 == 0) state->console->Dot();
-    state->output->WriteLine(state->output_line);
+    // The line is written after the dot, as a failure to write it would
+    // come after the dot's text.
+    if (in_room)
+      state->output->EndLine(size);
+    else
+      state->output->WriteLine(state->output_line);
   }
   state->console->WriteLine("Done!");
   state->console->WriteLine();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "base/ascii.h"
 #include "base/word_bytes.h"
 #include "compiler/colour_merge.h"
 #include "compiler/keyword_translation.h"
@@ -26,15 +25,17 @@ struct LineBits {
 
   explicit LineBits(std::string_view line) {
     uint32_t esc_bits = 0;
-    for (size_t at = 0; at < line.size(); at += 16) {
+    auto add = [&](size_t at, uint32_t in_line) {
       const char* p = line.data() + at;
-      // The bytes past the end, in the slack, do not count.
-      uint32_t in_line = line.size() - at >= 16 ? 0xffff : (1u << (line.size() - at)) - 1;
       int shift = static_cast<int>(at % 64);
       open[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kOpenBracket) & in_line) << shift;
       close[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kCloseBracket) & in_line) << shift;
       esc_bits |= EqualBits16(p, kEsc) & in_line;
-    }
+    };
+    size_t at = 0;
+    for (; at + 16 <= line.size(); at += 16) add(at, 0xffff);
+    // The bytes past the end, in the slack, do not count.
+    if (at < line.size()) add(at, (1u << (line.size() - at)) - 1);
     esc = esc_bits != 0;
   }
 
@@ -111,10 +112,17 @@ bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*mad
   size_t name_size = size, digits[2] = {0, 0}, from[2] = {0, 0};
   if (opens != 0) {
     name_size = static_cast<size_t>(std::countr_zero(opens));
+    // The token's digits among its first 32 bytes, which lie in the line
+    // or its slack: a run of them ends where these bits do, as the run of
+    // IsDigit bytes in the token does. A run that reaches the 32nd byte is
+    // too long either way.
+    uint32_t in_token = size >= 32 ? ~0u : (1u << size) - 1;
+    uint32_t digit_bits =
+        (BetweenBits16(t, '0', '9') | BetweenBits16(t + 16, '0', '9') << 16) & in_token;
     size_t i = name_size + 1;
     for (int k = 0; k < 2; ++k) {
       from[k] = i;
-      while (i < size && IsDigit(t[i])) ++i;
+      i += static_cast<size_t>(std::countr_zero(~digit_bits >> i));
       digits[k] = i - from[k];
       if (digits[k] - 1 >= 3) return false;
       if (k == 0 && i < size && t[i] == kArgSeparator) {
@@ -177,17 +185,13 @@ bool Translate(std::string_view token, CompileState* state, ShortText* made, std
   return TranslateKeyword(number, first, second, *state, made, code);
 }
 
-}  // namespace
-
-bool CompileLineInOnePass(std::string_view line, CompileState* state) {
-  Line& output = state->output_line;
+// The line's text and the codes of its tokens, appended to *out, which
+// merges as written or not, as the caller found. False as
+// CompileLineInOnePass is.
+bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state,
+                MergingLine* out) {
   const bool main_line = !state->include_pending;
   const bool ansi = state->ansi_enabled;
-  const LineBits bits(line);
-  // See note [merging as written] for when the merge can come with the
-  // appends; otherwise it is the pass over the whole line after them.
-  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
-  MergingLine out(&output, merge_as_written);
   const char* p = line.data();
   // Each "]" in turn closes the token that starts at the nearest "[" before
   // it, as FindBracketPair finds the first "]" of what is left of the line,
@@ -211,16 +215,40 @@ bool CompileLineInOnePass(std::string_view line, CompileState* state) {
         if (main_line && state->include_pending) return false;
       }
       if (recognised) {
-        out.AppendText(p + piece, open - piece);
-        out.AppendCode(code, short_colour);
+        out->AppendText(p + piece, open - piece);
+        out->AppendCode(code, short_colour);
       } else {
-        out.AppendText(p + piece, close + 1 - piece);
+        out->AppendText(p + piece, close + 1 - piece);
       }
       piece = close + 1;
     }
   }
-  out.AppendText(p + piece, line.size() - piece);
+  out->AppendText(p + piece, line.size() - piece);
+  return true;
+}
+
+}  // namespace
+
+bool CompileLineInOnePass(std::string_view line, CompileState* state) {
+  Line& output = state->output_line;
+  const LineBits bits(line);
+  // See note [merging as written] for when the merge can come with the
+  // appends; otherwise it is the pass over the whole line after them.
+  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
+  MergingLine out(&output, merge_as_written);
+  if (!AppendLine(line, bits, state, &out)) return false;
   out.Finish();
   if (!merge_as_written) MergeIfAnsi(state->ansi_enabled, &output);
+  return true;
+}
+
+bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
+  const LineBits bits(line);
+  // Without ANSI codes no line is merged, and with them one without an ESC
+  // of its own merges as written, as in CompileLineInOnePass.
+  if (state->ansi_enabled && bits.esc) return false;
+  MergingLine out(room, state->ansi_enabled);
+  if (!AppendLine(line, bits, state, &out)) return false;
+  *size = out.size();
   return true;
 }

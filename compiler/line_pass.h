@@ -15,3 +15,12 @@
 // INCLUDE keyword: such a line is compiled piece by piece, so that the
 // include comes between its pieces.
 bool CompileLineInOnePass(std::string_view line, CompileState* state);
+
+// CompileLineInOnePass for a main line, with state->output_line empty and
+// no include pending, built in `room`, which has room for a Line and its
+// slack, as TextWriter::LineRoom gives, rather than in output_line: the
+// same bytes, with *size their count. False when the line is one for
+// CompileLineInOnePass: with ANSI codes on, a line with an ESC of its own,
+// which nothing changed; or a line with an INCLUDE, which changed the
+// include state as CompileLineInOnePass does.
+bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* room, size_t* size);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -161,4 +163,32 @@ TEST(LinePass, LeavesAMainLineWithAnIncludeAsItWas) {
   state.output_line.Assign("z");
   EXPECT_TRUE(CompileLineInOnePass(line, &state));
   EXPECT_EQ(Hex(state.output_line), Hex("za" ESC "[31mb"));
+}
+
+// A main line built in the writer's room holds what CompileLineInOnePass
+// puts in output_line. The room is refused only for the lines that need
+// output_line: with ANSI codes on, one with a raw ESC, whose merge is a pass
+// over the whole line; and one with an include.
+TEST(LinePass, AMainLineInTheRoomIsTheLineInOnePass) {
+  std::mt19937 random(1712);
+  for (int i = 0; i < 3000; ++i) {
+    std::string source = RandomSource(&random);
+    std::string line = source.substr(0, std::min(source.find('\r'), size_t{Line::kMax}));
+    Line padded(line);  // with slack past its end, as the reader gives
+    for (bool ansi : {false, true}) {
+      CompileState in_room, in_line;
+      in_room.ansi_enabled = in_line.ansi_enabled = ansi;
+      char room[Line::kMax + kSlack];
+      memset(room, '#', sizeof room);
+      size_t size = 0;
+      bool built = CompileMainLineInRoom(padded, &in_room, room, &size);
+      bool one_pass = CompileLineInOnePass(padded, &in_line);
+      bool merged_after = ansi && line.find('\x1b') != std::string::npos;
+      ASSERT_EQ(built, !merged_after && one_pass) << Hex(line) << (ansi ? " /a" : "");
+      if (built)
+        ASSERT_EQ(Hex(std::string(room, size)), Hex(in_line.output_line)) << Hex(line);
+      else  // a line refused for its ESC is not looked at
+        ASSERT_EQ(in_room.include_pending, !merged_after) << Hex(line);
+    }
+  }
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/bounded_string.h"
+#include "vocab/control_bytes.h"
 
 class TextSink;
 
@@ -92,6 +93,29 @@ class TextWriter {
   // Writes the bytes of one line (at most a Line), then CR LF.
   void WriteLine(std::string_view bytes);
 
+  // The bytes a line built in place may be written in: a Line and its slack.
+  static constexpr size_t kLineRoom = Line::kMax + kSlack;
+  // Room for the next line, built in place there and then written by
+  // EndLine. It lies in the buffer when the buffer has room for the longest
+  // line, so that the line is never copied; otherwise in a line of the
+  // writer's own, which EndLine hands to WriteLine. The buffer is thus
+  // handed on in the same pieces as by WriteLine.
+  char* LineRoom() {
+    in_buffer_ = len_ + kLineRoom + 2 <= flush_at_;
+    return in_buffer_ ? buf_ + len_ : spare_;
+  }
+  // Writes the first n bytes (at most a Line) of the room LineRoom gave
+  // last, then CR LF: what WriteLine of those bytes writes.
+  void EndLine(size_t n) {
+    if (!in_buffer_) {
+      WriteLine(std::string_view(spare_, n));
+      return;
+    }
+    len_ += n;
+    buf_[len_++] = kCR;
+    buf_[len_++] = kLF;
+  }
+
   // Writes out the buffer and closes; a failure is a run-time error.
   void Close();
 
@@ -105,5 +129,7 @@ class TextWriter {
   size_t len_ = 0;
   size_t flush_at_ = kTextBufferSize;
   FilePath name_;
+  bool in_buffer_ = false;
+  char spare_[kLineRoom];
   char buf_[kTextFileWriteSize];
 };

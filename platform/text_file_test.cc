@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/text_sink.h"
 #include "test_helpers.h"
 
 namespace {
@@ -134,4 +136,46 @@ TEST(TextWriter, EndsEveryLineWithCrLf) {
   writer.WriteLine(std::string_view("a\0\n", 3));
   writer.Close();
   EXPECT_EQ(Hex(out), Hex(std::string("one\r\n\r\na\0\n\r\n", 12)));
+}
+
+namespace {
+
+// Keeps each piece the writer hands on, as a viewer playing a compile sees them.
+class PieceSink : public TextSink {
+ public:
+  void Write(std::string_view text) override { pieces.emplace_back(text); }
+  std::vector<std::string> pieces;
+};
+
+}  // namespace
+
+// A line built in the writer's room and ended there is what WriteLine of
+// the same bytes writes, in the same pieces, whether the room lies in the
+// buffer or, near a flush, in the writer's spare line; the room past the
+// line's end holds bytes that must not show.
+TEST(TextWriter, ALineBuiltInItsRoomIsWrittenAsWriteLineWritesIt) {
+  PieceSink plain_sink, room_sink;
+  TextWriter plain, room;
+  plain.OpenSink(&plain_sink);
+  room.OpenSink(&room_sink);
+  unsigned seed = 7;
+  // Enough lines of every size for several flushes, each line's room
+  // filled wholly, then ended at the line's size.
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    size_t size = (seed >> 8) % (Line::kMax + 1);
+    if (i % 7 == 0) size = Line::kMax;
+    std::string bytes(size, static_cast<char>('a' + i % 26));
+    plain.WriteLine(bytes);
+    char* at = room.LineRoom();
+    memset(at, 'X', TextWriter::kLineRoom);
+    memcpy(at, bytes.data(), size);
+    room.EndLine(size);
+  }
+  plain.Close();
+  room.Close();
+  ASSERT_GT(plain_sink.pieces.size(), 3u);
+  ASSERT_EQ(room_sink.pieces.size(), plain_sink.pieces.size());
+  for (size_t i = 0; i < plain_sink.pieces.size(); ++i)
+    EXPECT_EQ(room_sink.pieces[i], plain_sink.pieces[i]) << "piece " << i;
 }
