@@ -78,16 +78,7 @@ std::string RandomSource(std::mt19937* random) {
       "[TIME24][DATE]",
       "[RED][BLUEBK][HIGH][WHITE]",
   };
-  std::string source;
-  int pieces = std::uniform_int_distribution<int>(0, 80)(*random);
-  for (int i = 0; i < pieces; ++i) {
-    if ((*random)() % 40 == 0) {
-      source.append((*random)() % 120, 'x');
-    } else {
-      source += kPieces[(*random)() % std::size(kPieces)];
-    }
-  }
-  return source;
+  return RandomPieces(random, kPieces, 80, 40, 120);
 }
 
 }  // namespace

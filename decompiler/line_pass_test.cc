@@ -129,17 +129,7 @@ std::string RandomDisplayLine(std::mt19937* random) {
       "m",
       "5",
   };
-  std::string line;
-  int pieces = std::uniform_int_distribution<int>(0, 70)(*random);
-  for (int i = 0; i < pieces; ++i) {
-    if ((*random)() % 30 == 0) {
-      line.append((*random)() % 200, 'x');
-    } else {
-      const char* piece = kPieces[(*random)() % std::size(kPieces)];
-      line += *piece == '\0' ? std::string(1, '\0') : std::string(piece);
-    }
-  }
-  return line.substr(0, Line::kMax);
+  return RandomPieces(random, kPieces, 70, 30, 200).substr(0, Line::kMax);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -80,6 +81,24 @@ inline std::string SauceRecordBytes(const SauceFields& f) {
   r += '\0';  // no comments
   r += static_cast<char>(f.flags);
   return r + padded(f.font, 22, '\0');
+}
+
+// Up to `max_pieces` pieces drawn from `pieces`, one in `run_every` of them
+// a run of fewer than `max_run` x's instead; a piece "\x00" is a NUL byte.
+template <size_t N>
+std::string RandomPieces(std::mt19937* random, const char* const (&pieces)[N], int max_pieces,
+                         unsigned run_every, unsigned max_run) {
+  std::string text;
+  int n = std::uniform_int_distribution<int>(0, max_pieces)(*random);
+  for (int i = 0; i < n; ++i) {
+    if ((*random)() % run_every == 0) {
+      text.append((*random)() % max_run, 'x');
+    } else {
+      const char* piece = pieces[(*random)() % N];
+      text += *piece == '\0' ? std::string(1, '\0') : std::string(piece);
+    }
+  }
+  return text;
 }
 
 inline std::string ReadFileBytes(const std::string& path) {
