@@ -28,12 +28,14 @@ bool IsShortColourKeyword(int number);
 // written. When no ESC comes with the text, so that each ESC begins a code
 // appended as a whole, the line is then the one that the same appends and
 // MergeColourSequences after them give: see note [merging as written].
-// Every token appends, so the appends are inline.
-class MergingLine {
+// Every token appends, so the appends are inline. With kMayReachMax false
+// the appends are known never to reach 255 bytes, and are not cut.
+template <bool kMayReachMax>
+class MergingLineOf {
  public:
-  MergingLine(Line* line, bool merge) : out_(line), written_(line->size()), merge_(merge) {}
+  MergingLineOf(Line* line, bool merge) : out_(line), written_(line->size()), merge_(merge) {}
   // An empty line at `bytes`, which has room for a Line and its slack.
-  MergingLine(char* bytes, bool merge) : out_(bytes), written_(0), merge_(merge) {}
+  MergingLineOf(char* bytes, bool merge) : out_(bytes), written_(0), merge_(merge) {}
 
   // The n bytes at p, which have kSlack readable bytes past them. Between
   // two tokens there is often no text, as often as some: an empty text is
@@ -41,30 +43,29 @@ class MergingLine {
   void AppendText(const char* p, size_t n) {
     // Merges only shorten the line, so it holds at most written_ bytes, and
     // the cut at written_ keeps it within its maximum.
-    size_t take = n < Line::kMax - written_ ? n : Line::kMax - written_;
+    size_t take = Take(n);
     out_.AppendRunWithin(p, take);
     written_ += take;
     after_colour_ = after_colour_ & (n == 0);
   }
 
   // A token's code, which has kSlack readable bytes past its end, and
-  // whether it is a short colour sequence.
+  // whether it is a short colour sequence. An empty code changes nothing.
   void AppendCode(std::string_view code, bool short_colour) {
     size_t n = code.size();
-    if (n == 0) return;
-    size_t take = n < Line::kMax - written_ ? n : Line::kMax - written_;
+    size_t take = Take(n);
     written_ += take;
     bool colour = merge_ & short_colour & (take == n);
     // Joined to the short colour sequence before it, the code loses its
     // ESC "[" and that sequence's "m" becomes ";". Which of the two comes
     // follows no pattern, so both are written alike, without a branch: the
-    // byte at `last` is ";" when joined, else the code's own first byte.
+    // byte at `last` is ";" when joined, else the code's own first byte
+    // (or, for an empty code, a byte past the end of the line).
     bool join = colour & after_colour_;
     size_t last = out_.size() - join;
     out_.AppendWideWithin(code.data() + 2 * join, take - 2 * join);
-    const char last_byte[2] = {code[0], ';'};
-    out_.bytes()[last] = last_byte[join];
-    after_colour_ = colour & !join;
+    out_.bytes()[last] = static_cast<char>(code[0] + join * (';' - code[0]));
+    after_colour_ = (after_colour_ & (n == 0)) | (colour & !join);
   }
 
   size_t size() const { return out_.size(); }
@@ -73,8 +74,15 @@ class MergingLine {
   void Finish() { out_.Finish(); }
 
  private:
+  size_t Take(size_t n) const {
+    if (!kMayReachMax) return n;
+    return n < Line::kMax - written_ ? n : Line::kMax - written_;
+  }
+
   LineBuilder out_;
   size_t written_;  // bytes appended, counted as if none were merged
   bool merge_;
   bool after_colour_ = false;  // the line ends with a short colour sequence not merged
 };
+
+using MergingLine = MergingLineOf<true>;

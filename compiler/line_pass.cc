@@ -52,120 +52,129 @@ struct LineBits {
 };
 
 // The keyword hash again, with what the line pass needs of each keyword in
-// its slot, found once: one load of a slot gives a token's code, where the
-// hash's number would be a second step and the code a third, which every
-// token waits for.
+// its slot, for one setting of ANSI codes, found once: one load of a slot
+// gives a token's code, where the hash's number would be a second step and
+// the code a third, which every token waits for.
 struct TokenSlot {
-  uint64_t packed;
+  // The keyword's name packed, and with 0x20 set in each of its letters: a
+  // token's name, with the same bits set, equals `folded` when it is the
+  // keyword in either case.
+  uint64_t folded;
+  uint64_t case_bits;
   uint8_t size;  // 0: an empty slot
   uint8_t number;
   uint8_t code_size;
-  // Its code is the table's, whatever arguments the token has: not UP..LEFT,
-  // GOTOXY or INCLUDE.
+  // Its code is the one here, whatever arguments the token has: every
+  // keyword but INCLUDE and, with ANSI codes on, UP..LEFT and GOTOXY.
   bool fixed;
-  bool ansi;
   bool short_colour;
-  char code[18];  // with the slots after it, kSlack readable bytes past the code
+  char code[11];  // with the slots after it, kSlack readable bytes past the code
 };
 
 struct TokenSlots {
-  // One more than the hash has, so that the last slot's code has bytes after it.
-  TokenSlot slot[std::size(KeywordIndex{}.slots) + 1] = {};
-  TokenSlots() {
-    for (size_t i = 0; i < std::size(kKeywordIndex.slots); ++i) {
+  // The hash's slots, then the slot of no keyword, whose code is empty, and
+  // one more so that its code has bytes after it.
+  static constexpr size_t kNone = std::size(KeywordIndex{}.slots);
+  TokenSlot slot[kNone + 2] = {};
+
+  explicit TokenSlots(bool ansi) {
+    slot[kNone].fixed = true;
+    for (size_t i = 0; i < kNone; ++i) {
       const KeywordSlot& keyword = kKeywordIndex.slots[i];
       int n = keyword.number;
       if (keyword.size == 0) continue;
-      std::string_view code = WideCode(n);
+      // Without ANSI codes an ANSI keyword leaves nothing, whatever its
+      // arguments; INCLUDE still takes its file name.
+      bool leaves_nothing = !ansi && IsAnsiKeyword(n);
+      std::string_view code = leaves_nothing ? WideCode(0) : WideCode(n);
       TokenSlot& t = slot[i];
-      t.packed = keyword.packed;
+      t.case_bits = BytesBetween(keyword.packed, 'A', 'Z') >> 2;  // 0x80 >> 2 is 0x20
+      t.folded = keyword.packed | t.case_bits;
       t.size = keyword.size;
       t.number = keyword.number;
       t.code_size = static_cast<uint8_t>(code.size());
-      t.fixed = !IsCursorMove(n) && n != kGotoXY && n != kInclude;
-      t.ansi = IsAnsiKeyword(n);
-      t.short_colour = IsShortColourKeyword(n);
+      t.fixed = leaves_nothing || (!IsCursorMove(n) && n != kGotoXY && n != kInclude);
+      t.short_colour = !leaves_nothing && IsShortColourKeyword(n);
       std::memcpy(t.code, code.data(), code.size());
     }
   }
+
+  // The slot of the keyword named by the `size` bytes at t, kSlack of which
+  // are readable, as FindPackedKeyword finds it: the slot of no keyword when
+  // none is named, and for a size over 8.
+  const TokenSlot& Find(const char* t, size_t size) const {
+    uint64_t name = FirstBytes(LoadWord(t), size < 8 ? size : 8);
+    const TokenSlot& s = slot[KeywordSlotOf(name, size)];
+    return (name | s.case_bits) == s.folded && s.size == size ? s : slot[kNone];
+  }
 };
 
-const TokenSlots kTokenSlots;
+const TokenSlots kAnsiSlots(true);
+const TokenSlots kPlainSlots(false);
 
-// What TranslateToken gives for most tokens: a name of one to eight bytes,
-// alone or before arguments written plainly, "(", one to three digits, for
-// a second argument "," and one to three more, and ")" ending the token.
+// What TranslateToken gives for a token with arguments written plainly, as
+// most are: a name of one to eight bytes, "(", one to three digits, for a
+// second argument "," and one to three more, and ")" ending the token.
 // FindTokenKeyword then finds the name and these digits as the arguments,
 // and for no keyword, one with a fixed code, a cursor move or GOTOXY,
 // TranslateKeyword gives what is written here: whether the token is
 // recognised, and its code in *code, with kSlack readable bytes past its
-// end, which may be made in *made. False for any other token. `ansi` and
-// `pending` are the state's ansi_enabled and include_pending, which no such
-// token changes.
-bool TranslateCommon(std::string_view token, bool ansi, bool pending, char (*made)[2 * kSlack],
-                     std::string_view* code, bool* short_colour, bool* recognised) {
+// end, which may be made in *made. False for any other token. `pending` is
+// the state's include_pending, which no such token changes.
+bool TranslateWithArguments(std::string_view token, const TokenSlots& slots, bool pending,
+                            char (*made)[2 * kSlack], std::string_view* code, bool* short_colour,
+                            bool* recognised) {
   const size_t size = token.size();
   const char* t = token.data();
   // Where the first "(" stands, if among the first nine bytes.
   uint32_t in_name = size >= 9 ? 0x1ff : (1u << size) - 1;
   uint32_t opens = EqualBits16(t, kOpenArgs) & in_name;
-  size_t name_size = size, digits[2] = {0, 0}, from[2] = {0, 0};
-  if (opens != 0) {
-    name_size = static_cast<size_t>(std::countr_zero(opens));
-    // The token's digits among its first 32 bytes, which lie in the line
-    // or its slack: a run of them ends where these bits do, as the run of
-    // IsDigit bytes in the token does. A run that reaches the 32nd byte is
-    // too long either way.
-    uint32_t in_token = size >= 32 ? ~0u : (1u << size) - 1;
-    uint32_t digit_bits =
-        (BetweenBits16(t, '0', '9') | BetweenBits16(t + 16, '0', '9') << 16) & in_token;
-    size_t i = name_size + 1;
-    for (int k = 0; k < 2; ++k) {
-      from[k] = i;
-      i += static_cast<size_t>(std::countr_zero(~digit_bits >> i));
-      digits[k] = i - from[k];
-      if (digits[k] - 1 >= 3) return false;
-      if (k == 0 && i < size && t[i] == kArgSeparator) {
-        ++i;
-        continue;
-      }
-      break;
+  if (opens == 0) return false;
+  size_t name_size = static_cast<size_t>(std::countr_zero(opens)), digits[2] = {0, 0},
+         from[2] = {0, 0};
+  // The token's digits among its first 32 bytes, which lie in the line or
+  // its slack: a run of them ends where these bits do, as the run of IsDigit
+  // bytes in the token does. A run that reaches the 32nd byte is too long
+  // either way.
+  uint32_t in_token = size >= 32 ? ~0u : (1u << size) - 1;
+  uint32_t digit_bits =
+      (BetweenBits16(t, '0', '9') | BetweenBits16(t + 16, '0', '9') << 16) & in_token;
+  size_t i = name_size + 1;
+  for (int k = 0; k < 2; ++k) {
+    from[k] = i;
+    i += static_cast<size_t>(std::countr_zero(~digit_bits >> i));
+    digits[k] = i - from[k];
+    if (digits[k] - 1 >= 3) return false;
+    if (k == 0 && i < size && t[i] == kArgSeparator) {
+      ++i;
+      continue;
     }
-    if (i + 1 != size || t[i] != kCloseArgs) return false;
+    break;
   }
-  if (name_size - 1 >= 8) return false;
-  // FindPackedKeyword, in the slots that hold the codes too.
-  const uint64_t name = UpperCaseWord(FirstBytes(LoadWord(t), name_size));
-  const TokenSlot& slot = kTokenSlots.slot[KeywordSlotOf(name, name_size)];
-  const int number = slot.packed == name && slot.size == name_size ? slot.number : 0;
-  *short_colour = number != 0 && slot.short_colour;
-  *recognised = true;
-  if (number != 0 && slot.fixed) {
-    *code = ansi || !slot.ansi ? std::string_view(slot.code, slot.code_size) : WideCode(0);
-  } else if (number == 0) {
-    *code = WideCode(0);
-    *recognised = pending;
-  } else if (!ansi && number != kInclude) {
-    *code = WideCode(0);  // a cursor move or GOTOXY, an ANSI keyword
-  } else if (IsCursorMove(number) || number == kGotoXY) {
-    // ESC "[", the first argument, then the move's letter, or for GOTOXY
-    // ";", the second and "H"; copied a fixed four bytes at a time.
-    std::string_view seq = WideCode(number);
-    char* out = *made;
-    size_t n = 2;
-    std::memcpy(out, seq.data(), 2);
-    std::memcpy(out + n, t + from[0], 4);
-    n += digits[0];
-    if (number == kGotoXY) {
-      out[n++] = seq[2];
-      std::memcpy(out + n, t + from[1], 4);
-      n += digits[1];
-    }
-    out[n++] = seq.back();
-    *code = std::string_view(out, n);
-  } else {
-    return false;  // INCLUDE
+  if (i + 1 != size || t[i] != kCloseArgs || name_size == 0) return false;
+  const TokenSlot& slot = slots.Find(t, name_size);
+  *short_colour = slot.short_colour;
+  *recognised = slot.size != 0 || pending;
+  if (slot.fixed) {
+    *code = std::string_view(slot.code, slot.code_size);
+    return true;
   }
+  if (slot.number == kInclude) return false;
+  // ESC "[", the first argument, then the move's letter, or for GOTOXY ";",
+  // the second and "H"; copied a fixed four bytes at a time.
+  std::string_view seq = WideCode(slot.number);
+  char* out = *made;
+  size_t n = 2;
+  std::memcpy(out, seq.data(), 2);
+  std::memcpy(out + n, t + from[0], 4);
+  n += digits[0];
+  if (slot.number == kGotoXY) {
+    out[n++] = seq[2];
+    std::memcpy(out + n, t + from[1], 4);
+    n += digits[1];
+  }
+  out[n++] = seq.back();
+  *code = std::string_view(out, n);
   return true;
 }
 
@@ -176,23 +185,58 @@ bool Translate(std::string_view token, CompileState* state, ShortText* made, std
   Argument first, second;
   int number = FindTokenKeyword(token, &first, &second);
   *short_colour = IsShortColourKeyword(number);
+  bool recognised;
   if (number == kInclude) {
     // TranslateToken takes the file name.
-    bool recognised = TranslateToken(token, state, made);
+    recognised = TranslateToken(token, state, made);
     *code = *made;
-    return recognised;
+  } else {
+    recognised = TranslateKeyword(number, first, second, *state, made, code);
   }
-  return TranslateKeyword(number, first, second, *state, made, code);
+  if (code->empty()) *code = WideCode(0);
+  return recognised;
 }
 
-// The line's text and the codes of its tokens, appended to *out, which
-// merges as written or not, as the caller found. False as
-// CompileLineInOnePass is.
-bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state,
-                MergingLine* out) {
+// What a token gives to its line.
+struct TokenCode {
+  std::string_view code;  // with kSlack readable bytes past its end
+  bool short_colour;
+  bool recognised;
+  // The INCLUDE of a main line, which leaves the line to the ConsumePiece
+  // loop.
+  bool main_include;
+};
+
+// The translation of a token that names no keyword with a fixed code, whose
+// slot is `slot`: what TranslateToken gives. Apart from the line's loop, as
+// few tokens come here.
+[[gnu::noinline]] TokenCode TranslateOther(std::string_view token, const TokenSlot& slot,
+                                           const TokenSlots& slots, CompileState* state,
+                                           char (*made_here)[2 * kSlack], ShortText* made) {
   const bool main_line = !state->include_pending;
-  const bool ansi = state->ansi_enabled;
+  TokenCode out{WideCode(0), false, !main_line, false};
+  if (TranslateWithArguments(token, slots, !main_line, made_here, &out.code, &out.short_colour,
+                             &out.recognised))
+    return out;
+  // No keyword, named plainly, is what the slot says.
+  if (slot.size == 0 && token.size() - 1 < 8 && FindByte(token, kOpenArgs) == Line::npos)
+    return out;
+  out.recognised = Translate(token, state, made, &out.code, &out.short_colour);
+  out.main_include = main_line && state->include_pending;
+  return out;
+}
+
+// The line's text and the codes of its tokens, appended to *line_out,
+// which merges as written or not, as the caller found. False as
+// CompileLineInOnePass is.
+template <class MergingLineType>
+bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state,
+                MergingLineType* line_out) {
+  const TokenSlots& slots = state->ansi_enabled ? kAnsiSlots : kPlainSlots;
   const char* p = line.data();
+  // Built in a copy that no byte written can reach, so that the compiler
+  // keeps its size in a register.
+  MergingLineType out = *line_out;
   // Each "]" in turn closes the token that starts at the nearest "[" before
   // it, as FindBracketPair finds the first "]" of what is left of the line,
   // unless no "[" stands between it and the end of the last token: then it
@@ -207,23 +251,20 @@ bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state
       size_t open = bits.OpenBefore(close);
       if (open == Line::npos || open < piece) continue;
       std::string_view token(p + open + 1, close - open - 1);
-      std::string_view code;
-      bool short_colour, recognised;
-      if (!TranslateCommon(token, ansi, !main_line, &made_here, &code, &short_colour,
-                           &recognised)) {
-        recognised = Translate(token, state, &made, &code, &short_colour);
-        if (main_line && state->include_pending) return false;
+      // Most tokens name a keyword with a fixed code, and are found at once.
+      const TokenSlot& slot = slots.Find(token.data(), token.size());
+      TokenCode code{std::string_view(slot.code, slot.code_size), slot.short_colour, true, false};
+      if (slot.size == 0 || !slot.fixed) {
+        code = TranslateOther(token, slot, slots, state, &made_here, &made);
+        if (code.main_include) return false;
       }
-      if (recognised) {
-        out->AppendText(p + piece, open - piece);
-        out->AppendCode(code, short_colour);
-      } else {
-        out->AppendText(p + piece, close + 1 - piece);
-      }
+      out.AppendText(p + piece, (code.recognised ? open : close + 1) - piece);
+      out.AppendCode(code.code, code.short_colour);
       piece = close + 1;
     }
   }
-  out->AppendText(p + piece, line.size() - piece);
+  out.AppendText(p + piece, line.size() - piece);
+  *line_out = out;
   return true;
 }
 
@@ -247,7 +288,9 @@ bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* roo
   // Without ANSI codes no line is merged, and with them one without an ESC
   // of its own merges as written, as in CompileLineInOnePass.
   if (state->ansi_enabled && bits.esc) return false;
-  MergingLine out(room, state->ansi_enabled);
+  // Each code is no longer than its token, so the line, which starts
+  // empty, never takes more bytes than its source line, and is never cut.
+  MergingLineOf<false> out(room, state->ansi_enabled);
   if (!AppendLine(line, bits, state, &out)) return false;
   *size = out.size();
   return true;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
 
 #include "test_helpers.h"
+#include "vocab/keyword_table.h"
 
 namespace {
 
@@ -125,6 +127,30 @@ TEST(LinePass, LinesAtTheEdges) {
       EXPECT_EQ(Hex(CompileInMemory(line, ansi).display),
                 Hex(CompilePieceByPiece(line, ansi).display))
           << line << (ansi ? " /a" : "");
+    }
+  }
+}
+
+// Each keyword is found in either case, and not when any one of its bytes
+// differs from its spelling by 0x20 elsewhere than in a letter's case.
+TEST(LinePass, FindsEachKeywordInEitherCaseOnly) {
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    const std::string spelling(KeywordSpelling(n));
+    std::vector<std::string> names = {spelling};
+    for (size_t i = 0; i < spelling.size(); ++i) {
+      std::string name = spelling;
+      name[i] = static_cast<char>(name[i] ^ 0x20);
+      names.push_back(name);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      names.push_back(name);
+    }
+    for (const std::string& name : names) {
+      const std::string line = "a[" + name + "]b[" + name + "(2,3)]";
+      for (bool ansi : {false, true}) {
+        ASSERT_EQ(Hex(CompileInMemory(line, ansi).display),
+                  Hex(CompilePieceByPiece(line, ansi).display))
+            << Hex(line) << (ansi ? " /a" : "");
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/bounded_string.h"
+#include "base/word_bytes.h"
 
 constexpr int kKeywordCount = 89;
 constexpr int kLastDisplayKeyword = 57;
@@ -69,10 +70,13 @@ struct KeywordIndex {
 };
 extern const KeywordIndex kKeywordIndex;
 
-// The slot of a packed name of `size` bytes. The multiplier is one under
-// which no two keywords share a slot.
+// The slot of a packed name of `size` bytes. Each byte is hashed with 0x20
+// set, so that a name falls in the same slot in either case, and a token's
+// own bytes find the slot without being upper-cased. The multiplier is one
+// under which no two keywords share a slot.
 constexpr size_t KeywordSlotOf(uint64_t packed, size_t size) {
-  return static_cast<size_t>(((packed + size) * 0xe43223e68c29b507u) >> (64 - kKeywordHashBits));
+  return static_cast<size_t>((((packed | kEveryByte * 0x20) + size) * 0x84675f6b082f27d9u) >>
+                             (64 - kKeywordHashBits));
 }
 
 // FindKeyword for a name given as its `size` bytes packed into a word, the
