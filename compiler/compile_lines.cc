@@ -81,17 +81,20 @@ bool CompileNextLineInRoom(TextReader* input, CompileState* state, size_t* size)
 }  // namespace
 
 void CompileLines(TextReader* input, CompileState* state) {
-  unsigned long line_count = 0;
+  // A dot after every fifth line: the lines left before the next.
+  int to_dot = 5;
   state->console->Write("  Parsing the input file");
   while (!input->AtEnd()) {
-    ++line_count;
     size_t size = 0;
     bool in_room = false;
     if (state->observer)
       CompileNextLine(input, state);
     else
       in_room = CompileNextLineInRoom(input, state, &size);
-    if (line_count % 5 == 0) state->console->Dot();
+    if (--to_dot == 0) {
+      state->console->Dot();
+      to_dot = 5;
+    }
     // The line is written after the dot, as a failure to write it would
     // come after the dot's text.
     if (in_room)

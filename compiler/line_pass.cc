@@ -21,9 +21,10 @@ constexpr size_t kWords = (Line::kMax + 63) / 64;
 struct LineBits {
   uint64_t open[kWords] = {};
   uint64_t close[kWords] = {};
+  size_t words;  // the words that hold the line
   bool esc = false;
 
-  explicit LineBits(std::string_view line) {
+  explicit LineBits(std::string_view line) : words((line.size() + 63) / 64) {
     uint32_t esc_bits = 0;
     auto add = [&](size_t at, uint32_t in_line) {
       const char* p = line.data() + at;
@@ -67,8 +68,9 @@ struct TokenSlot {
   // Its code is the one here, whatever arguments the token has: every
   // keyword but INCLUDE and, with ANSI codes on, UP..LEFT and GOTOXY.
   bool fixed;
+  bool fixed_keyword;  // a keyword (not the slot of none) whose code is fixed
   bool short_colour;
-  char code[11];  // with the slots after it, kSlack readable bytes past the code
+  char code[10];  // with the slots after it, kSlack readable bytes past the code
 };
 
 struct TokenSlots {
@@ -94,6 +96,7 @@ struct TokenSlots {
       t.number = keyword.number;
       t.code_size = static_cast<uint8_t>(code.size());
       t.fixed = leaves_nothing || (!IsCursorMove(n) && n != kGotoXY && n != kInclude);
+      t.fixed_keyword = t.fixed;
       t.short_colour = !leaves_nothing && IsShortColourKeyword(n);
       std::memcpy(t.code, code.data(), code.size());
     }
@@ -105,7 +108,8 @@ struct TokenSlots {
   const TokenSlot& Find(const char* t, size_t size) const {
     uint64_t name = FirstBytes(LoadWord(t), size < 8 ? size : 8);
     const TokenSlot& s = slot[KeywordSlotOf(name, size)];
-    return (name | s.case_bits) == s.folded && s.size == size ? s : slot[kNone];
+    bool found = ((name | s.case_bits) == s.folded) & (s.size == size);
+    return found ? s : slot[kNone];
   }
 };
 
@@ -245,7 +249,7 @@ bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state
   size_t piece = 0;
   ShortText made;
   char made_here[2 * kSlack];
-  for (size_t w = 0; w < kWords; ++w) {
+  for (size_t w = 0; w < bits.words; ++w) {
     for (uint64_t closes = bits.close[w]; closes != 0; closes &= closes - 1) {
       size_t close = 64 * w + static_cast<size_t>(std::countr_zero(closes));
       size_t open = bits.OpenBefore(close);
@@ -254,7 +258,7 @@ bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state
       // Most tokens name a keyword with a fixed code, and are found at once.
       const TokenSlot& slot = slots.Find(token.data(), token.size());
       TokenCode code{std::string_view(slot.code, slot.code_size), slot.short_colour, true, false};
-      if (slot.size == 0 || !slot.fixed) {
+      if (!slot.fixed_keyword) {
         code = TranslateOther(token, slot, slots, state, &made_here, &made);
         if (code.main_include) return false;
       }

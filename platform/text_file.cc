@@ -72,29 +72,6 @@ bool TextReader::Fill() {
   return n > 0;
 }
 
-bool TextReader::AtEnd() {
-  if (pos_ == len_ && !Fill()) return true;
-  return pos_ == stop_;
-}
-
-std::string_view TextReader::ReadLine() {
-  if (pos_ < stop_) {
-    const char* start = data_ + pos_;
-    const void* cr = memchr(start, kCR, stop_ - pos_);
-    size_t n = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : 0;
-    size_t kept = n < Line::kMax ? n : Line::kMax;
-    // Most lines end with the byte after their CR still in the data, and
-    // are given where they stand.
-    if (cr && pos_ + n + 1 < len_ && pos_ + kept + kSlack <= readable_) {
-      dropped_ = n - kept;
-      pos_ += n + 1;
-      if (data_[pos_] == kLF) ++pos_;
-      return std::string_view(start, kept);
-    }
-  }
-  return ReadLineInParts();
-}
-
 // A line that runs on past the data read, or whose end is too near the end
 // of memory for the slack, is copied, a read at a time.
 std::string_view TextReader::ReadLineInParts() {

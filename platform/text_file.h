@@ -8,6 +8,8 @@
 // that names the file, unless the reader was given a place to leave it.
 #pragma once
 
+#include <string.h>
+
 #include <string>
 #include <string_view>
 
@@ -38,14 +40,33 @@ class TextReader {
   // Reads the given bytes, which must outlive the reader.
   void OpenMemory(std::string_view bytes);
 
-  // No more data, or a Ctrl-Z next.
-  bool AtEnd();
+  // No more data, or a Ctrl-Z next. Inline, as it is asked before each line.
+  bool AtEnd() {
+    if (pos_ == len_ && !Fill()) return true;
+    return pos_ == stop_;
+  }
 
   // Reads the next text line and gives a view of it, valid until the next
   // call of the reader. Most lines are views into the data read, never
   // copied; kSlack bytes past the end of every line may be read, and hold
   // anything.
-  std::string_view ReadLine();
+  // Inline, as it is the loops' per-line step: most lines end with the
+  // byte after their CR still in the data, and are given where they stand.
+  std::string_view ReadLine() {
+    if (pos_ < stop_) {
+      const char* start = data_ + pos_;
+      const void* cr = memchr(start, kCR, stop_ - pos_);
+      size_t n = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : 0;
+      size_t kept = n < Line::kMax ? n : Line::kMax;
+      if (cr && pos_ + n + 1 < len_ && pos_ + kept + kSlack <= readable_) {
+        dropped_ = n - kept;
+        pos_ += n + 1;
+        if (data_[pos_] == kLF) ++pos_;
+        return std::string_view(start, kept);
+      }
+    }
+    return ReadLineInParts();
+  }
   // The same, copied into *line.
   void ReadLine(Line* line) { line->Assign(ReadLine()); }
 
