@@ -46,7 +46,6 @@ class MergingLineOf {
     size_t take = Take(n);
     out_.AppendRunWithin(p, take);
     written_ += take;
-    after_colour_ = after_colour_ & (n == 0);
   }
 
   // A token's code, which has kSlack readable bytes past its end, and
@@ -61,11 +60,11 @@ class MergingLineOf {
     // follows no pattern, so both are written alike, without a branch: the
     // byte at `last` is ";" when joined, else the code's own first byte
     // (or, for an empty code, a byte past the end of the line).
-    bool join = colour & after_colour_;
+    bool join = colour & (out_.size() == colour_end_);
     size_t last = out_.size() - join;
     out_.AppendWideWithin(code.data() + 2 * join, take - 2 * join);
     out_.bytes()[last] = static_cast<char>(code[0] + join * (';' - code[0]));
-    after_colour_ = (after_colour_ & (n == 0)) | (colour & !join);
+    colour_end_ = colour & !join ? out_.size() : colour_end_;
   }
 
   size_t size() const { return out_.size(); }
@@ -82,7 +81,10 @@ class MergingLineOf {
   LineBuilder out_;
   size_t written_;  // bytes appended, counted as if none were merged
   bool merge_;
-  bool after_colour_ = false;  // the line ends with a short colour sequence not merged
+  // Where the last short colour sequence not merged ends. The line ends
+  // there when nothing came after it but empty texts and codes: every other
+  // append makes the line longer, and none makes it shorter.
+  size_t colour_end_ = Line::npos;
 };
 
 using MergingLine = MergingLineOf<true>;
