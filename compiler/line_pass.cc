@@ -116,6 +116,32 @@ struct TokenSlots {
 const TokenSlots kAnsiSlots(true);
 const TokenSlots kPlainSlots(false);
 
+// The bytes between "(" and ")" of arguments written plainly, at the most:
+// two numbers of three digits and the "," between.
+constexpr size_t kLongestArguments = 7;
+
+// The forms of arguments written plainly, found once: for the bytes inside
+// the brackets, by their count and the bits of their digits, the digits of
+// the first number and of the second (0 for none); none of the first when
+// they are not one or two numbers of one to three digits, with one byte
+// between two, which must be ",".
+struct ArgumentForms {
+  uint8_t first[kLongestArguments + 1][1u << kLongestArguments] = {};
+  uint8_t second[kLongestArguments + 1][1u << kLongestArguments] = {};
+  ArgumentForms() {
+    for (unsigned one = 1; one <= 3; ++one) {
+      first[one][(1u << one) - 1] = static_cast<uint8_t>(one);
+      for (unsigned two = 1; two <= 3; ++two) {
+        unsigned bits = ((1u << one) - 1) | ((1u << two) - 1) << (one + 1);
+        first[one + 1 + two][bits] = static_cast<uint8_t>(one);
+        second[one + 1 + two][bits] = static_cast<uint8_t>(two);
+      }
+    }
+  }
+};
+
+const ArgumentForms kArgumentForms;
+
 // What TranslateToken gives for a token with arguments written plainly, as
 // most are: a name of one to eight bytes, "(", one to three digits, for a
 // second argument "," and one to three more, and ")" ending the token.
@@ -134,28 +160,16 @@ bool TranslateWithArguments(std::string_view token, const TokenSlots& slots, boo
   uint32_t in_name = size >= 9 ? 0x1ff : (1u << size) - 1;
   uint32_t opens = EqualBits16(t, kOpenArgs) & in_name;
   if (opens == 0) return false;
-  size_t name_size = static_cast<size_t>(std::countr_zero(opens)), digits[2] = {0, 0},
-         from[2] = {0, 0};
-  // The token's digits among its first 32 bytes, which lie in the line or
-  // its slack: a run of them ends where these bits do, as the run of IsDigit
-  // bytes in the token does. A run that reaches the 32nd byte is too long
-  // either way.
-  uint32_t in_token = size >= 32 ? ~0u : (1u << size) - 1;
-  uint32_t digit_bits =
-      (BetweenBits16(t, '0', '9') | BetweenBits16(t + 16, '0', '9') << 16) & in_token;
-  size_t i = name_size + 1;
-  for (int k = 0; k < 2; ++k) {
-    from[k] = i;
-    i += static_cast<size_t>(std::countr_zero(~digit_bits >> i));
-    digits[k] = i - from[k];
-    if (digits[k] - 1 >= 3) return false;
-    if (k == 0 && i < size && t[i] == kArgSeparator) {
-      ++i;
-      continue;
-    }
-    break;
-  }
-  if (i + 1 != size || t[i] != kCloseArgs || name_size == 0) return false;
+  const size_t name_size = static_cast<size_t>(std::countr_zero(opens));
+  // The bytes between the "(" and the token's last byte, which must be ")".
+  const size_t inside = size - name_size - 2;
+  if (inside - 1 >= kLongestArguments || t[size - 1] != kCloseArgs || name_size == 0) return false;
+  const char* arguments = t + name_size + 1;
+  uint32_t digit_bits = BetweenBits16(arguments, '0', '9') & ((1u << inside) - 1);
+  const size_t digits[2] = {kArgumentForms.first[inside][digit_bits],
+                            kArgumentForms.second[inside][digit_bits]};
+  if (digits[0] == 0 || (digits[1] != 0 && arguments[digits[0]] != kArgSeparator)) return false;
+  const size_t from[2] = {name_size + 1, name_size + 2 + digits[0]};
   const TokenSlot& slot = slots.Find(t, name_size);
   *short_colour = slot.short_colour;
   *recognised = slot.size != 0 || pending;

@@ -155,6 +155,27 @@ TEST(LinePass, FindsEachKeywordInEitherCaseOnly) {
   }
 }
 
+// Arguments of every form up to eight bytes, plain or not, give what the
+// plain translation gives.
+TEST(LinePass, ArgumentsOfEveryForm) {
+  const char kBytes[] = {'7', ',', ')', 'x'};
+  std::vector<std::string> forms = {""};
+  for (size_t begin = 0, length = 0; length < 8; ++length) {
+    size_t end = forms.size();
+    for (size_t i = begin; i < end; ++i)
+      for (char c : kBytes) forms.push_back(forms[i] + c);
+    begin = end;
+  }
+  for (const std::string& form : forms) {
+    const std::string line = "[GOTOXY(" + form + "][up(" + form + "][RED(" + form + "]";
+    for (bool ansi : {false, true}) {
+      ASSERT_EQ(Hex(CompileInMemory(line, ansi).display),
+                Hex(CompilePieceByPiece(line, ansi).display))
+          << line << (ansi ? " /a" : "");
+    }
+  }
+}
+
 // Real art as a source: raw ESC bytes everywhere, so colours are merged in a
 // pass over each line, and text in brackets here and there.
 TEST(LinePass, RealArtAsSource) {
