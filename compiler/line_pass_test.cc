@@ -176,6 +176,22 @@ TEST(LinePass, ArgumentsOfEveryForm) {
   }
 }
 
+// A main line is built in the writer's room uncut, as no token's code is
+// longer than the token: so the display line is never longer than the
+// source line, whatever its keywords and arguments.
+TEST(LinePass, NoCodeIsLongerThanItsToken) {
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    const std::string spelling(KeywordSpelling(n));
+    for (const std::string& token :
+         {"[" + spelling + "]", "[" + spelling + "(999)]", "[" + spelling + "(999,999)]"}) {
+      for (bool ansi : {false, true}) {
+        const std::string display = CompileInMemory(token, ansi).display;
+        EXPECT_LE(display.size(), token.size() + 2) << token << (ansi ? " /a" : "");
+      }
+    }
+  }
+}
+
 // Real art as a source: raw ESC bytes everywhere, so colours are merged in a
 // pass over each line, and text in brackets here and there.
 TEST(LinePass, RealArtAsSource) {
