@@ -64,7 +64,8 @@ class MergingLineOf {
     size_t last = out_.size() - join;
     out_.AppendWideWithin(code.data() + 2 * join, take - 2 * join);
     out_.bytes()[last] = static_cast<char>(code[0] + join * (';' - code[0]));
-    colour_end_ = colour & !join ? out_.size() : colour_end_;
+    // A joined sequence is not short: no end, npos, for it.
+    colour_end_ = colour ? out_.size() | (0 - static_cast<size_t>(join)) : colour_end_;
   }
 
   size_t size() const { return out_.size(); }
