@@ -55,6 +55,34 @@ TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
   EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4));
 }
 
+// Each number of one or two digits, "7" also as "07", in each place of
+// colour sequences of one to four parameters: the one pass reads it as the
+// grammar does.
+TEST(DecompilerLinePass, EveryNumberInEveryPlaceReadsAsTheGrammarReadsIt) {
+  const struct {
+    const char* before;
+    const char* after;
+  } kPlaces[] = {{"", ""}, {"1;", ""}, {"", ";0;1"}, {"0;44;", ";30"}, {"5;1;37;", ""}};
+  std::vector<std::string> numbers;
+  for (int n = 0; n < 100; ++n) numbers.push_back(std::to_string(n));
+  for (char digit = '0'; digit <= '9'; ++digit) numbers.push_back(std::string("0") + digit);
+  for (const std::string& number : numbers) {
+    for (const auto& place : kPlaces) {
+      for (const char* final : {"m", "M"}) {
+        Line line(std::string(ESC "[") + place.before + number + place.after + final);
+        Line fast, plain;
+        size_t fast_pos = 0, plain_pos = 0;
+        LineBuilder out(&fast);
+        ASSERT_TRUE(ReadCommonSequence(line, &out, &fast_pos)) << Hex(line);
+        out.Finish();
+        ReadEscapeSequence(line, &plain, &plain_pos);
+        EXPECT_EQ(fast.view(), plain.view()) << Hex(line);
+        EXPECT_EQ(fast_pos, plain_pos) << Hex(line);
+      }
+    }
+  }
+}
+
 namespace {
 
 // Hears nothing; with it, DecompileLine runs its plain loop.
