@@ -111,7 +111,8 @@ Decompiled Decompile(const Line& line, bool plain) {
 
 // Display lines made of what the one pass treats each in its own way:
 // sequences common and not, cut off by the end of the line or holding code
-// bytes, letter codes, codes of one byte, ordinary bytes below 28, and long
+// bytes, letter codes, codes of one byte, ordinary bytes below 28 (which
+// the one pass finds with the codes and steps over), and long
 // runs that bring a source line past its long mark and to its 255 bytes.
 std::string RandomDisplayLine(std::mt19937* random) {
   static const char* const kPieces[] = {
@@ -148,6 +149,8 @@ std::string RandomDisplayLine(std::mt19937* random) {
       "\x0c",
       "\x00",
       "\t",
+      "\n",
+      "\x1a",
       "\x1c",
       "\x08",
       "text",
