@@ -11,6 +11,7 @@
 #include "decompiler/escape_reader.h"
 #include "platform/text_file.h"
 #include "test_helpers.h"
+#include "vocab/control_bytes.h"
 
 // Every sequence of up to four parameters of the forms that matter, and a
 // few of five, with each final byte, alone, cut off by the end of the line
@@ -174,6 +175,19 @@ TEST(DecompilerLinePass, GivesWhatThePlainLoopGives) {
     Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
     ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
     ASSERT_EQ(fast.reached, plain.reached) << Hex(line);
+  }
+}
+
+// Each byte after Ctrl-F and Ctrl-K, the one pass's letter texts among
+// them, as the plain loop reads it.
+TEST(DecompilerLinePass, EveryByteAfterALetterCodeAsThePlainLoop) {
+  for (char code : {kCtrlF, kCtrlK}) {
+    for (int letter = 0; letter < 256; ++letter) {
+      Line line(std::string{'x', code, static_cast<char>(letter), 'y'});
+      Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
+      EXPECT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
+      EXPECT_EQ(fast.reached, plain.reached) << Hex(line);
+    }
   }
 }
 
