@@ -14,7 +14,7 @@
 #include "vocab/control_bytes.h"
 
 // Every sequence of up to four parameters of the forms that matter, and a
-// few of five, with each final byte, alone, cut off by the end of the line
+// few of five, and of none, with each final byte, alone, cut off by the end of the line
 // or followed by more: where the one straight pass reads a sequence, the
 // grammar reads the same texts and stops on the same byte.
 TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
@@ -52,8 +52,13 @@ TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
     }
   }
   // Colours of one to four parameters, GOTOXY and the four moves, in each
-  // of their spellings, times the three tails.
-  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4));
+  // of their spellings, times the three tails; and the sequences without
+  // parameters: each body that opens with "x", " " or "$", with every final
+  // and tail, and the empty body with each final but ";" and with none
+  // before the tails that go on.
+  const size_t kBare =
+      3 * (1 + 9 + 81 + 729) * std::size(finals) * 3 + (std::size(finals) - 2) * 3 + 2;
+  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4) + kBare);
 }
 
 // Each number of one or two digits, "7" also as "07", in each place of
