@@ -11,9 +11,10 @@
 #include "decompiler/escape_reader.h"
 #include "platform/text_file.h"
 #include "test_helpers.h"
+#include "vocab/control_bytes.h"
 
 // Every sequence of up to four parameters of the forms that matter, and a
-// few of five, with each final byte, alone, cut off by the end of the line
+// few of five, and of none, with each final byte, alone, cut off by the end of the line
 // or followed by more: where the one straight pass reads a sequence, the
 // grammar reads the same texts and stops on the same byte.
 TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
@@ -51,8 +52,41 @@ TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
     }
   }
   // Colours of one to four parameters, GOTOXY and the four moves, in each
-  // of their spellings, times the three tails.
-  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4));
+  // of their spellings, times the three tails; and the sequences without
+  // parameters: each body that opens with "x", " " or "$", with every final
+  // and tail, and the empty body with each final but ";" and with none
+  // before the tails that go on.
+  const size_t kBare =
+      3 * (1 + 9 + 81 + 729) * std::size(finals) * 3 + (std::size(finals) - 2) * 3 + 2;
+  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4) + kBare);
+}
+
+// Each number of one or two digits, "7" also as "07", in each place of
+// colour sequences of one to four parameters: the one pass reads it as the
+// grammar does.
+TEST(DecompilerLinePass, EveryNumberInEveryPlaceReadsAsTheGrammarReadsIt) {
+  const struct {
+    const char* before;
+    const char* after;
+  } kPlaces[] = {{"", ""}, {"1;", ""}, {"", ";0;1"}, {"0;44;", ";30"}, {"5;1;37;", ""}};
+  std::vector<std::string> numbers;
+  for (int n = 0; n < 100; ++n) numbers.push_back(std::to_string(n));
+  for (char digit = '0'; digit <= '9'; ++digit) numbers.push_back(std::string("0") + digit);
+  for (const std::string& number : numbers) {
+    for (const auto& place : kPlaces) {
+      for (const char* final : {"m", "M"}) {
+        Line line(std::string(ESC "[") + place.before + number + place.after + final);
+        Line fast, plain;
+        size_t fast_pos = 0, plain_pos = 0;
+        LineBuilder out(&fast);
+        ASSERT_TRUE(ReadCommonSequence(line, &out, &fast_pos)) << Hex(line);
+        out.Finish();
+        ReadEscapeSequence(line, &plain, &plain_pos);
+        EXPECT_EQ(fast.view(), plain.view()) << Hex(line);
+        EXPECT_EQ(fast_pos, plain_pos) << Hex(line);
+      }
+    }
+  }
 }
 
 namespace {
@@ -83,7 +117,8 @@ Decompiled Decompile(const Line& line, bool plain) {
 
 // Display lines made of what the one pass treats each in its own way:
 // sequences common and not, cut off by the end of the line or holding code
-// bytes, letter codes, codes of one byte, ordinary bytes below 28, and long
+// bytes, letter codes, codes of one byte, ordinary bytes below 28 (which
+// the one pass finds with the codes and steps over), and long
 // runs that bring a source line past its long mark and to its 255 bytes.
 std::string RandomDisplayLine(std::mt19937* random) {
   static const char* const kPieces[] = {
@@ -120,6 +155,8 @@ std::string RandomDisplayLine(std::mt19937* random) {
       "\x0c",
       "\x00",
       "\t",
+      "\n",
+      "\x1a",
       "\x1c",
       "\x08",
       "text",
@@ -143,6 +180,19 @@ TEST(DecompilerLinePass, GivesWhatThePlainLoopGives) {
     Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
     ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
     ASSERT_EQ(fast.reached, plain.reached) << Hex(line);
+  }
+}
+
+// Each byte after Ctrl-F and Ctrl-K, the one pass's letter texts among
+// them, as the plain loop reads it.
+TEST(DecompilerLinePass, EveryByteAfterALetterCodeAsThePlainLoop) {
+  for (char code : {kCtrlF, kCtrlK}) {
+    for (int letter = 0; letter < 256; ++letter) {
+      Line line(std::string{'x', code, static_cast<char>(letter), 'y'});
+      Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
+      EXPECT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
+      EXPECT_EQ(fast.reached, plain.reached) << Hex(line);
+    }
   }
 }
 
