@@ -244,13 +244,15 @@ struct TokenCode {
   return out;
 }
 
-// The line's text and the codes of its tokens, appended to *line_out,
-// which merges as written or not, as the caller found. False as
-// CompileLineInOnePass is.
+// The line's text and the codes of its tokens, found in `slots`, appended
+// to *line_out, which merges as written or not, as the caller found. False
+// as CompileLineInOnePass is. Always inline, so that a caller's constant
+// slots and merge reach the loop, which the compiler would otherwise leave
+// in a function of its own for its size.
 template <class MergingLineType>
-bool AppendLine(std::string_view line, const LineBits& bits, CompileState* state,
-                MergingLineType* line_out) {
-  const TokenSlots& slots = state->ansi_enabled ? kAnsiSlots : kPlainSlots;
+[[gnu::always_inline]] inline bool AppendLine(std::string_view line, const LineBits& bits,
+                                              const TokenSlots& slots, CompileState* state,
+                                              MergingLineType* line_out) {
   const char* p = line.data();
   // Built in a copy that no byte written can reach, so that the compiler
   // keeps its size in a register.
@@ -295,21 +297,34 @@ bool CompileLineInOnePass(std::string_view line, CompileState* state) {
   // appends; otherwise it is the pass over the whole line after them.
   const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
   MergingLine out(&output, merge_as_written);
-  if (!AppendLine(line, bits, state, &out)) return false;
+  const TokenSlots& slots = state->ansi_enabled ? kAnsiSlots : kPlainSlots;
+  if (!AppendLine(line, bits, slots, state, &out)) return false;
   out.Finish();
   if (!merge_as_written) MergeIfAnsi(state->ansi_enabled, &output);
   return true;
 }
 
-bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
+namespace {
+
+// CompileMainLineInRoom for one setting of ANSI codes, which is thus known
+// in the loop over the line's tokens.
+template <bool kAnsi>
+bool BuildInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
   const LineBits bits(line);
   // Without ANSI codes no line is merged, and with them one without an ESC
   // of its own merges as written, as in CompileLineInOnePass.
-  if (state->ansi_enabled && bits.esc) return false;
+  if (kAnsi && bits.esc) return false;
   // Each code is no longer than its token, so the line, which starts
   // empty, never takes more bytes than its source line, and is never cut.
-  MergingLineOf<false> out(room, state->ansi_enabled);
-  if (!AppendLine(line, bits, state, &out)) return false;
+  MergingLineOf<false> out(room, kAnsi);
+  if (!AppendLine(line, bits, kAnsi ? kAnsiSlots : kPlainSlots, state, &out)) return false;
   *size = out.size();
   return true;
+}
+
+}  // namespace
+
+bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
+  return state->ansi_enabled ? BuildInRoom<true>(line, state, room, size)
+                             : BuildInRoom<false>(line, state, room, size);
 }
