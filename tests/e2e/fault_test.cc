@@ -531,21 +531,29 @@ TEST(OutputReplacement, AGoodRunKeepsTheOutputsPermissionBits) {
 }
 
 TEST(OutputReplacement, ARunTimeErrorMidRunKeepsTheOldOutput) {
-  std::string text;
-  while (text.size() < size_t{200} * 1024) text += std::string(100, 'y') + CRLF;
-  for (const Program& p : kBoth) {
-    TempDir dir;
-    dir.Write("in.txt", text);
-    dir.Write("old.out", "old");
-    // A disk that fills after the first 64 KiB buffer is written.
-    RunLimits limits;
-    limits.file_size = 100000;
-    RunResult r = RunProgram(p.exe, Arguments(p, "in.txt", "old.out"), dir.path(), "y", limits);
-    EXPECT_EQ(r.status, 101) << p.name;
-    EXPECT_TRUE(r.out.ends_with("\nRuntime error 101 at WriteFile.\n")) << p.name << "\n" << r.out;
-    EXPECT_EQ(Head(dir.Read("old.out")), "old") << p.name;
-    EXPECT_TRUE(dir.Read("in.txt") == text) << p.name;
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.txt", "old.out"})) << p.name;
+  // A disk that fills within a file's first buffer, written at the close;
+  // and one that fills a few buffers on, written behind.
+  const struct {
+    size_t input;
+    long long file_size;
+  } kCases[] = {{size_t{200} * 1024, 100000}, {size_t{2} * 1024 * 1024, 700000}};
+  for (const auto& c : kCases) {
+    std::string text;
+    while (text.size() < c.input) text += std::string(100, 'y') + CRLF;
+    for (const Program& p : kBoth) {
+      TempDir dir;
+      dir.Write("in.txt", text);
+      dir.Write("old.out", "old");
+      RunLimits limits;
+      limits.file_size = c.file_size;
+      RunResult r = RunProgram(p.exe, Arguments(p, "in.txt", "old.out"), dir.path(), "y", limits);
+      EXPECT_EQ(r.status, 101) << p.name << " " << c.input;
+      EXPECT_TRUE(r.out.ends_with("\nRuntime error 101 at WriteFile.\n")) << p.name << "\n"
+                                                                          << r.out;
+      EXPECT_EQ(Head(dir.Read("old.out")), "old") << p.name;
+      EXPECT_TRUE(dir.Read("in.txt") == text) << p.name;
+      EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.txt", "old.out"})) << p.name;
+    }
   }
 }
 

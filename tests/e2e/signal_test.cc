@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -63,23 +64,46 @@ TEST(Signals, AtTheOverwriteQuestionTheTerminalIsRestored) {
   }
 }
 
+// The largest file in `dir` other than `input`, in bytes.
+off_t LargestOther(const TempDir& dir, const std::string& input) {
+  off_t largest = 0;
+  for (const std::string& name : dir.List()) {
+    struct stat st;
+    if (name != input && stat((dir / name).c_str(), &st) == 0 && st.st_size > largest)
+      largest = st.st_size;
+  }
+  return largest;
+}
+
 // Five short lines give the first dot, and a line of 16 GiB (a hole, which
-// takes no disk) after them keeps the run going when the signal comes.
+// takes no disk) after them keeps the run going when the signal comes. With
+// 750 KB of lines before the hole, long ones so that their dots fit in the
+// terminal's buffer unread (and of 249 bytes, each of which UNKORVA ends
+// with a dot), the signal comes while the output's buffers are written
+// behind.
 TEST(Signals, AMidRunSignalRemovesTheTemporaryFile) {
-  for (const Program& p : kPrograms) {
-    TempDir dir;
-    int fd = open((dir / "in.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string lines = "abcd" CRLF "abcd" CRLF "abcd" CRLF "abcd" CRLF "abcd" CRLF;
-    ASSERT_EQ(write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-    ASSERT_EQ(ftruncate(fd, off_t{16} << 30), 0);
-    close(fd);
-    for (const Signal& s : kSignals) {
-      TerminalSession t(p.exe, {"in.txt", "out.txt"}, dir.path());
-      ASSERT_TRUE(t.WaitFor(p.first_dot)) << p.name << "\n" << t.screen();
-      ASSERT_EQ(t.screen().find("Done!"), std::string::npos) << p.name;
-      t.Signal(s.number);
-      EXPECT_EQ(t.Wait(), 128 + s.number) << p.name << ", " << s.name;
-      EXPECT_EQ(dir.List(), std::vector<std::string>{"in.txt"}) << p.name << ", " << s.name;
+  for (size_t lines_before : {size_t{5}, size_t{3000}}) {
+    for (const Program& p : kPrograms) {
+      TempDir dir;
+      int fd = open((dir / "in.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      std::string lines;
+      const std::string line = lines_before > 5 ? std::string(249, 'a') : "abcd";
+      for (size_t i = 0; i < lines_before; ++i) lines += line + CRLF;
+      ASSERT_EQ(write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+      ASSERT_EQ(ftruncate(fd, off_t{16} << 30), 0);
+      close(fd);
+      for (const Signal& s : kSignals) {
+        TerminalSession t(p.exe, {"in.txt", "out.txt"}, dir.path());
+        ASSERT_TRUE(t.WaitFor(p.first_dot)) << p.name << "\n" << t.screen();
+        // The lines before the hole are written, past the first buffer.
+        for (int wait = 0; lines_before > 5 && wait < 1000 && LargestOther(dir, "in.txt") < 520000;
+             ++wait)
+          usleep(10000);
+        ASSERT_EQ(t.screen().find("Done!"), std::string::npos) << p.name;
+        t.Signal(s.number);
+        EXPECT_EQ(t.Wait(), 128 + s.number) << p.name << ", " << s.name;
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"in.txt"}) << p.name << ", " << s.name;
+      }
     }
   }
 }
