@@ -101,7 +101,6 @@ std::string_view TextReader::ReadLineInParts() {
 TextWriter::~TextWriter() {
   // A writer that was never closed belongs to a run that is ending anyway;
   // closing it here would raise a second error.
-  behind_.Stop();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -112,8 +111,7 @@ void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   memory_ = nullptr;
   sink_ = nullptr;
   len_ = 0;
-  flush_at_ = kTextFileWriteSize;
-  buf_ = buffers_[0];
+  flush_at_ = sizeof buf_;
 }
 
 void TextWriter::OpenMemory(std::string* out) {
@@ -130,7 +128,7 @@ void TextWriter::OpenSink(TextSink* sink) {
   sink_ = sink;
 }
 
-void TextWriter::Flush(bool closing) {
+void TextWriter::Flush() {
   if (fd_ < 0) {
     if (memory_) memory_->append(buf_, len_);
     if (sink_ && len_ > 0) sink_->Write(std::string_view(buf_, len_));
@@ -138,18 +136,6 @@ void TextWriter::Flush(bool closing) {
     return;
   }
   int error;
-  // Once a first buffer is full, the file's buffers are written behind, as
-  // the next is filled; a file of one buffer is written at its close.
-  if (behind_.running() || (!closing && behind_.Start(fd_))) {
-    if (!behind_.Wait(&error)) {
-      len_ = 0;
-      IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
-    }
-    behind_.Hand(buf_, len_);
-    buf_ = buf_ == buffers_[0] ? buffers_[1] : buffers_[0];
-    len_ = 0;
-    return;
-  }
   bool written = WriteAll(fd_, std::string_view(buf_, len_), &error);
   len_ = 0;
   if (!written) IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
@@ -166,13 +152,7 @@ void TextWriter::WriteLine(std::string_view bytes) {
 
 void TextWriter::Close() {
   if (!open_) return;
-  Flush(true);
-  if (behind_.running()) {
-    int error;
-    bool written = behind_.Wait(&error);
-    behind_.Stop();
-    if (!written) IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
-  }
+  Flush();
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;

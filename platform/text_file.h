@@ -14,17 +14,15 @@
 #include <string_view>
 
 #include "base/bounded_string.h"
-#include "platform/write_behind.h"
 #include "vocab/control_bytes.h"
 
 class TextSink;
 
 constexpr size_t kTextBufferSize = size_t{64} * 1024;
 // A writer to a file holds more: UNKORVA writes half as much again as it
-// reads, and fewer, larger writes cost the system less for each byte; and
-// it holds two, one filled while the other is written. A writer to memory
-// or a sink hands its bytes on at kTextBufferSize, which is what a viewer
-// playing a compile as it runs waits for.
+// reads, and fewer, larger writes cost the system less for each byte. A
+// writer to memory or a sink hands its bytes on at kTextBufferSize, which
+// is what a viewer playing a compile as it runs waits for.
 constexpr size_t kTextFileWriteSize = size_t{256} * 1024;
 
 class TextReader {
@@ -143,9 +141,7 @@ class TextWriter {
   void Close();
 
  private:
-  // Writes out the buffer: to a file, on the write-behind thread once the
-  // first buffer is full, unless `closing`.
-  void Flush(bool closing = false);
+  void Flush();
 
   bool open_ = false;
   int fd_ = -1;
@@ -156,8 +152,5 @@ class TextWriter {
   FilePath name_;
   bool in_buffer_ = false;
   char spare_[kLineRoom];
-  // A file's buffers: one filled while the other is written behind.
-  char buffers_[2][kTextFileWriteSize];
-  char* buf_ = buffers_[0];
-  WriteBehind behind_;
+  char buf_[kTextFileWriteSize];
 };

@@ -532,7 +532,7 @@ TEST(OutputReplacement, AGoodRunKeepsTheOutputsPermissionBits) {
 
 TEST(OutputReplacement, ARunTimeErrorMidRunKeepsTheOldOutput) {
   // A disk that fills within a file's first buffer, written at the close;
-  // and one that fills a few buffers on, written behind.
+  // and one that fills a few buffers on, mid-run.
   const struct {
     size_t input;
     long long file_size;

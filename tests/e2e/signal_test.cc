@@ -79,8 +79,8 @@ off_t LargestOther(const TempDir& dir, const std::string& input) {
 // takes no disk) after them keeps the run going when the signal comes. With
 // 750 KB of lines before the hole, long ones so that their dots fit in the
 // terminal's buffer unread (and of 249 bytes, each of which UNKORVA ends
-// with a dot), the signal comes while the output's buffers are written
-// behind.
+// with a dot), the signal comes after the output's first buffers are
+// written, to a temporary file that must go as well.
 TEST(Signals, AMidRunSignalRemovesTheTemporaryFile) {
   for (size_t lines_before : {size_t{5}, size_t{3000}}) {
     for (const Program& p : kPrograms) {
@@ -95,7 +95,7 @@ TEST(Signals, AMidRunSignalRemovesTheTemporaryFile) {
       for (const Signal& s : kSignals) {
         TerminalSession t(p.exe, {"in.txt", "out.txt"}, dir.path());
         ASSERT_TRUE(t.WaitFor(p.first_dot)) << p.name << "\n" << t.screen();
-        // The lines before the hole are written, past the first buffer.
+        // The lines before the hole are written, two buffers of them.
         for (int wait = 0; lines_before > 5 && wait < 1000 && LargestOther(dir, "in.txt") < 520000;
              ++wait)
           usleep(10000);
