@@ -42,19 +42,32 @@ void CompileText(TextReader* input, bool ansi, FileSystem* files, CompileObserve
   output.Close();
 }
 
+namespace {
+
+// Compiles a main line that has been read into state->output_line: in one
+// pass, or, when it holds an include, piece by piece, so that the include
+// comes between its pieces. An include found already (include_pending) is
+// looked for again with the pieces.
+void CompileReadLine(std::string_view line, CompileState* state) {
+  if (!state->include_pending && CompileLineInOnePass(line, state)) return;
+  // A line with an include, begun again.
+  state->include_pending = false;
+  state->main_line = line;
+  CompileMainLine(state);
+}
+
+}  // namespace
+
 void CompileNextLine(TextReader* input, CompileState* state) {
   state->output_line.Clear();
   state->include_pending = false;
   std::string_view line = input->ReadLine();
-  if (state->observer) {
-    // The observer hears each piece as ConsumePiece cuts it.
-    state->observer->MainLine(line, input->dropped());
-  } else if (CompileLineInOnePass(line, state)) {
+  if (!state->observer) {
+    CompileReadLine(line, state);
     return;
-  } else {
-    // A line with an include, begun again.
-    state->include_pending = false;
   }
+  // The observer hears each piece as ConsumePiece cuts it.
+  state->observer->MainLine(line, input->dropped());
   state->main_line = line;
   CompileMainLine(state);
 }
@@ -70,11 +83,7 @@ bool CompileNextLineInRoom(TextReader* input, CompileState* state, size_t* size)
   state->include_pending = false;
   std::string_view line = input->ReadLine();
   if (CompileMainLineInRoom(line, state, state->output->LineRoom(), size)) return true;
-  if (!state->include_pending && CompileLineInOnePass(line, state)) return false;
-  // A line with an include, begun again.
-  state->include_pending = false;
-  state->main_line = line;
-  CompileMainLine(state);
+  CompileReadLine(line, state);
   return false;
 }
 
@@ -82,7 +91,8 @@ bool CompileNextLineInRoom(TextReader* input, CompileState* state, size_t* size)
 
 void CompileLines(TextReader* input, CompileState* state) {
   // A dot after every fifth line: the lines left before the next.
-  int to_dot = 5;
+  constexpr int kLinesADot = 5;
+  int to_dot = kLinesADot;
   state->console->Write("  Parsing the input file");
   while (!input->AtEnd()) {
     size_t size = 0;
@@ -93,7 +103,7 @@ void CompileLines(TextReader* input, CompileState* state) {
       in_room = CompileNextLineInRoom(input, state, &size);
     if (--to_dot == 0) {
       state->console->Dot();
-      to_dot = 5;
+      to_dot = kLinesADot;
     }
     // The line is written after the dot, as a failure to write it would
     // come after the dot's text.
