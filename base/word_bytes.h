@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -114,3 +115,14 @@ inline uint32_t BetweenBits16(const char* p, unsigned char lo, unsigned char hi)
   return BetweenBits16Plain(p, lo, hi);
 }
 #endif
+
+// Calls chunk(at, in_line) for the sixteen bytes from each at = 0, 16, ...
+// that holds bytes of `line`, with in_line the bits of those that lie in
+// it: the bytes past its end, in its slack, do not count. The line loops'
+// masks of a whole line are made so, a test of sixteen bytes at a time.
+template <class Chunk>
+inline void ForEachSixteen(std::string_view line, Chunk chunk) {
+  size_t at = 0;
+  for (; at + 16 <= line.size(); at += 16) chunk(at, 0xffffu);
+  if (at < line.size()) chunk(at, (1u << (line.size() - at)) - 1);
+}

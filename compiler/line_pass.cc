@@ -26,17 +26,13 @@ struct LineBits {
 
   explicit LineBits(std::string_view line) : words((line.size() + 63) / 64) {
     uint32_t esc_bits = 0;
-    auto add = [&](size_t at, uint32_t in_line) {
+    ForEachSixteen(line, [&](size_t at, uint32_t in_line) {
       const char* p = line.data() + at;
       int shift = static_cast<int>(at % 64);
       open[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kOpenBracket) & in_line) << shift;
       close[at / 64] |= static_cast<uint64_t>(EqualBits16(p, kCloseBracket) & in_line) << shift;
       esc_bits |= EqualBits16(p, kEsc) & in_line;
-    };
-    size_t at = 0;
-    for (; at + 16 <= line.size(); at += 16) add(at, 0xffff);
-    // The bytes past the end, in the slack, do not count.
-    if (at < line.size()) add(at, (1u << (line.size() - at)) - 1);
+    });
     esc = esc_bits != 0;
   }
 
@@ -68,7 +64,9 @@ struct TokenSlot {
   // Its code is the one here, whatever arguments the token has: every
   // keyword but INCLUDE and, with ANSI codes on, UP..LEFT and GOTOXY.
   bool fixed;
-  bool fixed_keyword;  // a keyword (not the slot of none) whose code is fixed
+  // `fixed` in a keyword's slot, not in the slot of none: the one byte
+  // that the token loop tests.
+  bool fixed_keyword;
   bool short_colour;
   char code[10];  // with the slots after it, kSlack readable bytes past the code
 };
