@@ -47,11 +47,10 @@ class TextReader {
   }
 
   // Reads the next text line and gives a view of it, valid until the next
-  // call of the reader. Most lines are views into the data read, never
-  // copied; kSlack bytes past the end of every line may be read, and hold
-  // anything.
-  // Inline, as it is the loops' per-line step: most lines end with the
-  // byte after their CR still in the data, and are given where they stand.
+  // call of the reader. Most lines end with the byte after their CR still
+  // in the data, and are given where they stand, never copied; kSlack bytes
+  // past the end of every line may be read, and hold anything. Inline, as
+  // it is the line loops' step for each line.
   std::string_view ReadLine() {
     if (pos_ < stop_) {
       const char* start = data_ + pos_;
