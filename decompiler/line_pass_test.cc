@@ -62,19 +62,27 @@ TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
 }
 
 // Each number of one or two digits, "7" also as "07", in each place of
-// colour sequences of one to four parameters: the one pass reads it as the
-// grammar does.
+// colour sequences of one to four parameters, of GOTOXY and of the four
+// moves: the one pass reads it as the grammar does.
 TEST(DecompilerLinePass, EveryNumberInEveryPlaceReadsAsTheGrammarReadsIt) {
   const struct {
     const char* before;
     const char* after;
-  } kPlaces[] = {{"", ""}, {"1;", ""}, {"", ";0;1"}, {"0;44;", ";30"}, {"5;1;37;", ""}};
+    std::vector<const char*> finals;
+  } kPlaces[] = {
+      {"", "", {"m", "M", "A", "B", "C", "D", "a", "b", "c", "d"}},
+      {"1;", "", {"m", "M", "H", "h"}},
+      {"", ";0;1", {"m", "M"}},
+      {"0;44;", ";30", {"m", "M"}},
+      {"5;1;37;", "", {"m", "M"}},
+      {"", ";80", {"H", "h"}},
+  };
   std::vector<std::string> numbers;
   for (int n = 0; n < 100; ++n) numbers.push_back(std::to_string(n));
   for (char digit = '0'; digit <= '9'; ++digit) numbers.push_back(std::string("0") + digit);
   for (const std::string& number : numbers) {
     for (const auto& place : kPlaces) {
-      for (const char* final : {"m", "M"}) {
+      for (const char* final : place.finals) {
         Line line(std::string(ESC "[") + place.before + number + place.after + final);
         Line fast, plain;
         size_t fast_pos = 0, plain_pos = 0;
