@@ -112,6 +112,8 @@ void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   sink_ = nullptr;
   len_ = 0;
   flush_at_ = sizeof buf_;
+  file_size_ = 0;
+  space_.Open(fd);
 }
 
 void TextWriter::OpenMemory(std::string* out) {
@@ -135,10 +137,16 @@ void TextWriter::Flush() {
     len_ = 0;
     return;
   }
+  space_.Before(file_size_ + len_);
   int error;
   bool written = WriteAll(fd_, std::string_view(buf_, len_), &error);
+  file_size_ += len_;
   len_ = 0;
-  if (!written) IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
+  if (!written) {
+    // What a failed write left is the file's: only the space past it goes back.
+    space_.Close(static_cast<size_t>(lseek(fd_, 0, SEEK_END)));
+    IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
+  }
 }
 
 void TextWriter::WriteLine(std::string_view bytes) {
@@ -154,6 +162,7 @@ void TextWriter::Close() {
   if (!open_) return;
   Flush();
   if (fd_ >= 0) {
+    space_.Close(file_size_);
     int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) IoFailed(errno, IoDirection::kWrite, "CloseFile", name_);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/bounded_string.h"
+#include "platform/space_ahead.h"
 #include "vocab/control_bytes.h"
 
 class TextSink;
@@ -150,6 +151,8 @@ class TextWriter {
   size_t flush_at_ = kTextBufferSize;
   FilePath name_;
   bool in_buffer_ = false;
+  size_t file_size_ = 0;  // bytes written to the descriptor
+  SpaceAhead space_;
   char spare_[kLineRoom];
   char buf_[kTextFileWriteSize];
 };

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -178,4 +179,48 @@ TEST(TextWriter, ALineBuiltInItsRoomIsWrittenAsWriteLineWritesIt) {
   ASSERT_EQ(room_sink.pieces.size(), plain_sink.pieces.size());
   for (size_t i = 0; i < plain_sink.pieces.size(); ++i)
     EXPECT_EQ(room_sink.pieces[i], plain_sink.pieces[i]) << "piece " << i;
+}
+
+namespace {
+
+// The bytes of disk the file at `path` holds, and its size.
+struct Held {
+  long long bytes = -1;
+  long long size = -1;
+};
+
+Held HeldBy(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<long long>(st.st_blocks) * 512, static_cast<long long>(st.st_size)};
+}
+
+}  // namespace
+
+// A writer to a file takes disk space ahead of its writes, and at the close
+// gives back what its bytes did not fill. A file system that gives no
+// space ahead skips the first half.
+TEST(TextWriter, TakesSpaceAheadOfItsWritesAndGivesBackTheRest) {
+  TempDir dir;
+  std::string path = dir / "out.txt";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  TextWriter writer;
+  writer.OpenDescriptor(fd, path);
+  // One buffer written, and some more in the next.
+  const std::string line(198, 'x');
+  const long long lines = kTextFileWriteSize / 200 + 100;
+  for (long long i = 0; i < lines; ++i) writer.WriteLine(line);
+  Held during = HeldBy(path);
+  ASSERT_GT(during.size, 0);
+  int probe = open((dir / "probe").c_str(), O_WRONLY | O_CREAT, 0644);
+  bool gives_space = probe >= 0 && fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+  if (probe >= 0) close(probe);
+  if (gives_space) {
+    EXPECT_GE(during.bytes, during.size + (1 << 20));
+  }
+  writer.Close();
+  Held after = HeldBy(path);
+  EXPECT_EQ(after.size, lines * 200);
+  EXPECT_LT(after.bytes, after.size + 64 * 1024);
 }
