@@ -121,10 +121,9 @@ void DecompileText(std::string_view display, std::string* source, std::string* c
 void DecompileLines(TextReader* input, TextWriter* output, TextSink* console) {
   console->Write("  Parsing the input file.");
   while (!input->AtEnd()) {
-    std::string_view display_line = input->ReadLine();
     // The dot follows each line whose scan ends at a multiple of 5: lines of
     // 4, 9, 14 ... bytes. The dots measure lengths, not a count of lines.
-    if (DecompileLine(display_line, output) % 5 == 0) console->Dot();
+    if (DecompileNextLineInOnePass(input, output) % 5 == 0) console->Dot();
   }
   console->WriteLine("Done!");
   console->WriteLine();

@@ -8,11 +8,17 @@
 
 #include "base/line_builder.h"
 
+class TextReader;
 class TextWriter;
 
 // DecompileLine for a run without an observer: the same source lines and
 // the same position. `line` must have kSlack readable bytes past its end.
 size_t DecompileLineInOnePass(std::string_view line, TextWriter* output);
+
+// DecompileLineInOnePass of the next line of `input`, which must not be at
+// its end, as ReadLine gives it; when the reader has the line ahead of it,
+// its end is found in the same pass as its code bytes.
+size_t DecompileNextLineInOnePass(TextReader* input, TextWriter* output);
 
 // ReadEscapeSequence for the sequences art is made of, all within the line:
 // ESC "[" and one to four parameters of one or two digits with "m", two

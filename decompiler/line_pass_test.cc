@@ -1,5 +1,6 @@
 #include "decompiler/line_pass.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -217,6 +218,70 @@ TEST(DecompilerLinePass, RealArtLineByLine) {
       Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
       ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << path << " " << Hex(line);
       ASSERT_EQ(fast.reached, plain.reached) << path << " " << Hex(line);
+    }
+  }
+}
+
+namespace {
+
+// A whole text through the line loop, each line found in one pass with its
+// code bytes or read with ReadLine and decompiled by the plain loop: the
+// source and the position each line reached.
+struct WholeRun {
+  std::string source;
+  std::vector<size_t> reached;
+};
+
+WholeRun DecompileWhole(TextReader* input, bool next_in_one_pass) {
+  WholeRun run;
+  TextWriter output;
+  output.OpenMemory(&run.source);
+  Silent silent;
+  while (!input->AtEnd()) {
+    run.reached.push_back(next_in_one_pass ? DecompileNextLineInOnePass(input, &output)
+                                           : DecompileLine(input->ReadLine(), &output, &silent));
+  }
+  output.Close();
+  return run;
+}
+
+}  // namespace
+
+// Lines of every length about the sixteen-byte steps and the line's maximum,
+// ended by CR, CR LF or the end of the data, with LFs in them and a Ctrl-Z
+// after the last CR or none, from memory and from a file of several
+// buffers: a line found in one pass with its code bytes is the one that
+// ReadLine gives, and is decompiled alike.
+TEST(DecompilerLinePass, ALineFoundInOnePassIsTheLineReadLineGives) {
+  std::mt19937 random(1220);
+  const size_t kLengths[] = {0, 1, 15, 16, 17, 63, 64, 65, 240, 254, 255, 256, 257, 300};
+  for (const char* tail : {"", "\r",
+                           "\r\x1a"
+                           "after",
+                           "\r\n\x1a"}) {
+    std::string text;
+    while (text.size() < 3 * kTextBufferSize) {
+      size_t length = random() % 3 == 0 ? random() % 320 : kLengths[random() % std::size(kLengths)];
+      std::string line = RandomDisplayLine(&random);
+      for (char& c : line)
+        if (c == kCtrlZ) c = 'z';
+      while (line.size() < length) line += random() % 2 ? "x" : ESC "[1;31m";
+      text += line.substr(0, length);
+      text += random() % 4 == 0 ? "\r" : "\r\n";
+    }
+    text += std::string(random() % 40, 'x') + tail;
+    TextReader plain, memory, file;
+    plain.OpenMemory(text);
+    memory.OpenMemory(text);
+    TempDir dir;
+    dir.Write("art.ans", text);
+    file.OpenDescriptor(open((dir / "art.ans").c_str(), O_RDONLY), "art.ans");
+    WholeRun expected = DecompileWhole(&plain, false);
+    ASSERT_GT(expected.reached.size(), 1000u);
+    for (TextReader* input : {&memory, &file}) {
+      WholeRun run = DecompileWhole(input, true);
+      EXPECT_TRUE(run.source == expected.source) << Hex(tail);
+      EXPECT_EQ(run.reached, expected.reached) << Hex(tail);
     }
   }
 }

@@ -70,6 +70,24 @@ class TextReader {
   // The same, copied into *line.
   void ReadLine(Line* line) { line->Assign(ReadLine()); }
 
+  // For a line loop that finds a line's end as it looks at the line's bytes
+  // anyway: the bytes from the next line on, up to the end of the data read
+  // or a Ctrl-Z, when at least kLookAhead bytes may be read from there;
+  // otherwise none, and the loop reads its line with ReadLine.
+  static constexpr size_t kLookAhead = Line::kMax + 1 + kSlack;
+  std::string_view Ahead() const {
+    bool room = pos_ + kLookAhead <= readable_;
+    return std::string_view(data_ + pos_, room ? stop_ - pos_ : 0);
+  }
+  // Takes the line of the first n bytes of Ahead(), n at most Line::kMax,
+  // whose CR comes next, with one more byte of Ahead() after it: what
+  // ReadLine does for that line.
+  void TakeLine(size_t n) {
+    dropped_ = 0;
+    pos_ += n + 1;
+    if (data_[pos_] == kLF) ++pos_;
+  }
+
   // The bytes of the last line read that were beyond its 255 and dropped.
   size_t dropped() const { return dropped_; }
 
