@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,7 +274,11 @@ TEST(DecompilerLinePass, ALineFoundInOnePassIsTheLineReadLineGives) {
     text += std::string(random() % 40, 'x') + tail;
     TextReader plain, memory, file;
     plain.OpenMemory(text);
-    memory.OpenMemory(text);
+    // Held in a block of its own size, so that a read past it shows under
+    // AddressSanitizer.
+    std::unique_ptr<char[]> exact(new char[text.size()]);
+    memcpy(exact.get(), text.data(), text.size());
+    memory.OpenMemory(std::string_view(exact.get(), text.size()));
     TempDir dir;
     dir.Write("art.ans", text);
     file.OpenDescriptor(open((dir / "art.ans").c_str(), O_RDONLY), "art.ans");
