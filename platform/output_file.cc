@@ -179,6 +179,8 @@ void CommitOutputFile() {
   g_pending = 0;
 }
 
+bool OutputIsTemporary() { return g_pending != 0; }
+
 void DiscardOutputFile() {
   if (!g_pending) return;
   g_pending = 0;

@@ -21,6 +21,10 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error);
 // failure is an I/O failure of "CloseFile".
 void CommitOutputFile();
 
+// Whether the output is written under a temporary name, which a run that
+// ends early removes.
+bool OutputIsTemporary();
+
 // Removes an unfinished output. Safe in a signal handler; the clean-up of a
 // run that ends early calls it.
 void DiscardOutputFile();

@@ -26,6 +26,7 @@ FileId CreateOutput(std::string_view name, TextWriter* output) {
     IoFailedWithCode(error == ENOENT ? kPathNotFound : DosErrorCode(error, IoDirection::kWrite),
                      error, IoDirection::kWrite, "CreateFile", name);
   output->OpenDescriptor(fd, name);
+  if (OutputIsTemporary()) output->TakeSpaceAhead();
   return DescriptorFileId(fd);
 }
 

@@ -4,7 +4,8 @@
 // beforehand for the bytes to come spares it that, and a long output costs
 // the system about a third less to write. Only a regular file that starts
 // empty takes space ahead, and what is left past its end is given back at
-// the close; where the system cannot take space ahead, nothing changes.
+// the close or a failed write; where the system cannot take space ahead,
+// nothing changes.
 #pragma once
 
 #include <cstddef>

@@ -113,7 +113,7 @@ void TextWriter::OpenDescriptor(int fd, std::string_view name) {
   len_ = 0;
   flush_at_ = sizeof buf_;
   file_size_ = 0;
-  space_.Open(fd);
+  space_ = SpaceAhead();
 }
 
 void TextWriter::OpenMemory(std::string* out) {

@@ -124,6 +124,10 @@ class TextWriter {
   // Writes to an open descriptor, which the writer owns from now on; `name`
   // is the file's, for a failure to name.
   void OpenDescriptor(int fd, std::string_view name);
+  // Takes disk space ahead of the writes to the file open on the descriptor
+  // (see SpaceAhead): for a file that a failed run removes, so that no space
+  // taken outlives a run that a signal ends.
+  void TakeSpaceAhead() { space_.Open(fd_); }
   // Appends to *out; with none, the bytes are dropped.
   void OpenMemory(std::string* out);
   // Hands the bytes to `sink`, a buffer at a time.

@@ -197,30 +197,34 @@ Held HeldBy(const std::string& path) {
 
 }  // namespace
 
-// A writer to a file takes disk space ahead of its writes, and at the close
-// gives back what its bytes did not fill. A file system that gives no
-// space ahead skips the first half.
-TEST(TextWriter, TakesSpaceAheadOfItsWritesAndGivesBackTheRest) {
+// A writer to a file that is told to takes disk space ahead of its writes,
+// and at the close gives back what its bytes did not fill; one that is not
+// told to takes none. A file system that gives no space ahead checks only
+// the space held after the close.
+TEST(TextWriter, TakesSpaceAheadOfItsWritesWhenToldAndGivesBackTheRest) {
   TempDir dir;
-  std::string path = dir / "out.txt";
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  TextWriter writer;
-  writer.OpenDescriptor(fd, path);
-  // One buffer written, and some more in the next.
-  const std::string line(198, 'x');
-  const long long lines = kTextFileWriteSize / 200 + 100;
-  for (long long i = 0; i < lines; ++i) writer.WriteLine(line);
-  Held during = HeldBy(path);
-  ASSERT_GT(during.size, 0);
   int probe = open((dir / "probe").c_str(), O_WRONLY | O_CREAT, 0644);
   bool gives_space = probe >= 0 && fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
   if (probe >= 0) close(probe);
-  if (gives_space) {
-    EXPECT_GE(during.bytes, during.size + (1 << 20));
+  for (bool take : {true, false}) {
+    std::string path = dir / (take ? "taken.txt" : "plain.txt");
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    TextWriter writer;
+    writer.OpenDescriptor(fd, path);
+    if (take) writer.TakeSpaceAhead();
+    // One buffer written, and some more in the next.
+    const std::string line(198, 'x');
+    const long long lines = kTextFileWriteSize / 200 + 100;
+    for (long long i = 0; i < lines; ++i) writer.WriteLine(line);
+    Held during = HeldBy(path);
+    ASSERT_GT(during.size, 0);
+    if (gives_space) {
+      EXPECT_EQ(during.bytes >= during.size + (1 << 20), take) << during.bytes;
+    }
+    writer.Close();
+    Held after = HeldBy(path);
+    EXPECT_EQ(after.size, lines * 200);
+    EXPECT_LT(after.bytes, after.size + 64 * 1024) << take;
   }
-  writer.Close();
-  Held after = HeldBy(path);
-  EXPECT_EQ(after.size, lines * 200);
-  EXPECT_LT(after.bytes, after.size + 64 * 1024);
 }
