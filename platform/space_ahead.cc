@@ -42,6 +42,12 @@ void SpaceAhead::Take(size_t end) {
 #endif
 }
 
+void SpaceAhead::CloseAfterFailedWrite() {
+  if (!taken_any_) return;
+  off_t end = lseek(fd_, 0, SEEK_END);
+  if (end >= 0) Close(static_cast<size_t>(end));
+}
+
 void SpaceAhead::Close(size_t size) {
   taking_ = false;
   if (!taken_any_) return;

@@ -21,10 +21,13 @@ class SpaceAhead {
     if (end > taken_ && taking_) Take(end);
   }
 
-  // After the last write, or a failed one, with the file's size: gives back
-  // what was taken past it. Taking space is a help, not a promise: a
-  // failure to take it or to give it back is no failure of the writes.
+  // After the last write, with the file's size: gives back what was taken
+  // past it. Taking space is a help, not a promise: a failure to take it or
+  // to give it back is no failure of the writes.
   void Close(size_t size);
+  // The same after a failed write, which may have written part of its bytes:
+  // what it left is the file's, and only the space past that goes back.
+  void CloseAfterFailedWrite();
 
  private:
   void Take(size_t end);

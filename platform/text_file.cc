@@ -143,8 +143,7 @@ void TextWriter::Flush() {
   file_size_ += len_;
   len_ = 0;
   if (!written) {
-    // What a failed write left is the file's: only the space past it goes back.
-    space_.Close(static_cast<size_t>(lseek(fd_, 0, SEEK_END)));
+    space_.CloseAfterFailedWrite();
     IoFailed(error, IoDirection::kWrite, "WriteFile", name_);
   }
 }

@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,4 +229,35 @@ TEST(TextWriter, TakesSpaceAheadOfItsWritesWhenToldAndGivesBackTheRest) {
     EXPECT_EQ(after.size, lines * 200);
     EXPECT_LT(after.bytes, after.size + 64 * 1024) << take;
   }
+}
+
+namespace {
+
+// Writes a MiB of lines to a new file at `path`, with space taken ahead, under
+// a file size limit of `limit` bytes, which ends the run at a write.
+void WriteBeyondTheLimit(const std::string& path, rlim_t limit) {
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit size_limit = {limit, limit};
+  setrlimit(RLIMIT_FSIZE, &size_limit);
+  TextWriter writer;
+  writer.OpenDescriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), path);
+  writer.TakeSpaceAhead();
+  const std::string line(198, 'x');
+  for (int i = 0; i < 5000; ++i) writer.WriteLine(line);
+  writer.Close();
+}
+
+}  // namespace
+
+// A write that fails past a file size limit ends the run, and the space
+// taken ahead goes back first: the file holds what was written and no more.
+TEST(TextWriterDeathTest, AFailedWriteGivesBackTheSpaceTakenAhead) {
+  TempDir dir;
+  std::string path = dir / "out.txt";
+  const rlim_t kLimit = 300000;
+  EXPECT_EXIT(WriteBeyondTheLimit(path, kLimit), testing::ExitedWithCode(101), "");
+  Held after = HeldBy(path);
+  EXPECT_GT(after.size, 0);
+  EXPECT_LE(after.size, static_cast<long long>(kLimit));
+  EXPECT_LT(after.bytes, after.size + 64 * 1024);
 }
