@@ -14,17 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "art/sauce.h"
 #include "base/key_source.h"
 #include "base/text_sink.h"
-#include "viewer/html_page.h"
-#include "viewer/pc_font.h"
-#include "viewer/player.h"
-#include "viewer/png_page.h"
-#include "viewer/sauce.h"
-#include "viewer/screen_setup.h"
-#include "viewer/terminal_page.h"
-#include "viewer/terminal_view.h"
-#include "viewer/text_page.h"
+#include "outputs/html_page.h"
+#include "outputs/pc_font.h"
+#include "outputs/png_page.h"
+#include "outputs/terminal_page.h"
+#include "outputs/terminal_view.h"
+#include "outputs/text_page.h"
+#include "screen/player.h"
+#include "screen/screen_setup.h"
 
 namespace {
 

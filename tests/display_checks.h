@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "file_checks.h"
+#include "screen/caller_profile.h"
+#include "screen/player.h"
+#include "screen/screen_setup.h"
 #include "test_helpers.h"
-#include "viewer/caller_profile.h"
-#include "viewer/player.h"
-#include "viewer/screen_setup.h"
 #include "vocab/control_bytes.h"
 #include "vocab/keyword_table.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/pc_font.h"
+#include "outputs/pc_font.h"
 #include "vocab/colours.h"
 
 // Loads the installed font of `kind` into *font, or skips the test when it

@@ -23,7 +23,6 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-#include "viewer/screen.h"
 
 #define ESC "\x1b"
 #define CRLF "\r\n"
@@ -45,14 +44,6 @@ inline size_t Occurrences(std::string_view text, std::string_view part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-// The bytes of a row of the previewer's screen, without the blanks at its
-// end.
-inline std::string RowText(const ScreenRow& row) {
-  std::string text;
-  for (const Cell& cell : row) text += static_cast<char>(cell.byte);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // All the bytes of a file, or none when it cannot be read.

@@ -5,17 +5,17 @@
 
 #include <string>
 
+#include "art_import/display_writer.h"
 #include "base/printable.h"
 #include "base/text_sink.h"
 #include "decompiler/decompile_lines.h"
+#include "outputs/page_output.h"
 #include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/text_file.h"
 #include "platform/tool_errors.h"
 #include "platform/whole_file.h"
-#include "viewer/display_writer.h"
 #include "viewer/input_file.h"
-#include "viewer/page_output.h"
 #include "viewer/source_stream.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "viewer/sauce.h"
+#include "art/sauce.h"
 
 class InputFile {
  public:

@@ -9,23 +9,23 @@
 #include <string_view>
 
 #include "base/printable.h"
+#include "outputs/html_page.h"
+#include "outputs/page_output.h"
+#include "outputs/pc_font.h"
+#include "outputs/png_page.h"
+#include "outputs/terminal_page.h"
+#include "outputs/terminal_view.h"
+#include "outputs/text_page.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/tool_errors.h"
 #include "platform/whole_file.h"
+#include "screen/player.h"
 #include "viewer/bring_in.h"
-#include "viewer/html_page.h"
 #include "viewer/input_file.h"
-#include "viewer/page_output.h"
-#include "viewer/pc_font.h"
-#include "viewer/player.h"
-#include "viewer/png_page.h"
 #include "viewer/source_look.h"
 #include "viewer/source_stream.h"
-#include "viewer/terminal_page.h"
-#include "viewer/terminal_view.h"
-#include "viewer/text_page.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer/caller_profile.h"
-#include "viewer/screen_setup.h"
+#include "screen/caller_profile.h"
+#include "screen/screen_setup.h"
 
 enum class PreviewFormat { kDefault, kTerminal, kHtml, kText, kPng, kAns, kSrc };
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "art/sauce.h"
 #include "display_checks.h"
 #include "e2e/run_program.h"
 #include "test_helpers.h"
-#include "viewer/sauce.h"
 
 namespace {
 

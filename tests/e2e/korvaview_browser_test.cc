@@ -16,8 +16,8 @@
 
 #include "e2e/run_program.h"
 #include "image_helpers.h"
+#include "screen/screen.h"
 #include "test_helpers.h"
-#include "viewer/screen.h"
 #include "vocab/colours.h"
 
 namespace {

@@ -1,0 +1,276 @@
+#include "art_import/display_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display_checks.h"
+#include "test_helpers.h"
+
+namespace {
+
+struct Written {
+  std::string display;
+  DisplayLosses losses;
+  int64_t copied = 0, anew = 0;
+};
+
+Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
+              const CallerProfile& profile = CallerProfile()) {
+  Written w;
+  StringSink sink(&w.display);
+  DisplayWriter writer(setup, &profile, &sink);
+  // In pieces, as a file is read.
+  for (size_t i = 0; i < input.size(); i += 700) writer.Write(input.substr(i, 700));
+  writer.Finish();
+  w.losses = writer.losses();
+  w.copied = writer.lines_copied();
+  w.anew = writer.lines_written_anew();
+  return w;
+}
+
+// What must hold for any input: it survives, shows the same (unless the
+// writer said it cannot), and keeps the BBS's codes in their order, for the
+// sample caller and for callers whose values are all shorter or longer.
+std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSetup()) {
+  std::string problems;
+  Written w = Write(input, setup);
+  std::string survival = SurvivalProblem(w.display);
+  if (!survival.empty()) problems += "survives: " + survival + "\n";
+  const CallerProfile profiles[] = {CallerProfile(), EveryValue(1), EveryValue(30)};
+  for (const CallerProfile& profile : profiles) {
+    ShownScreens in = Shown(input, setup, profile), out = Shown(w.display, setup, profile);
+    bool sample = &profile == &profiles[0];
+    if (sample ? w.losses.picture_kept() : w.losses.same_for_every_caller()) {
+      std::string difference = PictureDifference(out, in);
+      if (!difference.empty()) problems += "same picture: " + difference + "\n";
+    }
+    std::vector<int> codes = in.codes;
+    std::erase(codes, 34);  // FSEDIT, which has no keyword that comes back
+    if (out.codes != codes) problems += "codes kept: they differ\n";
+  }
+  return problems;
+}
+
+}  // namespace
+
+TEST(DisplayWriter, RealArtSurvivesAndShowsTheSame) {
+  std::vector<std::string> files = RealArtFiles();
+  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  for (const std::string& path : files) {
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(Problems(bytes), "") << path;
+  }
+}
+
+namespace {
+
+// A row of `columns` cells, each in colours of its own.
+std::string DenseRow(int columns) {
+  std::string row;
+  for (int c = 0; c < columns; ++c)
+    row += ESC "[" + std::to_string(c % 2) + ";" + std::to_string(30 + c % 8) + ";" +
+           std::to_string(40 + (c / 8) % 8) + "m" + static_cast<char>(0xB0 + c % 3);
+  return row + ESC "[0m";
+}
+
+}  // namespace
+
+TEST(DisplayWriter, EachWayALineFailsToSurvive) {
+  std::string dense_screen;
+  for (int r = 0; r < 30; ++r) dense_screen += DenseRow(80) + CRLF;  // and scrolls
+  std::string wrapping;
+  for (int i = 0; i < 4000; ++i) wrapping += static_cast<char>('a' + i % 26);
+  struct Case {
+    Case(const char* w, std::string in, bool n = false, bool f = false)
+        : what(w), input(std::move(in)), nearest(n), fixed(f) {}
+    const char* what;
+    std::string input;
+    bool nearest;  // colours beyond the 16 are said to be lost
+    bool fixed;    // after a letter code, written for the sample caller's place
+  };
+  const Case cases[] = {
+      {"a dense colour row", DenseRow(80) + CRLF, false, false},
+      {"dense rows on a screen that scrolls", dense_screen, false, false},
+      {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false, false},
+      {"256 colours and RGB",
+       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, true,
+       false},
+      {"erases of the line",
+       "abcdef" ESC "[1;3H" ESC "[K" CRLF "ghijkl" ESC "[4D" ESC "[1K" CRLF "mnopqr" ESC "[3D" ESC
+       "[2K"
+       "x" CRLF,
+       false},
+      {"erases of the screen",
+       "top" CRLF ESC "[44mmiddle" CRLF "bottom" ESC "[2;3H" ESC "[J" ESC "[1;2H" ESC "[1J" ESC
+       "[5;5Hx" ESC "[2Jafter" CRLF,
+       false},
+      {"save and restore", "ab" ESC "[s" ESC "[5;5Hcd" ESC "[uef" ESC "7" ESC "[9;9H" ESC "8g" CRLF,
+       false},
+      {"a letter code in a long dense row",
+       DenseRow(30) +
+           "Hello \x06"
+           "A, " +
+           DenseRow(10) + CRLF "after" CRLF,
+       false},
+      {"a letter code then a bare LF",
+       "Hi \x06"
+       "A\nthere" CRLF,
+       false},
+      {"codes of every kind",
+       "\x04\x05\x02\x03a\x07"
+       "b\x01"
+       "c\x0cd\x0bI \x06"
+       "a \x06"
+       "z\x0bW" CRLF,
+       false},
+      {"text that reads as keywords", "[CLS] [red] [USERNAME now] [Q] [INCLUDE x]" CRLF, false,
+       false},
+      {"CR without LF", "overwritten\rOVER" CRLF "line\r", false, false},
+      {"LF line ends, a staircase", "one\ntwo\nthree\n", false, false},
+      {"a last line on the last row with no line end", std::string("") + ESC "[25;1Hbottom", false,
+       false},
+      {"sequences the screen ignores",
+       "a" ESC "[?25l"
+       "b" ESC "[5n"
+       "c" ESC "Zd" CRLF,
+       false},
+      {"tabs, backspaces and NULs", "a\tb\bc" + std::string(3, '\0') + "d" CRLF, false, false},
+      // Found by the fuzzer: a letter code takes the CR of the line end for
+      // its letter, and the next line, which comes back as it is, begins
+      // where the LF left the cursor.
+      {"a letter code whose letter is a CR",
+       "\x06"
+       "A is \x06" CRLF "copied" CRLF,
+       false, false},
+      // A screen that blanks are written on shows as much as one they are
+      // passed over on: nothing.
+      {"blanks on a cleared screen", "x\x0c" ESC "[5;10H" + std::string(90, '\0') + "\x0cy" CRLF},
+      // A blank passed over, then a LF after a caller's value that scrolls
+      // the screen in the colours of then.
+      {"a scroll after a letter code", "\n\n\n" ESC "[44m  Caller: \x06"
+                                       "A " ESC "[m\n"},
+      // And a long line after a letter code, with a drawn erase in it.
+      {"an erase after a letter code",
+       "\x0c" + DenseRow(9) +
+           "\x06"
+           "A" +
+           DenseRow(9) + "\nl" ESC "[1J" CRLF,
+       false, true},
+      // A line on the top row that the colours for the next line make too
+      // long: it breaks where the line end was read, not where the screen
+      // has gone on to.
+      {"a line too long on the top row for its last colours",
+       "\x0c" + DenseRow(33) + ESC "[m" CRLF CRLF "Z" CRLF},
+      // A line with nothing to draw after a line end on the last row: its
+      // colour for the scroll goes after that line end, not before.
+      {"a scroll in a colour of its own",
+       ESC "[25;1H" ESC "[38;5;9mbottom" CRLF ESC "[44m" CRLF "x" CRLF, true},
+      // The line end the last line gets must not scroll the screen for a
+      // caller whose value takes the cursor down to the last row.
+      {"a letter code last, near the bottom", ESC "[24;60H\x06"
+                                                  "A"},
+      // Found by the fuzzer, written for callers whose values are shorter
+      // and longer than the sample caller's too.
+      {"an erase of the screen after a copied letter code",
+       ESC "[1;60H\x06"
+           "A" CRLF ESC "[1J" CRLF,
+       false, true},
+      {"a save where a wrap waits", DenseRow(80) + ESC "7" ESC "[1mx" CRLF},
+      {"an escape sequence open at a line's end", ESC "\x0b\re" CRLF},
+      {"a colour after a LF that scrolls, then a line that comes back",
+       ESC "[25H" ESC "[44m\n" ESC "[m\r\r\n"},
+      {"an escape that takes a line's CR, after a blank passed over",
+       std::string(1, '\0') + ESC "\rm" CRLF},
+      // A place saved after a letter code and restored after a clear: what
+      // is written there stands where the caller's value put it, so an
+      // erase over it is not trimmed to the sample caller's screen.
+      // A copied line whose last code takes its CR: the LF alone that
+      // follows goes down from where the caller's value left the cursor.
+      {"a letter code whose letter is a CR, then a LF alone",
+       "\x06"
+       "A\x06" CRLF "\nZ"},
+      {"a restore after a clear, to a place after a letter code",
+       "\x06"
+       "A" ESC "[s" ESC "[2J" ESC "[uJ" ESC "[H" ESC "[J"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Problems(c.input), "") << c.what;
+    Written w = Write(c.input);
+    EXPECT_EQ(w.losses.nearest_colours, c.nearest) << c.what;
+    EXPECT_TRUE(w.losses.picture_kept()) << c.what;
+    EXPECT_EQ(w.losses.fixed_place, c.fixed) << c.what;
+  }
+}
+
+TEST(DisplayWriter, AFileThatSurvivesComesOutAsItWent) {
+  // Colours in pairs, as KORVA merges them.
+  const std::string screen = "\x0c" ESC "[1;37m" ESC
+                             "[44m  Welcome, \x06"
+                             "A  " ESC "[0m" CRLF "[Q] Quit  " ESC "[31m[M] Mail" ESC
+                             "[0m" CRLF CRLF "Press a key\x01" CRLF;
+  Written w = Write(screen);
+  EXPECT_EQ(w.display, screen);
+  EXPECT_EQ(w.anew, 0);
+  // One line that does not survive is written anew; the others are copied.
+  Written mixed = Write(screen + ESC "[38;5;9mX" ESC "[0m" CRLF + screen);
+  EXPECT_EQ(mixed.anew, 1);
+  EXPECT_EQ(mixed.display.substr(0, screen.size()), screen);
+  EXPECT_EQ(mixed.display.substr(mixed.display.size() - screen.size()), screen);
+}
+
+TEST(DisplayWriter, LinesWrittenAnewAreSmall) {
+  // Colours that art repeats before every character are written once, and
+  // the blanks a cleared screen already shows are passed over.
+  std::string input = "\x0c";
+  for (int i = 0; i < 40; ++i) input += ESC "[0;1;33;44m#";
+  input += ESC "[0m" + std::string(30, ' ') + ESC "[32mend" CRLF;
+  Written w = Write(input);
+  EXPECT_EQ(Problems(input), "");
+  EXPECT_LT(w.display.size(), input.size() / 6) << Hex(w.display);
+  EXPECT_EQ(w.display.find(ESC "[33;44m"), w.display.rfind(ESC "[33;44m")) << Hex(w.display);
+  EXPECT_EQ(std::count(w.display.begin(), w.display.end(), '#'), 40);
+  EXPECT_EQ(w.display.find("    "), std::string::npos) << "blanks are skipped, not written";
+  // A dense row takes more than one line, each within UNKORVA's bound, the
+  // next beginning with the move back to where the last stopped.
+  Written dense = Write(DenseRow(80) + CRLF);
+  std::string problem;
+  std::vector<std::string_view> lines = WrittenLines(dense.display, &problem);
+  EXPECT_GT(lines.size(), 2u);
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, 5), ESC "[1A" ESC) << i << ": " << Hex(lines[i]);
+}
+
+TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
+  const struct {
+    const char* what;
+    std::string input;
+    bool DisplayLosses::*loss;
+  } cases[] = {
+      {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background},
+      {"FSEDIT's code",
+       "editor: \x06"
+       "1" CRLF,
+       &DisplayLosses::fsedit},
+      {"a code inside a sequence",
+       ESC "[3\x06"
+           "Ax" CRLF,
+       &DisplayLosses::code_in_sequence},
+      {"ESC shown as a character", ESC "[" ESC "x" CRLF, &DisplayLosses::escape_cell},
+      {"MORE on and a row continued", DenseRow(80) + CRLF, &DisplayLosses::more_moved},
+  };
+  for (const auto& c : cases) {
+    Written w = Write(c.input);
+    EXPECT_TRUE(w.losses.*c.loss) << c.what;
+    EXPECT_EQ(w.losses.Texts().size(), 1u) << c.what;
+    EXPECT_EQ(SurvivalProblem(w.display), "") << c.what;
+  }
+  // Bright backgrounds are there with iCE colours.
+  ScreenSetup ice;
+  ice.ice = true;
+  EXPECT_FALSE(Write(ESC "[5;44mx" CRLF, ice).losses.bright_background);
+  EXPECT_EQ(Problems(ESC "[5;44mx" ESC "[0;104my" CRLF, ice), "");
+}

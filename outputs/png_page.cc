@@ -1,0 +1,77 @@
+#include "outputs/png_page.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "vocab/colours.h"
+
+void PngRowCounter::ShowRow(const ScreenRow& row) {
+  ++rows_;
+  columns_ = std::max(columns_, static_cast<int>(row.size()));
+}
+
+PngPage::PngPage(const PcFont* font, int scale, std::string software, PngSink* sink)
+    : font_(font), scale_(scale), software_(std::move(software)), writer_(sink) {}
+
+bool PngPage::Begin(int columns, int64_t rows, std::string* error) {
+  if (scale_ < 1 || scale_ > kMaxScale) {
+    *error = "the scale must be 1 to " + std::to_string(kMaxScale);
+    return false;
+  }
+  // PNG counts pixels in 31 bits.
+  const int64_t kMaxPixels = 0x7FFFFFFF;
+  int64_t width = int64_t{columns} * font_->width() * scale_;
+  int64_t height = rows * font_->height() * scale_;
+  if (columns < 1 || rows < 1 || width > kMaxPixels || height > kMaxPixels) {
+    *error = "an image of " + std::to_string(columns) + " by " + std::to_string(rows) +
+             " cells cannot be a PNG";
+    return false;
+  }
+  columns_ = columns;
+  rows_ = rows;
+  drawn_ = 0;
+  error_.clear();
+  line_.assign(static_cast<size_t>(width), 0);
+  const PngText texts[] = {{"Software", software_}, {"Comment", font_->credit()}};
+  return writer_.Begin(static_cast<int>(width), static_cast<int>(height), kPalette, texts, error);
+}
+
+// Each pixel row of a text row is drawn once and written `scale_` times.
+void PngPage::ShowRow(const ScreenRow& row) {
+  if (!error_.empty()) return;
+  if (drawn_ == rows_) {
+    error_ = "more text rows drawn than the " + std::to_string(rows_) + " counted";
+    return;
+  }
+  ++drawn_;
+  const int width = font_->width();
+  const Cell blank;
+  for (int y = 0; y < font_->height(); ++y) {
+    uint8_t* pixel = line_.data();
+    for (int column = 0; column < columns_; ++column) {
+      const Cell& cell = static_cast<size_t>(column) < row.size() ? row[column] : blank;
+      uint32_t bits = font_->Row(cell.byte, y);
+      for (int x = 0; x < width; ++x) {
+        uint8_t colour = (bits >> x) & 1 ? cell.foreground : cell.background;
+        // A loop rather than fill_n: a call for a run of a pixel or two
+        // costs more than the run, and took a third of the drawing's time.
+        for (int copy = 0; copy < scale_; ++copy) *pixel++ = colour;
+      }
+    }
+    for (int copy = 0; copy < scale_; ++copy)
+      if (!writer_.WriteRow(line_.data(), &error_)) return;
+  }
+}
+
+bool PngPage::End(std::string* error) {
+  if (!error_.empty()) {
+    *error = error_;
+    return false;
+  }
+  if (drawn_ < rows_) {
+    *error = "only " + std::to_string(drawn_) + " of the " + std::to_string(rows_) +
+             " text rows counted were drawn";
+    return false;
+  }
+  return writer_.End(error);
+}

@@ -1,0 +1,59 @@
+// A preview as one PNG image: what a caller saw of each screen, drawn in a
+// PC font, the screens one below the other with no gap.
+//
+// A PNG's height comes before its first row, so a preview is played twice:
+// first to a PngRowCounter, then to the PngPage begun with what it counted.
+// Both take their rows from RowPresenter, as the text page does, so that
+// they cannot differ.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "outputs/pc_font.h"
+#include "outputs/png_writer.h"
+#include "outputs/row_presenter.h"
+
+// Counts the text rows of the image, and its width in cells.
+class PngRowCounter : public RowPresenter {
+ public:
+  int columns() const { return columns_; }
+  int64_t rows() const { return rows_; }
+
+ private:
+  void ShowRow(const ScreenRow& row) override;
+
+  int columns_ = 0;
+  int64_t rows_ = 0;
+};
+
+class PngPage : public RowPresenter {
+ public:
+  static constexpr int kMaxScale = 8;
+
+  // Draws in `font` with each pixel `scale` by `scale` (1 to kMaxScale), and
+  // names `software` in the image; the font and the sink outlive the page.
+  PngPage(const PcFont* font, int scale, std::string software, PngSink* sink);
+
+  // Begins the image with the size a PngRowCounter counted. False with the
+  // reason in *error, when the image cannot be that size or be written.
+  bool Begin(int columns, int64_t rows, std::string* error);
+
+  // Ends the image; false with the reason in *error, when a row could not be
+  // written or the rows drawn were not those counted.
+  bool End(std::string* error);
+
+ private:
+  void ShowRow(const ScreenRow& row) override;
+
+  const PcFont* font_;
+  int scale_;
+  std::string software_;
+  PngWriter writer_;
+  int columns_ = 0;
+  int64_t rows_ = 0;           // counted
+  int64_t drawn_ = 0;          // of them
+  std::vector<uint8_t> line_;  // one row of pixels, as palette indices
+  std::string error_;          // the first failure while drawing
+};

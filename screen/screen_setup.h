@@ -1,0 +1,31 @@
+// How a file is shown: the size of the caller's screen, iCE colours and the
+// PC font to draw it in, from what the command line asks and, for what it
+// leaves open, the file's SAUCE record.
+#pragma once
+
+#include "art/sauce.h"
+#include "screen/pc_font_kind.h"
+
+struct ScreenSetup {
+  int columns = 80;
+  int rows = 25;
+  bool ice = false;           // blink selects a bright background
+  bool nine_columns = false;  // cells 9 pixels wide, as the VGA's
+  PcFontKind font = PcFontKind::kVga8x16;
+};
+
+// What the command line asked for; 0, or -1 for the flag, leaves it to the
+// record, and without one to the default.
+struct SetupChoices {
+  int columns = 0;
+  int rows = 0;
+  int font_width = 0;  // 8 or 9
+  int ice = -1;        // 0 or 1
+};
+
+// The setup for a file with `record` (none: nullptr).
+ScreenSetup SetupFor(const SetupChoices& choices, const SauceRecord* record);
+
+// The font file of the kind the setup names: the 9-pixel VGA font has its
+// ninth column of its own; the others are widened as the VGA widens them.
+PcFontKind FontFileFor(const ScreenSetup& setup);

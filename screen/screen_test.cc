@@ -1,0 +1,258 @@
+#include "screen/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/cp437.h"
+#include "screen/screen_test_helpers.h"
+#include "test_helpers.h"
+
+TEST(Cp437, EveryByteHasACharacterOfItsOwn) {
+  std::set<char32_t> seen;
+  for (int b = 1; b < 256; ++b) seen.insert(Cp437Character(static_cast<unsigned char>(b)));
+  EXPECT_EQ(seen.size(), 255u);
+  const struct {
+    unsigned char byte;
+    char32_t character;
+  } cases[] = {
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x0F, U'\u263C'}, {0x1F, U'\u25BC'}, {'A', U'A'},
+      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0xB0, U'\u2591'}, {0xC4, U'\u2500'}, {0xCD, U'\u2550'},
+      {0xDB, U'\u2588'}, {0xDF, U'\u2580'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp437Character(c.byte), c.character) << int(c.byte);
+}
+
+TEST(Cp437, EveryByteShowsAsThePcShowsIt) {
+  // Each byte's character in UTF-8, from 0x00, sixteen to a line; 0x00 and
+  // 0xFF are blanks, 0x20 to 0x7E are ASCII.
+  std::string expected =
+      " \u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B"
+      "\u263C"
+      "\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194"
+      "\u25B2\u25BC";
+  for (int b = 0x20; b < 0x7F; ++b) expected += static_cast<char>(b);
+  expected +=
+      "\u2302"
+      "ÇüéâäàåçêëèïîìÄÅ"
+      "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+      "áíóúñÑªº¿⌐¬½¼¡«»"
+      "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+      "└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+      "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+      "αßΓπΣσµτΦΘΩδ∞φε∩"
+      "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+  std::string shown;
+  for (int b = 0; b < 256; ++b) AppendUtf8(Cp437Character(static_cast<unsigned char>(b)), &shown);
+  EXPECT_EQ(shown, expected);
+  // And back, for text typed in UTF-8.
+  std::string all;
+  for (int b = 0x20; b < 256; ++b) all += static_cast<char>(b);
+  std::string typed;
+  for (char c : all) AppendUtf8(Cp437Character(static_cast<unsigned char>(c)), &typed);
+  EXPECT_EQ(Utf8ToCp437(typed), all);
+}
+
+TEST(Screen, CursorMovesStopAtTheEdges) {
+  const struct {
+    std::string bytes;
+    int row, column;
+  } cases[] = {
+      {"", 0, 0},
+      {ESC "[5;10H", 4, 9},
+      {ESC "[5;10f", 4, 9},
+      {ESC "[H", 0, 0},
+      {ESC "[;7H", 0, 6},
+      {ESC "[99;99H", 24, 79},
+      {ESC "[0;0H", 0, 0},
+      {ESC "[5;10H" ESC "[2A", 2, 9},
+      {ESC "[5;10H" ESC "[A", 3, 9},
+      {ESC "[5;10H" ESC "[9A", 0, 9},
+      {ESC "[5;10H" ESC "[3B", 7, 9},
+      {ESC "[5;10H" ESC "[99B", 24, 9},
+      {ESC "[5;10H" ESC "[5C", 4, 14},
+      {ESC "[5;10H" ESC "[99C", 4, 79},
+      {ESC "[5;10H" ESC "[4D", 4, 5},
+      {ESC "[5;10H" ESC "[99D", 4, 0},
+      {"abc\rd", 0, 1},
+      {"abc\nd", 1, 4},
+      {"abc\x08\x08", 0, 1},
+      {"\x08", 0, 0},
+      {"a\tb", 0, 9},
+      {ESC "[5;10H" ESC "[s" ESC "[H" ESC "[u", 4, 9},
+      {ESC "[5;10H" ESC "7" ESC "[H" ESC "8", 4, 9},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.Write(c.bytes);
+    EXPECT_EQ(screen.cursor_row(), c.row) << Hex(c.bytes);
+    EXPECT_EQ(screen.cursor_column(), c.column) << Hex(c.bytes);
+  }
+}
+
+TEST(Screen, TheLastColumnWrapsOnTheNextCharacter) {
+  Screen screen;
+  std::string full(80, 'x');
+  screen.Write(full);
+  EXPECT_EQ(screen.cursor_column(), 79);
+  screen.Write("\r\ny");  // a line end right after it makes no empty line
+  EXPECT_EQ(RowText(screen.Row(0)), full);
+  EXPECT_EQ(RowText(screen.Row(1)), "y");
+  screen.Write(std::string(78, 'z') + "ab");
+  EXPECT_EQ(RowText(screen.Row(1)), std::string("y").append(78, 'z') + "a");
+  EXPECT_EQ(RowText(screen.Row(2)), "b");
+  // A colour for the next row does not cancel the wrap; a cursor move does.
+  screen.Write("\r");
+  screen.Write(std::string(80, 'c'));
+  screen.Write(ESC "[31md");
+  EXPECT_EQ(RowText(screen.Row(2)), std::string(80, 'c'));
+  EXPECT_EQ(RowText(screen.Row(3)), "d");
+  screen.Write(std::string(79, 'e') + ESC "[1Af");
+  EXPECT_EQ(RowText(screen.Row(2)), std::string(79, 'c') + "f");
+}
+
+TEST(Screen, ScrollsAtTheBottomIntoTheScrollback) {
+  Screen screen(10, 3);
+  screen.Write("one\r\ntwo\r\nthree\r\nfour\r\nfive");
+  EXPECT_EQ(screen.scrollback().size(), 2u);
+  EXPECT_EQ(RowText(screen.scrollback()[0]), "one");
+  EXPECT_EQ(RowText(screen.scrollback()[1]), "two");
+  EXPECT_EQ(RowText(screen.Row(0)), "three");
+  EXPECT_EQ(RowText(screen.Row(2)), "five");
+}
+
+TEST(Screen, ClearsTheScreenAndTheLine) {
+  const struct {
+    std::string bytes;
+    std::string row0, row1;
+    int row, column;
+  } cases[] = {
+      {"abc\r\ndef" ESC "[2J", "", "", 0, 0},
+      {"abcdef" ESC "[1;3H" ESC "[K", "ab", "", 0, 2},
+      {"abcdef" ESC "[1;3H" ESC "[0K", "ab", "", 0, 2},
+      {"abcdef" ESC "[1;3H" ESC "[1K", "   def", "", 0, 2},
+      {"abcdef" ESC "[1;3H" ESC "[2K", "", "", 0, 2},
+      {"abc\r\ndef" ESC "[1;2H" ESC "[J", "a", "", 0, 1},
+      {"abc\r\ndef" ESC "[2;2H" ESC "[1J", "", "  f", 1, 1},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.Write(c.bytes);
+    EXPECT_EQ(RowText(screen.Row(0)), c.row0) << Hex(c.bytes);
+    EXPECT_EQ(RowText(screen.Row(1)), c.row1) << Hex(c.bytes);
+    EXPECT_EQ(screen.cursor_row(), c.row) << Hex(c.bytes);
+    EXPECT_EQ(screen.cursor_column(), c.column) << Hex(c.bytes);
+  }
+}
+
+TEST(Screen, ColourSequencesWithAnyNumberOfParameters) {
+  const struct {
+    std::string sequence;
+    int foreground, background;
+    bool blink;
+  } cases[] = {
+      {"", 7, 0, false},
+      {ESC "[31m", 1, 0, false},
+      {ESC "[1;31m", 9, 0, false},
+      {ESC "[1m" ESC "[34m", 12, 0, false},
+      {ESC "[0;44m", 7, 4, false},
+      {ESC "[1;5;37;41m", 15, 1, true},
+      {ESC "[1;31m" ESC "[0m", 7, 0, false},
+      {ESC "[1;31m" ESC "[m", 7, 0, false},
+      {ESC "[1;31m" ESC "[22m", 1, 0, false},
+      {ESC "[5m" ESC "[25m", 7, 0, false},
+      {ESC "[7m", 0, 7, false},
+      {ESC "[1;7;31;42m", 10, 1, false},
+      {ESC "[7m" ESC "[27m", 7, 0, false},
+      {ESC "[31;39m", 7, 0, false},
+      {ESC "[44;49m", 7, 0, false},
+      {ESC "[91m", 9, 0, false},
+      {ESC "[104m", 7, 12, false},
+      {ESC "[38;5;196m", 1, 0, false},  // 255,0,0 is nearest to the PC's red
+      {ESC "[38;5;203m", 9, 0, false},
+      {ESC "[38;5;4m", 4, 0, false},
+      {ESC "[48;5;232m", 7, 0, false},
+      {ESC "[38;2;255;255;0m", 11, 0, false},
+      {ESC "[38;2;0;0;170;41m", 4, 1, false},
+      {ESC "[0;1;2;3;4;5;6;7;8;9;10;31;41;1;4;5m", 9, 1, true},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.Write(c.sequence + "x");
+    const Cell& cell = screen.At(0, 0);
+    EXPECT_EQ(cell.byte, 'x') << Hex(c.sequence);
+    EXPECT_EQ(cell.foreground, c.foreground) << Hex(c.sequence);
+    EXPECT_EQ(cell.background, c.background) << Hex(c.sequence);
+    EXPECT_EQ(cell.blink, c.blink) << Hex(c.sequence);
+  }
+}
+
+TEST(Screen, SequencesSplitBetweenWritesAndOthersThatShowNothing) {
+  Screen screen;
+  for (char c : std::string(ESC "[1;3"
+                                "1mA" ESC "[?25l" ESC "[?7hB" ESC "[=1hC"))
+    screen.Write(std::string(1, c));
+  EXPECT_EQ(RowText(screen.Row(0)), "ABC");
+  EXPECT_EQ(screen.At(0, 0).foreground, 9);
+  // A control byte inside a sequence ends it and shows as itself.
+  Screen broken;
+  broken.Write(ESC "[3\x01x");
+  EXPECT_EQ(broken.At(0, 0).byte, 0x01);
+  EXPECT_EQ(broken.At(0, 1).byte, 'x');
+}
+
+TEST(Screen, RealArtKeepsTheCursorOnTheScreen) {
+  std::vector<std::string> files = RealArtFiles();
+  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  for (const std::string& path : files) {
+    std::string bytes = ReadFileBytes(path);
+    Screen screen;
+    screen.Write(bytes.substr(0, bytes.find('\x1a')));
+    EXPECT_LT(screen.cursor_row(), screen.rows()) << path;
+    EXPECT_LT(screen.cursor_column(), screen.columns()) << path;
+  }
+}
+
+TEST(Screen, ASequenceKeepsTheParametersATerminalWould) {
+  // The 33rd parameter and those after it are read past, not kept.
+  std::string many = ESC "[";
+  for (int i = 0; i < 32; ++i) many += "0;";
+  Screen screen;
+  screen.Write(many + "31mA" ESC "[" + std::string(100000, ';') + "1;32mB");
+  EXPECT_EQ(screen.At(0, 0).foreground, 7);
+  EXPECT_EQ(screen.At(0, 1).foreground, 7);
+  EXPECT_EQ(RowText(screen.Row(0)), "AB");
+  screen.Write(ESC "[0;1;32mC");  // and the next sequence is read as usual
+  EXPECT_EQ(screen.At(0, 2).foreground, 10);
+}
+
+namespace {
+
+// The fastest of three runs of `bytes` on a screen of the given size.
+double Seconds(const std::string& bytes, int columns, int rows) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    Screen screen(columns, rows);
+    screen.Write(bytes);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST(Screen, ClearingAClearScreenCostsTheSameOnAnySize) {
+  // Clears of every kind, on a screen that is already clear, in a colour
+  // and without; the work must not grow with the cells of the screen.
+  std::string clears;
+  for (int i = 0; i < 20000; ++i) clears += ESC "[J" ESC "[2J" ESC "[1J" ESC "[41m" ESC "[2J";
+  double small = Seconds(clears, 80, 25);
+  double large = Seconds(clears, 1000, 1000);
+  EXPECT_LT(large, 10 * small + 0.05) << small << " s at 80 x 25, " << large << " s at 1000 x 1000";
+}
