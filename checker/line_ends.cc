@@ -2,14 +2,9 @@
 
 #include <unistd.h>
 
+#include "art/sauce.h"
 #include "platform/whole_file.h"
 #include "vocab/control_bytes.h"
-
-namespace {
-
-const std::string_view kSauce = "SAUCE00";
-
-}  // namespace
 
 void LineEndScan::Add(std::string_view bytes) {
   size_t i = 0;
@@ -17,24 +12,35 @@ void LineEndScan::Add(std::string_view bytes) {
     char c = bytes[i];
     if (c == kCtrlZ) {
       ended_ = true;
+      tail_ = c;
       continue;
     }
     if (c == kCR) ++line_ends_;
     if (at_.BareLineFeedAt(c) && bare_lf_++ == 0) first_bare_lf_ = at_;
     at_.Pass(c);
   }
+  size_ += bytes.size();
   if (!ended_) return;
   std::string_view rest = bytes.substr(i);
   after_end_ += rest.size();
-  if (!display_ || sauce_) return;
-  // Kept short: the record may begin in one piece and end in the next.
+  if (!display_) return;
+  // Kept as long as the longest end of a file that SAUCE can fill.
   tail_ += rest;
-  sauce_ = tail_.find(kSauce) != std::string::npos;
-  if (tail_.size() >= kSauce.size()) tail_.erase(0, tail_.size() - (kSauce.size() - 1));
+  if (tail_.size() > 2 * kSauceTailSize) tail_.erase(0, tail_.size() - kSauceTailSize);
+}
+
+bool LineEndScan::HasSauce() const {
+  if (!display_ || !ended_) return false;
+  SauceRecord record;
+  std::string reason;
+  std::string_view tail = tail_;
+  if (tail.size() > kSauceTailSize) tail.remove_prefix(tail.size() - kSauceTailSize);
+  return ReadSauce(tail, size_, &record, &reason) != SauceStatus::kNoRecord;
 }
 
 std::vector<Diagnostic> LineEndScan::Warnings() const {
   std::vector<Diagnostic> found;
+  bool sauce = HasSauce();
   // A display file moves the cursor down with a bare LF, which art uses now
   // and then; one with more of them than CRs was saved with LF line ends.
   if (display_ && bare_lf_ > line_ends_) {
@@ -57,11 +63,11 @@ std::vector<Diagnostic> LineEndScan::Warnings() const {
   }
   // Art ends with a Ctrl-Z and its SAUCE record, as it should; but UNKORVA
   // does not keep the record.
-  if (display_ && sauce_)
+  if (sauce)
     found.push_back(Diagnostic{at_.line, at_.column, Warning::kSauce,
                                "a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it "
                                "the art's title, author, width and iCE colours"});
-  if (after_end_ != 0 && !(display_ && sauce_))
+  if (after_end_ != 0 && !sauce)
     found.push_back(Diagnostic{at_.line, at_.column, Warning::kCtrlZ,
                                "a Ctrl-Z ends the file here; the " + std::to_string(after_end_) +
                                    " bytes after it are never read"});

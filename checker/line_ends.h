@@ -4,6 +4,7 @@
 // follows the Ctrl-Z), so the bytes are scanned before the lines are read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +23,17 @@ class LineEndScan {
   std::vector<Diagnostic> Warnings() const;
 
  private:
+  // Whether a display file's end after its Ctrl-Z is a SAUCE record, as
+  // korvaview reads one.
+  bool HasSauce() const;
+
   bool display_;
   TextPosition at_, first_bare_lf_;
   size_t line_ends_ = 0, bare_lf_ = 0;
   bool ended_ = false;  // a Ctrl-Z came, at at_
   size_t after_end_ = 0;
-  std::string tail_;  // the last bytes after the Ctrl-Z, for a SAUCE record
-  bool sauce_ = false;
+  uint64_t size_ = 0;  // of the file so far
+  std::string tail_;   // the Ctrl-Z and the last bytes after it, of a display file
 };
 
 // Scans the regular file at `path` and adds its warnings to *found. False

@@ -64,11 +64,19 @@ TEST(LineEnds, BareLineFeedsInSourcesAndEarlyEndsInBoth) {
        "[-Wctrl-z]\n"},
       // Art and its SAUCE record: the Ctrl-Z is as it should be, the record
       // is what UNKORVA drops.
+      {"art" CRLF "\x1a" + SauceRecordBytes({}), true,
+       "f:2:1: warning: a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it the "
+       "art's title, author, width and iCE colours [-Wsauce]\n"},
+      // korvaview reads a record only at the start of the last 128 bytes: a
+      // "SAUCE00" elsewhere is what the Ctrl-Z cuts off.
+      {"art" CRLF "\x1a" + SauceRecordBytes({}) + "x", true,
+       "f:2:1: warning: a Ctrl-Z ends the file here; the 129 bytes after it are never read "
+       "[-Wctrl-z]\n"},
       {"art" CRLF "\x1a"
        "COMNTSAUCE00",
        true,
-       "f:2:1: warning: a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it the "
-       "art's title, author, width and iCE colours [-Wsauce]\n"},
+       "f:2:1: warning: a Ctrl-Z ends the file here; the 12 bytes after it are never read "
+       "[-Wctrl-z]\n"},
       {"a\n\x1a"
        "b\n",
        false,

@@ -18,10 +18,13 @@ int PcNumber(Colour colour) { return (colour & 8) | kAnsiOfPc[colour & 7]; }
 void AppendSgr(const TextColours& colours, bool reset, std::string* out) {
   int f = colours.foreground, b = colours.background;
   *out += reset ? "\x1b[0;" : "\x1b[";
-  *out += std::to_string(f < 8 ? 30 + f : 90 + f - 8);
+  *out += std::to_string(f < 8 ? kSgrForeground + f : kSgrBrightForeground + f - 8);
   *out += ';';
-  *out += std::to_string(b < 8 ? 40 + b : 100 + b - 8);
-  if (colours.blink) *out += ";5";
-  if (colours.reverse) *out += ";7";
+  *out += std::to_string(b < 8 ? kSgrBackground + b : kSgrBrightBackground + b - 8);
+  for (int attribute : {colours.blink ? kSgrBlink : -1, colours.reverse ? kSgrReverse : -1}) {
+    if (attribute < 0) continue;
+    *out += ';';
+    *out += std::to_string(attribute);
+  }
   *out += 'm';
 }

@@ -43,6 +43,32 @@ inline constexpr Rgb kPalette[16] = {
     {85, 85, 255}, {255, 85, 255},  {85, 255, 255}, {255, 255, 255},
 };
 
+// The parameters of ANSI's colour sequence (ESC "[" ... "m") that the
+// programs read or write.
+enum SgrParameter : int {
+  kSgrReset = 0,
+  kSgrBold = 1,
+  kSgrFaint = 2,
+  kSgrBlink = 5,
+  kSgrFastBlink = 6,
+  kSgrReverse = 7,
+  kSgrConceal = 8,
+  kSgrNormalIntensity = 22,
+  kSgrNoBlink = 25,
+  kSgrNoReverse = 27,
+  kSgrForeground = 30,          // 30..37: colours 0..7
+  kSgrExtendedForeground = 38,  // then kSgrIndexed n, or kSgrRgb r g b
+  kSgrDefaultForeground = 39,
+  kSgrBackground = 40,  // 40..47
+  kSgrExtendedBackground = 48,
+  kSgrDefaultBackground = 49,
+  kSgrBrightForeground = 90,   // 90..97: colours 8..15
+  kSgrBrightBackground = 100,  // 100..107
+};
+// The second parameter of an extended colour: one of xterm's 256, or RGB.
+constexpr int kSgrIndexed = 5;
+constexpr int kSgrRgb = 2;
+
 struct TextColours {
   int foreground = kLightGrey;  // a Colour
   int background = kBlack;

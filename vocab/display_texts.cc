@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "vocab/control_bytes.h"
+#include "vocab/keyword_table.h"
 
 namespace {
 
@@ -97,4 +98,57 @@ std::string_view SingleCodeText(char code) {
 std::string_view ColourText(int number) {
   if (number < 0 || number >= static_cast<int>(std::size(kColourNames))) return kNone;
   return kColourTexts[static_cast<size_t>(number)];
+}
+
+namespace {
+
+// Each keyword's text in a slot of kTextReadable bytes, made from its
+// spelling once. A keyword with arguments has its opening in its slot.
+struct KeywordTexts {
+  char bytes[kInclude][kTextReadable] = {};
+  uint8_t size[kInclude] = {};
+
+  KeywordTexts() {
+    for (int n = 1; n < kInclude; ++n) {
+      std::string text(1, '[');
+      text += KeywordSpelling(n);
+      text += IsCursorMove(n) || n == kGotoXY ? '(' : ']';
+      text.copy(bytes[n], text.size());
+      size[n] = static_cast<uint8_t>(text.size());
+    }
+  }
+  std::string_view operator[](int n) const { return std::string_view(bytes[n], size[n]); }
+};
+
+const KeywordTexts& TheKeywordTexts() {
+  static const KeywordTexts texts;
+  return texts;
+}
+
+}  // namespace
+
+std::string_view KeywordText(int number) {
+  if (number < 1 || number >= kInclude || IsCursorMove(number) || number == kGotoXY) return kNone;
+  return TheKeywordTexts()[number];
+}
+
+std::string_view ArgumentsOpening(int number) {
+  if (!IsCursorMove(number) && number != kGotoXY) return kNone;
+  return TheKeywordTexts()[number];
+}
+
+std::string MoveText(int number, int count) {
+  std::string text(ArgumentsOpening(number));
+  text += std::to_string(count);
+  text += kArgumentsClose;
+  return text;
+}
+
+std::string GotoxyText(int first, int second) {
+  std::string text(ArgumentsOpening(kGotoXY));
+  text += std::to_string(first);
+  text += kArgumentSeparator;
+  text += std::to_string(second);
+  text += kArgumentsClose;
+  return text;
 }

@@ -26,8 +26,21 @@ constexpr int kMoreOffKeyword = 5;
 constexpr int kBellKeyword = 6;
 constexpr int kClsKeyword = 7;
 
+// FSEDIT, whose code reads back as "[FSED]", which is no keyword.
+constexpr int kFseditKeyword = 34;
+
+// The ANSI keywords without arguments that are no colour.
+constexpr int kClrScnKeyword = 58;
+constexpr int kSaveCsrKeyword = 59;
+constexpr int kRestCsrKeyword = 60;
+constexpr int kHomeKeyword = 65;
+constexpr int kNormalKeyword = 68;
+constexpr int kClrEolKeyword = 86;
+
 // Keywords whose output is more than a fixed table entry.
 constexpr int kUp = 61;  // UP, DOWN, RIGHT, LEFT: 61 to 64, one argument
+constexpr int kDown = 62;
+constexpr int kRight = 63;
 constexpr int kLeft = 64;
 constexpr int kGotoXY = 69;  // two arguments
 constexpr int kInclude = 89;

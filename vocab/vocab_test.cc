@@ -72,7 +72,7 @@ TEST(DisplayTexts, LetterTextsNameTheKeywordOfEachCode) {
       EXPECT_EQ(SingleCodeText(code[0]), want);
       continue;
     }
-    if (n == FindKeyword("FSEDIT")) want = "[FSED]";
+    if (n == kFseditKeyword) want = "[FSED]";
     EXPECT_EQ(LetterText(code[0], code[1]), want);
     char lower = static_cast<char>(code[1] | 0x20);
     EXPECT_EQ(LetterText(code[0], lower), want) << "lower-case letter";
@@ -101,6 +101,46 @@ TEST(DisplayTexts, ColourTextsAreExactlyTheColoursTheCompilerWrites) {
   EXPECT_EQ(found, 20);
   for (int number : {-1, 2, 8, 38, 39, 48, 49, 90, 100, 255})
     EXPECT_EQ(ColourText(number), "") << number;
+}
+
+// The texts the art writer and the decompiler write for the ANSI keywords
+// must compile back to those keywords' sequences.
+TEST(DisplayTexts, KeywordTextsCompileToTheirSequences) {
+  for (int n = kFirstAnsiKeyword; n < kInclude; ++n) {
+    bool with_arguments = IsCursorMove(n) || n == kGotoXY;
+    EXPECT_EQ(KeywordText(n), with_arguments ? "" : Bracketed(KeywordSpelling(n)));
+    EXPECT_EQ(ArgumentsOpening(n),
+              with_arguments ? "[" + std::string(KeywordSpelling(n)) + "(" : "");
+    if (!with_arguments) EXPECT_EQ(Hex(CompileOneLine(KeywordText(n), true)), Hex(AnsiCode(n)));
+  }
+  const struct {
+    std::string text, code;
+  } cases[] = {
+      {MoveText(kUp, 1), ESC "[1A"},        {MoveText(kDown, 12), ESC "[12B"},
+      {MoveText(kRight, 999), ESC "[999C"}, {MoveText(kLeft, 3), ESC "[3D"},
+      {GotoxyText(5, 10), ESC "[5;10H"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hex(CompileOneLine(c.text, true)), Hex(c.code)) << c.text;
+  const struct {
+    int number;
+    std::string_view spelling;
+  } named[] = {
+      {kFseditKeyword, "FSEDIT"},
+      {kClrScnKeyword, "CLRSCN"},
+      {kSaveCsrKeyword, "SAVECSR"},
+      {kRestCsrKeyword, "RESTCSR"},
+      {kHomeKeyword, "HOME"},
+      {kNormalKeyword, "NORMAL"},
+      {kClrEolKeyword, "CLREOL"},
+      {kUp, "UP"},
+      {kDown, "DOWN"},
+      {kRight, "RIGHT"},
+      {kLeft, "LEFT"},
+      {kGotoXY, "GOTOXY"},
+  };
+  for (const auto& k : named) EXPECT_EQ(KeywordSpelling(k.number), k.spelling);
+  EXPECT_EQ(KeywordText(0), "");
+  EXPECT_EQ(KeywordText(kInclude), "");
 }
 
 TEST(KeywordTable, ClassesFollowTheTables) {

@@ -193,7 +193,7 @@ const Case kCases[] = {
      {"--display"},
      ""},
     {"art with its SAUCE record",
-     "a" CRLF "\x1aSAUCE00",
+     "a" CRLF "\x1a" + SauceRecordBytes({}),
      {"--display"},
      "in:2:1: warning: a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it the art's "
      "title, author, width and iCE colours [-Wsauce]\n"},
@@ -249,7 +249,7 @@ TEST(Korvacheck, EachKindOfWarning) {
 TEST(Korvacheck, ADisplayFileThatLosesPartOfItsPictureGetsTheWayToBringItIn) {
   TempDir dir;
   dir.Write("ART.ANS", "a" ESC "[A" CRLF);
-  dir.Write("kept.ans", "a" CRLF "\x1aSAUCE00");
+  dir.Write("kept.ans", "a" CRLF "\x1a" + SauceRecordBytes({}));
   dir.Write("it's art", std::string(300, 'x') + CRLF);
   RunResult r =
       RunProgram(kCheck, {"-d", "-Wno-dropped", "ART.ANS", "kept.ans", "it's art"}, dir.path());
