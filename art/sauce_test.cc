@@ -604,8 +604,7 @@ std::map<std::string, bool> SauceColumn() {
 }  // namespace
 
 TEST(Sauce, RealArtRecordsReadWhereTheTableSaysTheyAre) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   std::map<std::string, bool> has_sauce = SauceColumn();
   ASSERT_FALSE(has_sauce.empty()) << "no sauce column in SOURCES.md";
   int records = 0;

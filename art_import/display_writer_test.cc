@@ -58,8 +58,7 @@ std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSe
 }  // namespace
 
 TEST(DisplayWriter, RealArtSurvivesAndShowsTheSame) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
     std::string bytes = ReadFileBytes(path);
     EXPECT_EQ(Problems(bytes), "") << path;

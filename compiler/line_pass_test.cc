@@ -195,8 +195,7 @@ TEST(LinePass, NoCodeIsLongerThanItsToken) {
 // Real art as a source: raw ESC bytes everywhere, so colours are merged in a
 // pass over each line, and text in brackets here and there.
 TEST(LinePass, RealArtAsSource) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
     std::string art = ReadFileBytes(path);
     for (bool ansi : {false, true})

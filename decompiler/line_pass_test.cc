@@ -208,8 +208,7 @@ TEST(DecompilerLinePass, EveryByteAfterALetterCodeAsThePlainLoop) {
 }
 
 TEST(DecompilerLinePass, RealArtLineByLine) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
     TextReader input;
     std::string art = ReadFileBytes(path);

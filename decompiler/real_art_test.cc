@@ -13,8 +13,7 @@
 #include "test_helpers.h"
 
 TEST(RealArt, DecompilesToSourceThatCompilesAgain) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
     DecompileResult result = DecompileInMemory(ReadFileBytes(path));
     const std::string& source = result.source;

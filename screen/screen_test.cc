@@ -206,8 +206,7 @@ TEST(Screen, SequencesSplitBetweenWritesAndOthersThatShowNothing) {
 }
 
 TEST(Screen, RealArtKeepsTheCursorOnTheScreen) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
     std::string bytes = ReadFileBytes(path);
     Screen screen;

@@ -110,6 +110,15 @@ inline std::vector<std::string> RealArtFiles() {
   std::sort(files.begin(), files.end());
   return files;
 }
+
+// Declares `files`, the real display files, and skips the test when there
+// are none; with KORVA_REQUIRE_REAL_ART set, as CI sets it, it fails.
+#define REAL_ART_FILES_OR_SKIP(files)                                            \
+  std::vector<std::string> files = RealArtFiles();                               \
+  if (files.empty()) {                                                           \
+    if (getenv("KORVA_REQUIRE_REAL_ART")) FAIL() << "no files in " REAL_ART_DIR; \
+    GTEST_SKIP() << "no files in " REAL_ART_DIR;                                 \
+  }
 #endif
 
 // A directory of its own for one test, removed afterwards.

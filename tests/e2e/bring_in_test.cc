@@ -29,8 +29,7 @@ ScreenSetup SetupOf(const std::string& bytes) {
 }  // namespace
 
 TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no files in " REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
     TempDir dir;
     std::string art = ReadFileBytes(path);

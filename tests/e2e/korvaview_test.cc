@@ -410,8 +410,7 @@ TEST(KorvaviewTerminal, OnANarrowTerminalWhatFitsAndANoticeOnce) {
 }
 
 TEST(KorvaviewTerminal, RealArtOnANarrowTerminalIsCutNotWrapped) {
-  std::vector<std::string> files = RealArtFiles();
-  if (files.empty()) GTEST_SKIP() << "no real art in " << REAL_ART_DIR;
+  REAL_ART_FILES_OR_SKIP(files);
   TempDir dir;
   for (const std::string& file : files) {
     // Files of other boards use PAUSE's byte for their own codes: waits at
