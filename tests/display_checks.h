@@ -88,9 +88,11 @@ inline std::string PictureDifference(const ShownScreens& a, const ShownScreens& 
       for (size_t c = 0; c < x[r].size(); ++c)
         if (!(x[r][c] == y[r][c])) {
           auto cell = [](const Cell& k) {
-            return "'" + std::string(1, static_cast<char>(k.byte)) + "' " +
-                   std::to_string(k.foreground) + "/" + std::to_string(k.background) +
-                   (k.blink ? " blinking" : "");
+            std::string text(1, '\'');
+            text += static_cast<char>(k.byte);
+            text += "' " + std::to_string(k.foreground) + "/" + std::to_string(k.background);
+            if (k.blink) text += " blinking";
+            return text;
           };
           return "screen " + std::to_string(s + 1) + ", row " + std::to_string(r + 1) +
                  ", column " + std::to_string(c + 1) + ": " + cell(x[r][c]) + " instead of " +

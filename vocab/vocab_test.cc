@@ -109,9 +109,12 @@ TEST(DisplayTexts, KeywordTextsCompileToTheirSequences) {
   for (int n = kFirstAnsiKeyword; n < kInclude; ++n) {
     bool with_arguments = IsCursorMove(n) || n == kGotoXY;
     EXPECT_EQ(KeywordText(n), with_arguments ? "" : Bracketed(KeywordSpelling(n)));
-    EXPECT_EQ(ArgumentsOpening(n),
-              with_arguments ? "[" + std::string(KeywordSpelling(n)) + "(" : "");
-    if (!with_arguments) EXPECT_EQ(Hex(CompileOneLine(KeywordText(n), true)), Hex(AnsiCode(n)));
+    std::string opening = with_arguments ? Bracketed(KeywordSpelling(n)) : "";
+    if (with_arguments) opening.back() = '(';
+    EXPECT_EQ(ArgumentsOpening(n), opening);
+    if (!with_arguments) {
+      EXPECT_EQ(Hex(CompileOneLine(KeywordText(n), true)), Hex(AnsiCode(n)));
+    }
   }
   const struct {
     std::string text, code;
