@@ -1,8 +1,8 @@
 // Files found by DOS-style names.
 //
-// A name behaves as on the DOS file system it was made for: "\" separates
-// directories as well as "/", and each directory and file of the path is
-// found whatever the letter case of its name on disk, an exact match first.
+// A name behaves as on a DOS file system: "\" separates directories as well
+// as "/", and each directory and file of the path is found whatever the
+// letter case of its name on disk, an exact match first.
 // Only regular files can be opened for reading, and opening never blocks: a
 // directory, a FIFO or a device counts as a file that cannot be opened.
 #pragma once

@@ -1,7 +1,7 @@
 // What people type first to learn how a program is used: a command line of
 // exactly one argument that is --help, -h or /? (the DOS way) asks for the
 // syntax, --version or -V for the version. Any other command line, also one
-// of these with more arguments after it, means what it always meant.
+// of these with more arguments after it, starts a run as usual.
 #pragma once
 
 #include <string_view>

@@ -157,7 +157,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
   AddCleanupHook(DiscardOutputFile);
   int f = mkostemp(g_temp_path, O_CLOEXEC);
   // A directory that takes no new file may still hold a file that can be
-  // written: that is written in place, as it always was.
+  // written: that one is written in place.
   if (f < 0) return OpenDirectly(path, exists, fd, error);
   g_pending = 1;
   if (exists) {

@@ -1,6 +1,6 @@
 // KORVA and UNKORVA asked for help: one argument that asks gets the syntax
 // or the version after the banner, and status 0; with more arguments, the
-// same words are file names and switches, as they always were.
+// same words are file names and switches.
 
 #include <gtest/gtest.h>
 

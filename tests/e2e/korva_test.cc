@@ -1,6 +1,8 @@
-// KORVA end to end: the built program run in a temporary directory, through
-// pipes, with the display file's bytes, the console text and the exit status
-// compared.
+// KORVA end to end, what is its own: the switches, the lines, the names and
+// the includes; the front end that it shares with UNKORVA is tested for both
+// in dos_front_end_test.cc. The built program runs in a temporary directory,
+// through pipes, with the display file's bytes, the console text and the
+// exit status compared.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,40 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "e2e/dos_program.h"
 #include "e2e/run_program.h"
 #include "test_helpers.h"
 
 namespace {
 
-const std::string kKorva = KORVA_PATH;
-const std::string kBanner =
-    "\nKORVA: Solvane Embedded Code Compiler - version 1.00\n"
-    "Turns Solvane source files into display files.\n\n";
-const std::string kUsage =
-    "Next time, use the syntax:\n"
-    "  KORVA in_file out_file /a /o\n"
-    "    Where:  in_file  = name of the file to be processed\n"
-    "            out_file = name of resulting file\n"
-    "            /a       = ANSI codes to be included\n"
-    "            /o       = overwrite existing output file without question\n"
-    "\n";
+const DosProgram& kKorva = Korva();
 const std::string kDone = "Done!\n\n";
-const std::string kSource = "Hi [username], [RED][BLUEBK]alert[reset]!" CRLF "[CLS]bye";
+// kKorva.sample compiled with /a; kKorva.sample_made is without.
 const std::string kWithAnsi =
     "Hi \x06"
     "A, " ESC "[31;44malert" ESC "[0m!" CRLF
     "\x0c"
     "bye" CRLF;
-const std::string kWithoutAnsi =
-    "Hi \x06"
-    "A, alert!" CRLF
-    "\x0c"
-    "bye" CRLF;
-
-std::string Compiling(const std::string& in, const std::string& out, bool ansi) {
-  return "  Compiling " + in + " -> " + out + " with" +
-         (ansi ? " ANSI codes enabled." : "out ANSI codes enabled.") + "\n";
-}
 
 }  // namespace
 
@@ -53,27 +35,27 @@ TEST(Korva, CommandLineRuns) {
     bool ansi;
   };
   const Case cases[] = {
-      {{}, kWithoutAnsi, false},
+      {{}, kKorva.sample_made, false},
       {{"/a"}, kWithAnsi, true},
       {{"/A"}, kWithAnsi, true},
       {{"/o", "/a"}, kWithAnsi, true},
       {{"/a", "/O"}, kWithAnsi, true},
       {{"/a", "/a"}, kWithAnsi, true},
       // Only whole arguments are switches; anything else is ignored unsaid.
-      {{"/x"}, kWithoutAnsi, false},
-      {{"-a"}, kWithoutAnsi, false},
-      {{"/ao"}, kWithoutAnsi, false},
-      {{"a", "/a/o"}, kWithoutAnsi, false},
+      {{"/x"}, kKorva.sample_made, false},
+      {{"-a"}, kKorva.sample_made, false},
+      {{"/ao"}, kKorva.sample_made, false},
+      {{"a", "/a/o"}, kKorva.sample_made, false},
   };
   for (const Case& c : cases) {
     TempDir dir;
-    dir.Write("menu.src", kSource);
+    dir.Write("menu.src", kKorva.sample);
     std::vector<std::string> args = {"menu.src", "menu.ans"};
     args.insert(args.end(), c.switches.begin(), c.switches.end());
-    RunResult r = RunProgram(kKorva, args, dir.path());
+    RunResult r = RunProgram(kKorva.path, args, dir.path());
     std::string what = testing::PrintToString(c.switches);
     EXPECT_EQ(r.status, 0) << what;
-    EXPECT_EQ(r.out, kBanner + Compiling("MENU.SRC", "MENU.ANS", c.ansi) +
+    EXPECT_EQ(r.out, kKorva.banner + Compiling("MENU.SRC", "MENU.ANS", c.ansi) +
                          "  Parsing the input fileDone!\n\n")
         << what;
     EXPECT_EQ(r.err, "");
@@ -93,9 +75,9 @@ TEST(Korva, ProgressDotsCountMainLines) {
     std::string source;
     for (int i = 0; i < c.lines; ++i) source += "line" CRLF;
     dir.Write("in.src", source);
-    RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path());
-    EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "OUT.ANS", false) + "  Parsing the input file" +
-                         c.dots + kDone);
+    RunResult r = RunProgram(kKorva.path, {"in.src", "out.ans"}, dir.path());
+    EXPECT_EQ(r.out, kKorva.banner + Compiling("IN.SRC", "OUT.ANS", false) +
+                         "  Parsing the input file" + c.dots + kDone);
     EXPECT_EQ(dir.Read("OUT.ANS").size(), 6u * c.lines);
   }
 }
@@ -119,7 +101,7 @@ TEST(Korva, InputTextLines) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("in.src", c.source);
-    RunResult r = RunProgram(kKorva, {"in.src", "out.ans", "/a"}, dir.path());
+    RunResult r = RunProgram(kKorva.path, {"in.src", "out.ans", "/a"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(Hex(dir.Read("OUT.ANS")), Hex(c.display)) << c.what;
   }
@@ -130,9 +112,10 @@ TEST(Korva, NamesAreFoundWhateverTheirCase) {
   mkdir((dir / "Screens").c_str(), 0755);
   dir.Write("Screens/Menu.Src", "[CLS]");
   dir.Write("Screens/menu.ans", "old");
-  RunResult r = RunProgram(kKorva, {"screens\\menu.src", "SCREENS/MENU.ANS", "/o"}, dir.path());
+  RunResult r =
+      RunProgram(kKorva.path, {"screens\\menu.src", "SCREENS/MENU.ANS", "/o"}, dir.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kBanner + Compiling("SCREENS\\MENU.SRC", "SCREENS/MENU.ANS", false) +
+  EXPECT_EQ(r.out, kKorva.banner + Compiling("SCREENS\\MENU.SRC", "SCREENS/MENU.ANS", false) +
                        "  Parsing the input fileDone!\n\n");
   // The existing file is overwritten; no second file appears beside it.
   EXPECT_EQ(dir.Read("Screens/menu.ans"), "\x0c" CRLF);
@@ -143,11 +126,11 @@ TEST(Korva, NamesOfUpTo80BytesAreTakenWhole) {
   TempDir dir;
   std::string name(80, 'a');
   dir.Write(std::string(80, 'A'), "x");
-  RunResult r = RunProgram(kKorva, {name, "out"}, dir.path());
-  EXPECT_EQ(r.out, kBanner + Compiling(std::string(80, 'A'), "OUT", false) +
+  RunResult r = RunProgram(kKorva.path, {name, "out"}, dir.path());
+  EXPECT_EQ(r.out, kKorva.banner + Compiling(std::string(80, 'A'), "OUT", false) +
                        "  Parsing the input fileDone!\n\n");
   // Typed, with CR LF line ends, which are no part of the name.
-  r = RunProgram(kKorva, {}, dir.path(), name + "\r\nout2\r\nn");
+  r = RunProgram(kKorva.path, {}, dir.path(), name + "\r\nout2\r\nn");
   EXPECT_NE(r.out.find(Compiling(std::string(80, 'A'), "OUT2", false)), std::string::npos) << r.out;
 }
 
@@ -170,158 +153,81 @@ TEST(Korva, NamesAreShownAsText) {
   for (const auto& c : cases) {
     TempDir dir;
     dir.Write(c.in, "x");
-    RunResult r = RunProgram(kKorva, {c.in, c.out}, dir.path());
+    RunResult r = RunProgram(kKorva.path, {c.in, c.out}, dir.path());
     EXPECT_EQ(r.status, 0) << c.shown;
-    EXPECT_EQ(r.out, kBanner + "  Compiling " + c.shown + " without ANSI codes enabled.\n" +
+    EXPECT_EQ(r.out, kKorva.banner + "  Compiling " + c.shown + " without ANSI codes enabled.\n" +
                          "  Parsing the input fileDone!\n\n");
   }
 }
 
-TEST(Korva, Refusals) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;  // standard input
-    std::string console;
-  };
-  const std::string different = "  Input and output file names must be different.\n";
-  const std::string not_found = "\n  Input file not found or incorrectly specified.\n";
-  const std::string question = "  Output file exists, overwrite it (y/n)? ";
+// The refusals that korva's argument count and switches make its own; the
+// shared ones are in dos_front_end_test.cc.
+TEST(Korva, RefusalsByArgumentCountAndSwitches) {
+  const std::string question = kKorva.overwrite_question;
   const std::string change = "  Change the output file name.\n";
-  const std::string too_long = "  File name longer than 80 characters.\n";
-  const std::string long_name(81, 'a');
   // Its first 80 bytes lead to old.ans.
   std::string old_ans_and_more = "///old.ans.new";
   while (old_ans_and_more.size() < 84) old_ans_and_more = "./" + old_ans_and_more;
-  const Case cases[] = {
+  const Refusal cases[] = {
+      // Neither the names nor a dialogue: the run ends after the banner.
       {"one argument", {"in.src"}, "", ""},
       {"five arguments", {"in.src", "new.ans", "/a", "/o", "/a"}, "", ""},
-      {"equal names", {"in.src", "IN.SRC"}, "", different},
-      {"one file by another path", {"in.src", "./sub/../IN.SRC"}, "", different},
-      {"one file through a link", {"in.src", "link.src"}, "", different},
-      {"missing input", {"none.src", "new.ans"}, "", not_found},
-      {"input is a directory", {"sub", "new.ans"}, "", not_found},
-      {"input is a FIFO", {"fifo", "new.ans"}, "", not_found},
-      {"input is a device", {"/dev/zero", "new.ans"}, "", not_found},
-      {"declined overwrite", {"in.src", "old.ans"}, "xn", question + "n\n" + change},
-      {"declined overwrite, upper case",
+      {"declined overwrite, upper case, with /a",
        {"in.src", "old.ans", "/a"},
        "\rN",
        question + "N\n" + change},
-      {"end of input at the question", {"in.src", "old.ans"}, "", question + "N\n" + change},
-      // A name cut at 80 bytes would lead to another file; this check comes
-      // before all others.
-      {"an input name longer than 80 bytes", {long_name, "new.ans"}, "", too_long},
-      {"an output name whose first 80 bytes lead to another file",
+      {"an output name whose first 80 bytes lead to another file, with /o",
        {"in.src", old_ans_and_more, "/o"},
        "",
-       too_long},
-      {"equal names longer than 80 bytes", {long_name, long_name}, "", too_long},
+       "  File name longer than 80 characters.\n"},
   };
-  for (const Case& c : cases) {
-    TempDir dir;
-    dir.Write("in.src", "[CLS]");
-    dir.Write("old.ans", "old");
-    MakeRefusalEntries(dir, "in.src", "link.src");
-    RunResult r = RunProgram(kKorva, c.args, dir.path(), c.input);
-    EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.out, kBanner + c.console) << c.what;
-    EXPECT_EQ(dir.Read("in.src"), "[CLS]") << c.what;
-    EXPECT_EQ(dir.Read("old.ans"), "old") << c.what;
-    EXPECT_FALSE(dir.Exists("NEW.ANS")) << c.what;
-  }
+  for (const Refusal& c : cases) ExpectRefused(kKorva, c);
 }
 
-TEST(Korva, OverwriteQuestion) {
-  TempDir dir;
-  dir.Write("in.src", "[CLS]");
-  dir.Write("out.ans", "old");
-  RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path(), "x\ny");
-  EXPECT_EQ(r.out, kBanner + "  Output file exists, overwrite it (y/n)? y\n" +
-                       Compiling("IN.SRC", "OUT.ANS", false) + "  Parsing the input fileDone!\n\n");
-  EXPECT_EQ(dir.Read("out.ans"), "\x0c" CRLF);
-  // With /o there is no question, also for a file that cannot be read.
-  dir.Write("out.ans", "old");
-  chmod((dir / "out.ans").c_str(), 0200);
-  r = RunProgram(kKorva, {"in.src", "out.ans", "/o"}, dir.path());
-  EXPECT_EQ(r.out,
-            kBanner + Compiling("IN.SRC", "OUT.ANS", false) + "  Parsing the input fileDone!\n\n");
-}
-
-TEST(Korva, AnUnreadableOutputIsStillAskedFor) {
+TEST(Korva, OverwriteWithoutAskingAlsoAnUnreadableFile) {
   TempDir dir;
   dir.Write("in.src", "[CLS]");
   dir.Write("out.ans", "old");
   chmod((dir / "out.ans").c_str(), 0200);
-  RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path(), "n");
-  EXPECT_EQ(
-      r.out,
-      kBanner + "  Output file exists, overwrite it (y/n)? n\n  Change the output file name.\n");
+  RunResult r = RunProgram(kKorva.path, {"in.src", "out.ans", "/o"}, dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kKorva.banner + Compiling("IN.SRC", "OUT.ANS", false) +
+                       "  Parsing the input fileDone!\n\n");
   chmod((dir / "out.ans").c_str(), 0600);
-  EXPECT_EQ(dir.Read("out.ans"), "old");
+  EXPECT_EQ(dir.Read("out.ans"), "\x0c" CRLF);
 }
 
-TEST(Korva, Dialogue) {
-  struct Case {
-    const char* what;
-    std::string input;
-    std::string console;  // after the banner and the usage text
-    bool compiled;
-    bool ansi;
-  };
-  const std::string in_prompt = "  Enter the name of the input file: ";
-  const std::string out_prompt = "  Enter the name of the output file: ";
+// The question on ANSI codes, after the names have passed their checks; the
+// dialogue's other cases are in dos_front_end_test.cc.
+TEST(Korva, DialogueAsksForAnsiCodes) {
+  const std::string prompts =
+      std::string("  Enter the name of the input file: ") + "  Enter the name of the output file: ";
   const std::string ansi_q = "  Do you want ANSI codes in your output file (Y/N)? ";
   const std::string run_ansi =
       Compiling("IN.SRC", "NEW.ANS", true) + "  Parsing the input fileDone!\n\n";
   const std::string run_plain =
       Compiling("IN.SRC", "NEW.ANS", false) + "  Parsing the input fileDone!\n\n";
-  const std::string overwrite_q = "  Output file exists, overwrite it (y/n)? ";
-  const std::string too_long = "  File name longer than 80 characters.\n";
-  const std::string long_name(81, 'n');
-  const Case cases[] = {
-      {"answer y", "in.src\nnew.ans\nxy", in_prompt + out_prompt + ansi_q + "Y\n" + run_ansi, true,
-       true},
-      {"answer N, CR LF lines", "in.src\r\nnew.ans\r\nN",
-       in_prompt + out_prompt + ansi_q + "N\n" + run_plain, true, false},
-      {"end of input at the question", "in.src\nnew.ans\n",
-       in_prompt + out_prompt + ansi_q + "N\n" + run_plain, true, false},
-      {"empty first name", "\nnew.ans\n", in_prompt, false, false},
-      {"end of input at the first name", "", in_prompt, false, false},
-      {"empty second name", "in.src\n\n", in_prompt + out_prompt, false, false},
-      {"end of input at the second name", "in.src\n", in_prompt + out_prompt, false, false},
-      {"end of input at the overwrite question", "in.src\nold.ans\n",
-       in_prompt + out_prompt + overwrite_q + "N\n  Change the output file name.\n", false, false},
-      {"missing input", "none.src\nnew.ans\ny",
-       in_prompt + out_prompt + "\n  Input file not found or incorrectly specified.\n", false,
-       false},
-      // Refused as soon as it is typed.
-      {"a first name longer than 80 bytes", long_name + "\nnew.ans\ny", in_prompt + too_long, false,
-       false},
-      {"a second name longer than 80 bytes", "in.src\r\n" + long_name + "\r\ny",
-       in_prompt + out_prompt + too_long, false, false},
+  const DialogueRun cases[] = {
+      {"answer y", {}, "in.src\nnew.ans\nxy", prompts + ansi_q + "Y\n" + run_ansi, kWithAnsi},
+      {"answer N, CR LF lines",
+       {},
+       "in.src\r\nnew.ans\r\nN",
+       prompts + ansi_q + "N\n" + run_plain,
+       kKorva.sample_made},
+      {"end of input at the question",
+       {},
+       "in.src\nnew.ans\n",
+       prompts + ansi_q + "N\n" + run_plain,
+       kKorva.sample_made},
   };
-  for (const Case& c : cases) {
-    TempDir dir;
-    dir.Write("in.src", kSource);
-    dir.Write("old.ans", "old");
-    RunResult r = RunProgram(kKorva, {}, dir.path(), c.input);
-    EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.out, kBanner + kUsage + c.console) << c.what;
-    EXPECT_EQ(dir.Read("in.src"), kSource) << c.what;
-    EXPECT_EQ(dir.Read("old.ans"), "old") << c.what;
-    EXPECT_EQ(dir.Exists("NEW.ANS"), c.compiled) << c.what;
-    if (c.compiled) {
-      EXPECT_EQ(Hex(dir.Read("NEW.ANS")), Hex(c.ansi ? kWithAnsi : kWithoutAnsi)) << c.what;
-    }
-  }
+  for (const DialogueRun& c : cases) ExpectDialogue(kKorva, c);
 }
 
 TEST(Korva, DialogueAlwaysAsksBeforeOverwriting) {
   TempDir dir;
   dir.Write("in.src", "[CLS]");
   dir.Write("OLD.ANS", "old");
-  RunResult r = RunProgram(kKorva, {}, dir.path(), "in.src\nold.ans\nyy");
+  RunResult r = RunProgram(kKorva.path, {}, dir.path(), "in.src\nold.ans\nyy");
   EXPECT_NE(r.out.find("  Output file exists, overwrite it (y/n)? y\n"
                        "  Do you want ANSI codes in your output file (Y/N)? Y\n"),
             std::string::npos)
@@ -340,9 +246,9 @@ TEST(Korva, Includes) {
             "D[INCLUDE missing.txt]E" CRLF "F[INCLUDE empty.txt]G" CRLF
             "H[INCLUDE OUT.ANS]I" CRLF  // the output being written
             "J[INCLUDE in.src]" CRLF);  // itself: spliced once, no nesting
-  RunResult r = RunProgram(kKorva, {"in.src", "out.ans"}, dir.path());
+  RunResult r = RunProgram(kKorva.path, {"in.src", "out.ans"}, dir.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "OUT.ANS", false) +
+  EXPECT_EQ(r.out, kKorva.banner + Compiling("IN.SRC", "OUT.ANS", false) +
                        "  Parsing the input file....  Include file not found.\n"
                        "  Include file not found.\n"
                        ".......Done!\n\n");
@@ -351,44 +257,19 @@ TEST(Korva, Includes) {
             "DE" CRLF "FG" CRLF "HI" CRLF "J" CRLF);
 }
 
-TEST(Korva, RunTimeErrors) {
-  struct Case {
-    const char* what;
-    std::string output;
-    int status;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"full disk", "/dev/full", 101, "Runtime error 101 at WriteFile.\n"},
-      {"no such directory", "nowhere/out.ans", 3, "Runtime error 3 at CreateFile.\n"},
-      {"a file in place of the directory", "in.src/out.ans", 3, "Runtime error 3 at CreateFile.\n"},
-      {"a directory", "sub", 5, "Runtime error 5 at CreateFile.\n"},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    dir.Write("in.src", "text" CRLF);
-    mkdir((dir / "sub").c_str(), 0755);
-    RunResult r = RunProgram(kKorva, {"in.src", c.output}, dir.path());
-    EXPECT_EQ(r.status, c.status) << c.what;
-    // The message ends the console text, on a line of its own.
-    ASSERT_GT(r.out.size(), c.message.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - c.message.size() - 1), "\n" + c.message) << c.what;
-    EXPECT_EQ(dir.Read("in.src"), "text" CRLF);
-  }
-}
-
 TEST(Korva, WritesToADeviceThatTheNameFinds) {
   TempDir dir;
   dir.Write("in.src", "text" CRLF);
-  RunResult r = RunProgram(kKorva, {"in.src", "/dev/null"}, dir.path());
+  RunResult r = RunProgram(kKorva.path, {"in.src", "/dev/null"}, dir.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kBanner + Compiling("IN.SRC", "/DEV/NULL", false) +
+  EXPECT_EQ(r.out, kKorva.banner + Compiling("IN.SRC", "/DEV/NULL", false) +
                        "  Parsing the input fileDone!\n\n");
 }
 
 TEST(Korva, TheSampleCompiles) {
   TempDir dir;
-  RunResult r = RunProgram(kKorva, {"welcome.src", dir / "welcome.ans", "/a", "/o"}, EXAMPLES_DIR);
+  RunResult r =
+      RunProgram(kKorva.path, {"welcome.src", dir / "welcome.ans", "/a", "/o"}, EXAMPLES_DIR);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("not found"), std::string::npos) << r.out;
   EXPECT_TRUE(dir.Exists("WELCOME.ANS"));
