@@ -35,12 +35,23 @@ int Xterm256(int n) {
   return NearestColour(step(n / 36), step(n / 6 % 6), step(n % 6));
 }
 
+// The colour 0..7 that parameter `p` gives, of the eight from `first`
+// (kSgrForeground, kSgrBrightBackground, ...), or -1.
+int OfEight(int p, int first) { return p >= first && p < first + 8 ? p - first : -1; }
+
+// Added to a colour 0..7, gives its bright form.
+constexpr int kBright = 8;
+
+// The columns that TAB goes to are its multiples.
+constexpr int kTabStop = 8;
+
 }  // namespace
 
-Screen::Screen(int columns, int rows, bool ice)
+Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
     : columns_(std::max(columns, 1)),
       rows_(std::max(rows, 1)),
       ice_(ice),
+      rules_(rules),
       grid_(rows_, ScreenRow(columns_)),
       clear_(rows_, 0) {}
 
@@ -50,8 +61,8 @@ Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
   int foreground = attributes.foreground;
   int background = attributes.background;
   if (attributes.reverse) std::swap(foreground, background);
-  if (attributes.bold && foreground < 8) foreground += 8;
-  if (ice && attributes.blink) background |= 8;
+  if (attributes.bold && foreground < kBright) foreground += kBright;
+  if (ice && attributes.blink) background |= kBright;
   cell.foreground = static_cast<uint8_t>(foreground);
   cell.background = static_cast<uint8_t>(background);
   cell.blink = attributes.blink && !ice;
@@ -61,7 +72,7 @@ Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
 Cell ErasedCell(const TextAttributes& attributes, bool ice) {
   Cell cell;
   int background = attributes.reverse ? attributes.foreground : attributes.background;
-  if (ice && attributes.blink) background |= 8;
+  if (ice && attributes.blink) background |= kBright;
   cell.background = static_cast<uint8_t>(background);
   return cell;
 }
@@ -129,14 +140,10 @@ void Screen::Write(std::string_view bytes) {
           // not used by display files and show nothing.
           if (observer_ && (byte == '7' || byte == '8'))
             observer_->WillEscape(static_cast<char>(byte));
-          if (byte == '7') {
-            saved_row_ = row_;
-            saved_column_ = column_;
-          } else if (byte == '8') {
-            row_ = saved_row_;
-            column_ = saved_column_;
-            wrap_pending_ = false;
-          }
+          if (byte == '7')
+            SaveCursor();
+          else if (byte == '8')
+            RestoreCursor();
           state_ = State::kText;
         }
         break;
@@ -180,24 +187,16 @@ void Screen::Put(unsigned char byte) {
       observer_->WillPut(byte);
   }
   switch (byte) {
-    case kCR:
-      column_ = 0;
-      wrap_pending_ = false;
-      return;
-    case kLF:
-      LineFeed();
-      wrap_pending_ = false;
-      return;
-    case kBackspace:
-      if (column_ > 0) --column_;
-      wrap_pending_ = false;
-      return;
-    case kTab: column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); return;
+    case kCR: CarriageReturn(); return;
+    case kLF: LineFeed(); return;
+    case kBackspace: Backspace(); return;
+    case kTab: Tab(); return;
     default: break;
   }
+  if (!Draws(byte)) return;
   if (wrap_pending_) {
     column_ = 0;
-    LineFeed();
+    Down();
     wrap_pending_ = false;
   }
   Cell cell = Drawn(byte);
@@ -205,24 +204,92 @@ void Screen::Put(unsigned char byte) {
   grid_[p][column_] = cell;
   clear_[p] = -1;
   all_clear_ = -1;
-  if (column_ == columns_ - 1)
-    wrap_pending_ = true;
-  else
+  if (column_ < columns_ - 1) {
     ++column_;
+    return;
+  }
+  switch (rules_.last_column) {
+    case TerminalRules::LastColumn::kWrapPending: wrap_pending_ = true; return;
+  }
+}
+
+bool Screen::Draws(unsigned char byte) const {
+  if (byte == 0) {
+    switch (rules_.nul) {
+      case TerminalRules::Nul::kDrawn: return true;
+    }
+  } else if (byte < ' ' || byte == 127) {  // 127 is DEL
+    switch (rules_.control_bytes) {
+      case TerminalRules::ControlBytes::kDrawn: return true;
+    }
+  }
+  return true;
+}
+
+void Screen::CarriageReturn() {
+  switch (rules_.carriage_return) {
+    case TerminalRules::CarriageReturn::kToFirstColumn:
+      column_ = 0;
+      wrap_pending_ = false;
+      return;
+  }
 }
 
 void Screen::LineFeed() {
+  switch (rules_.line_feed) {
+    case TerminalRules::LineFeed::kDownEndingWrap:
+      Down();
+      wrap_pending_ = false;
+      return;
+  }
+}
+
+void Screen::Tab() {
+  switch (rules_.tab) {
+    case TerminalRules::Tab::kToNextStop:
+      column_ = std::min(columns_ - 1, (column_ / kTabStop + 1) * kTabStop);
+      return;
+  }
+}
+
+void Screen::Backspace() {
+  switch (rules_.backspace) {
+    case TerminalRules::Backspace::kLeftEndingWrap:
+      if (column_ > 0) --column_;
+      wrap_pending_ = false;
+      return;
+  }
+}
+
+void Screen::MoveCursor(int row, int column) {
+  switch (rules_.cursor_move) {
+    case TerminalRules::CursorMove::kStopsAtEdge:
+      row_ = std::clamp(row, 0, rows_ - 1);
+      column_ = std::clamp(column, 0, columns_ - 1);
+      return;
+  }
+}
+
+void Screen::Down() {
   if (row_ < rows_ - 1) {
     ++row_;
     return;
   }
+  switch (rules_.bottom) {
+    case TerminalRules::Bottom::kScrolls: Scroll(); return;
+  }
+}
+
+void Screen::Scroll() {
   if (listener_)
     listener_->RowScrolled(Row(0));
   else
     scrollback_.push_back(Row(0));
   // The top row becomes the new bottom one.
   top_ = (top_ + 1) % rows_;
-  Erase(rows_ - 1, 0, columns_);
+  switch (rules_.new_row) {
+    case TerminalRules::NewRow::kCurrentBackground: Erase(rows_ - 1, 0, columns_); return;
+  }
 }
 
 void Screen::Sequence(char final_byte) {
@@ -231,27 +298,37 @@ void Screen::Sequence(char final_byte) {
   // ends a full row with a colour for the next still wraps there.
   if (final_byte != 'm') wrap_pending_ = false;
   switch (final_byte) {
-    case 'A': row_ = std::max(0, row_ - Parameter(0, 1)); return;
-    case 'B': row_ = std::min(rows_ - 1, row_ + Parameter(0, 1)); return;
-    case 'C': column_ = std::min(columns_ - 1, column_ + Parameter(0, 1)); return;
-    case 'D': column_ = std::max(0, column_ - Parameter(0, 1)); return;
+    case 'A': MoveCursor(row_ - Parameter(0, 1), column_); return;
+    case 'B': MoveCursor(row_ + Parameter(0, 1), column_); return;
+    case 'C': MoveCursor(row_, column_ + Parameter(0, 1)); return;
+    case 'D': MoveCursor(row_, column_ - Parameter(0, 1)); return;
     case 'H':
-    case 'f':
-      row_ = std::clamp(Parameter(0, 1), 1, rows_) - 1;
-      column_ = std::clamp(Parameter(1, 1), 1, columns_) - 1;
-      return;
+    case 'f': MoveCursor(Parameter(0, 1) - 1, Parameter(1, 1) - 1); return;
     case 'J': EraseInDisplay(parameters_.empty() ? 0 : parameters_[0]); return;
     case 'K': EraseInLine(parameters_.empty() ? 0 : parameters_[0]); return;
     case 'm': SelectGraphics(); return;
-    case 's':
+    case 's': SaveCursor(); return;
+    case 'u': RestoreCursor(); return;
+    default: return;
+  }
+}
+
+void Screen::SaveCursor() {
+  switch (rules_.save_restore) {
+    case TerminalRules::SaveRestore::kPosition:
       saved_row_ = row_;
       saved_column_ = column_;
       return;
-    case 'u':
+  }
+}
+
+void Screen::RestoreCursor() {
+  switch (rules_.save_restore) {
+    case TerminalRules::SaveRestore::kPosition:
       row_ = saved_row_;
       column_ = saved_column_;
+      wrap_pending_ = false;
       return;
-    default: return;
   }
 }
 
@@ -262,10 +339,11 @@ void Screen::EraseInLine(int mode) {
 }
 
 void Screen::EraseInDisplay(int mode) {
-  // ANSI.SYS, which the art was drawn for, clears all and goes home for 2.
   if (mode == 2) {
     if (listener_) listener_->Clearing();
-    Clear();
+    switch (rules_.clear_screen) {
+      case TerminalRules::ClearScreen::kClearsAndHomes: Clear(); break;
+    }
     return;
   }
   if (all_clear_ == Blank().background) return;
@@ -275,50 +353,83 @@ void Screen::EraseInDisplay(int mode) {
 }
 
 void Screen::SelectGraphics() {
-  if (parameters_.empty()) parameters_.push_back(0);
+  if (parameters_.empty()) parameters_.push_back(kSgrReset);
+  for (size_t i = 0; i < parameters_.size(); ++i) i += SelectGraphic(i);
+}
+
+size_t Screen::SelectGraphic(size_t i) {
+  using Rules = TerminalRules;
   TextAttributes& a = attributes_;
-  for (size_t i = 0; i < parameters_.size(); ++i) {
-    int p = parameters_[i];
-    if (p == 0) {
-      a = TextAttributes();
-    } else if (p == 1) {
-      a.bold = true;
-    } else if (p == 2 || p == 22) {
-      a.bold = false;
-    } else if (p == 5 || p == 6) {
-      a.blink = true;
-    } else if (p == 25) {
-      a.blink = false;
-    } else if (p == 7) {
-      a.reverse = true;
-    } else if (p == 27) {
-      a.reverse = false;
-    } else if (p >= 30 && p <= 37) {
-      a.foreground = p - 30;
-    } else if (p == 39) {
-      a.foreground = 7;
-    } else if (p >= 40 && p <= 47) {
-      a.background = p - 40;
-    } else if (p == 49) {
-      a.background = 0;
-    } else if (p >= 90 && p <= 97) {
-      a.foreground = p - 90 + 8;
-    } else if (p >= 100 && p <= 107) {
-      a.background = p - 100 + 8;
-    } else if ((p == 38 || p == 48) && i + 1 < parameters_.size()) {
-      // 38;5;n and 38;2;r;g;b, and the same with 48 for the background.
-      int colour = -1;
-      if (parameters_[i + 1] == 5 && i + 2 < parameters_.size()) {
-        colour = Xterm256(std::min(parameters_[i + 2], 255));
-        i += 2;
-      } else if (parameters_[i + 1] == 2 && i + 4 < parameters_.size()) {
-        colour = NearestColour(std::min(parameters_[i + 2], 255), std::min(parameters_[i + 3], 255),
-                               std::min(parameters_[i + 4], 255));
-        i += 4;
-      } else {
-        i += 1;
+  const int p = parameters_[i];
+  switch (p) {
+    case kSgrReset: a = TextAttributes(); return 0;
+    case kSgrBold:
+    case kSgrFaint:
+    case kSgrNormalIntensity:
+      switch (rules_.intensity) {
+        case Rules::Intensity::kFaintEndsBold: a.bold = p == kSgrBold; break;
       }
-      if (colour >= 0) (p == 38 ? a.foreground : a.background) = colour;
+      return 0;
+    case kSgrBlink:
+    case kSgrFastBlink:
+    case kSgrNoBlink:
+      switch (rules_.blink) {
+        case Rules::Blink::kSlowOrFast: a.blink = p != kSgrNoBlink; break;
+      }
+      return 0;
+    case kSgrReverse:
+    case kSgrNoReverse:
+      switch (rules_.reverse) {
+        case Rules::Reverse::kSwapsColours: a.reverse = p == kSgrReverse; break;
+      }
+      return 0;
+    case kSgrConceal:
+      switch (rules_.conceal) {
+        case Rules::Conceal::kIgnored: break;
+      }
+      return 0;
+    case kSgrDefaultForeground: a.foreground = kLightGrey; return 0;
+    case kSgrDefaultBackground: a.background = kBlack; return 0;
+    case kSgrExtendedForeground:
+    case kSgrExtendedBackground:
+      switch (rules_.extended_colours) {
+        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i);
+      }
+      return 0;
+    default: break;
+  }
+  int foreground = OfEight(p, kSgrForeground), background = OfEight(p, kSgrBackground);
+  int bright_foreground = OfEight(p, kSgrBrightForeground);
+  int bright_background = OfEight(p, kSgrBrightBackground);
+  if (foreground >= 0) a.foreground = foreground;
+  if (background >= 0) a.background = background;
+  if (bright_foreground >= 0 || bright_background >= 0) {
+    switch (rules_.bright_colours) {
+      case Rules::BrightColours::kKnown:
+        if (bright_foreground >= 0) a.foreground = kBright + bright_foreground;
+        if (bright_background >= 0) a.background = kBright + bright_background;
+        break;
     }
   }
+  return 0;
+}
+
+// 38;5;n and 38;2;r;g;b, and the same with 48 for the background.
+size_t Screen::SelectNearestColour(size_t i) {
+  size_t count = parameters_.size();
+  if (i + 1 >= count) return 0;
+  int colour = -1;
+  size_t took = 1;
+  if (parameters_[i + 1] == kSgrIndexed && i + 2 < count) {
+    colour = Xterm256(std::min(parameters_[i + 2], 255));
+    took = 2;
+  } else if (parameters_[i + 1] == kSgrRgb && i + 4 < count) {
+    colour = NearestColour(std::min(parameters_[i + 2], 255), std::min(parameters_[i + 3], 255),
+                           std::min(parameters_[i + 4], 255));
+    took = 4;
+  }
+  if (colour >= 0)
+    (parameters_[i] == kSgrExtendedForeground ? attributes_.foreground : attributes_.background) =
+        colour;
+  return took;
 }

@@ -1,20 +1,20 @@
 // A caller's ANSI terminal: a grid of cells under a cursor, in the 16
 // colours of the PC, with the lines that scrolled off its top.
 //
-// It shows what a BBS terminal of the kind shows for display bytes: each
-// byte as its code-page-437 character; CR, LF, backspace and tab moving the
-// cursor; and the ANSI sequences that display files and ANSI art use. Bold
-// makes the foreground bright. Writing in the last column leaves the cursor
-// there, and the next character goes to the start of the next line, so that
-// art of exactly 80 columns with a line end after each line shows as drawn.
-// The BBS's own display codes are not the screen's business: the layer above
-// fills them in before the bytes arrive.
+// It shows what a terminal shows for display bytes: each byte as its
+// code-page-437 character; CR, LF, backspace and tab moving the cursor; and
+// the ANSI sequences that display files and ANSI art use. Where terminals
+// differ (the last column, a scroll, a clear, the colour parameters), it
+// follows its TerminalRules, by default those of a BBS caller's ANSI
+// terminal. The BBS's own display codes are not the screen's business: the
+// layer above fills them in before the bytes arrive.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "screen/terminal_rules.h"
 #include "vocab/control_bytes.h"
 
 struct Cell {
@@ -91,7 +91,8 @@ class Screen {
  public:
   // With `ice` (iCE colours), blink selects a bright background instead, as
   // on a PC whose blink is switched off.
-  explicit Screen(int columns = 80, int rows = 25, bool ice = false);
+  explicit Screen(int columns = 80, int rows = 25, bool ice = false,
+                  const TerminalRules& rules = kAnsiBbsTerminal);
 
   // Writes display bytes. A sequence may be split between two calls.
   void Write(std::string_view bytes);
@@ -121,6 +122,7 @@ class Screen {
   int saved_column() const { return saved_column_; }
   const TextAttributes& attributes() const { return attributes_; }
   bool ice() const { return ice_; }
+  const TerminalRules& rules() const { return rules_; }
   // Inside an escape sequence, which the next bytes go on.
   bool in_sequence() const { return state_ != State::kText; }
   // The cell a character drawn now would be, and the one an erase leaves.
@@ -139,9 +141,25 @@ class Screen {
   ScreenRow& RowAt(int row) { return grid_[Physical(row)]; }
 
   void Put(unsigned char byte);
+  // Whether `byte`, which moves no cursor, is drawn as a character.
+  bool Draws(unsigned char byte) const;
+  void CarriageReturn();
   void LineFeed();
+  void Tab();
+  void Backspace();
+  // Puts the cursor at `row` and `column`, which may be off the screen.
+  void MoveCursor(int row, int column);
+  // One row down in the same column, at the bottom as the rules say.
+  void Down();
+  void Scroll();
   void Sequence(char final_byte);
+  void SaveCursor();
+  void RestoreCursor();
   void SelectGraphics();
+  // Does parameter `i` of a colour sequence; gives how many of the
+  // parameters after it it took as its own.
+  size_t SelectGraphic(size_t i);
+  size_t SelectNearestColour(size_t i);
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   // Blanks the cells [from, to) of screen row `row` with the current
@@ -153,6 +171,7 @@ class Screen {
   ScreenObserver* observer_ = nullptr;
   int columns_, rows_;
   bool ice_;
+  TerminalRules rules_;
   std::vector<ScreenRow> grid_;
   int top_ = 0;  // the physical row of screen row 0
   // By physical row: the background of a row that is all blanks on it, or

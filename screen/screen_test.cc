@@ -255,3 +255,112 @@ TEST(Screen, ClearingAClearScreenCostsTheSameOnAnySize) {
   double large = Seconds(clears, 1000, 1000);
   EXPECT_LT(large, 10 * small + 0.05) << small << " s at 80 x 25, " << large << " s at 1000 x 1000";
 }
+
+// The terminal's rules, each with the bytes that bring it out, on a screen of
+// 10 columns and 3 rows; what the other tests here show is not repeated. A
+// terminal of another kind has a table of its own with the same rules.
+#define FULL_ROW "xxxxxxxxxx"
+
+namespace {
+
+// "78 fg 7 bg 0": a cell as a failure shows it.
+std::string CellText(const Cell& cell) {
+  return Hex(std::string(1, static_cast<char>(cell.byte))) + " fg " +
+         std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
+         (cell.blink ? " blink" : "");
+}
+
+struct CellAt {
+  int row, column;
+  Cell cell;
+};
+
+struct RuleCase {
+  const char* rule;  // the TerminalRules member it shows
+  std::string bytes;
+  std::vector<std::string> rows;  // the text of each row, the scrolled-off ones first
+  int row, column;                // the cursor
+  std::vector<CellAt> cells = {};
+};
+
+void ExpectRuleCases(const TerminalRules& rules, const std::vector<RuleCase>& cases) {
+  for (const RuleCase& c : cases) {
+    Screen screen(10, 3, false, rules);
+    screen.Write(c.bytes);
+    std::vector<std::string> rows;
+    for (const ScreenRow& row : screen.scrollback()) rows.push_back(RowText(row));
+    for (int r = 0; r < screen.rows(); ++r) rows.push_back(RowText(screen.Row(r)));
+    std::string where = std::string(c.rule) + ": " + Hex(c.bytes);
+    EXPECT_EQ(rows, c.rows) << where;
+    EXPECT_EQ(screen.cursor_row(), c.row) << where;
+    EXPECT_EQ(screen.cursor_column(), c.column) << where;
+    for (const CellAt& at : c.cells)
+      EXPECT_EQ(CellText(screen.At(at.row, at.column)), CellText(at.cell))
+          << where << ", the cell at " << at.row << "," << at.column;
+  }
+}
+
+}  // namespace
+
+TEST(TerminalRules, TheAnsiBbsTerminal) {
+  using namespace std::string_literals;
+  const std::vector<RuleCase> cases = {
+      // last_column: the wrap waits for the next character, on the bottom
+      // row too, and a private mode's sequence leaves it waiting.
+      {"last_column", ESC "[3;1H" FULL_ROW, {"", "", FULL_ROW}, 2, 9},
+      {"last_column", ESC "[3;1H" FULL_ROW "y", {"", "", FULL_ROW, "y"}, 2, 1},
+      {"last_column", FULL_ROW ESC "[?7ly", {FULL_ROW, "y", ""}, 1, 1},
+      // carriage_return
+      {"carriage_return", FULL_ROW "\ry", {"yxxxxxxxxx", "", ""}, 0, 1},
+      // line_feed: down in the same column, ending the wrap: the next
+      // character goes there.
+      {"line_feed", FULL_ROW "\ny", {FULL_ROW, "         y", ""}, 1, 9},
+      // tab: stops at the last column, paints nothing, keeps the wrap.
+      {"tab", "\t\tz", {"         z", "", ""}, 0, 9},
+      {"tab", "abcdefghi\r\tZ", {"abcdefghZ", "", ""}, 0, 9},
+      {"tab", FULL_ROW "\ty", {FULL_ROW, "y", ""}, 1, 1},
+      // backspace: from a pending wrap, to the column before the last.
+      {"backspace", FULL_ROW "\by", {"xxxxxxxxyx", "", ""}, 0, 9},
+      // cursor_move: a move down from the bottom row scrolls nothing.
+      {"cursor_move", "a" ESC "[3;1H" ESC "[5Bb", {"a", "", "b"}, 2, 1},
+      // new_row: the row a scroll brings in has the current background.
+      {"new_row",
+       "a" ESC "[44m\n\n\n",
+       {"a", "", "", ""},
+       2,
+       1,
+       {{1, 5, Cell{' ', 7, 0, false}}, {2, 5, Cell{' ', 7, 4, false}}}},
+      // clear_screen: on the current background, home, and no wrap left.
+      {"clear_screen", "abc" ESC "[44m" ESC "[2J", {"", "", ""}, 0, 0, {{2, 9, Cell{' ', 7, 4}}}},
+      {"clear_screen", FULL_ROW ESC "[2Jy", {"y", "", ""}, 0, 1},
+      // nul and control_bytes: drawn as characters, ESC too where it ends a
+      // sequence unfinished.
+      {"nul", "a\0b"s, {"a\0b"s, "", ""}, 0, 3, {{0, 1, Cell{0, 7, 0}}}},
+      {"control_bytes", "\x01\x0e\x7f", {"\x01\x0e\x7f", "", ""}, 0, 3},
+      {"control_bytes", ESC "[3" ESC "x", {ESC "x", "", ""}, 0, 2},
+      // intensity, blink, reverse, conceal, bright_colours, extended_colours
+      {"intensity", ESC "[1;31m" ESC "[2mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
+      {"blink", ESC "[6mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, true}}}},
+      {"reverse", ESC "[34;7m" ESC "[K", {"", "", ""}, 0, 0, {{0, 5, Cell{' ', 7, 4}}}},
+      {"conceal", ESC "[8mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      {"bright_colours", ESC "[90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 8, 15}}}},
+      {"extended_colours", ESC "[48;2;0;0;170mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      // Without all of its parameters, it takes the 5 or the 2 alone: the 5
+      // is no blink, the 1 after the 2 is bold.
+      {"extended_colours", ESC "[38;5mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, false}}}},
+      {"extended_colours", ESC "[38;2;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 15, 0}}}},
+      // save_restore: the position alone; home until saved; ESC 7 leaves a
+      // pending wrap, and ESC [ s and ESC 8 end it.
+      {"save_restore",
+       ESC "[31m" ESC "7" ESC "[32m" ESC "8x",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 2, 0}}}},
+      {"save_restore", ESC "[2;3H" ESC "[u", {"", "", ""}, 0, 0},
+      {"save_restore", FULL_ROW ESC "7y", {FULL_ROW, "y", ""}, 1, 1},
+      {"save_restore", FULL_ROW ESC "[sy", {"xxxxxxxxxy", "", ""}, 0, 9},
+      {"save_restore", FULL_ROW ESC "7" ESC "8y", {"xxxxxxxxxy", "", ""}, 0, 9},
+  };
+  ExpectRuleCases(kAnsiBbsTerminal, cases);
+}

@@ -1,0 +1,172 @@
+// The screen's rules as a terminal: what a character in the last column, each
+// cursor control, a scroll, a clear, a control byte and each parameter of the
+// colour sequence do. Terminals differ in just these, so the screen reads
+// them from here and decides none of them where it acts.
+//
+// Each choice names the outcomes that the screen carries out. A terminal of
+// another kind adds its outcome to a choice and its handling where the screen
+// reads the choice (a switch there, so that the compiler finds every place),
+// and a constant of its own beside kAnsiBbsTerminal. The table of cases in
+// screen_test.cc shows each rule with the bytes that bring it out.
+#pragma once
+
+struct TerminalRules {
+  // A character that fills the last column.
+  enum class LastColumn {
+    // The cursor stays on the character, and the next character is drawn at
+    // the start of the next row, so that art exactly as wide as the screen,
+    // with a line end after each row, shows as drawn. Until then the wrap is
+    // pending: CR, LF, backspace, ESC 8 and every sequence but a colour end
+    // it; TAB, ESC 7 and the sequences of private modes leave it.
+    kWrapPending,
+  };
+
+  // CR.
+  enum class CarriageReturn {
+    kToFirstColumn,  // and a pending wrap ends
+  };
+
+  // LF.
+  enum class LineFeed {
+    // One row down in the same column (see Bottom for the last row), and a
+    // pending wrap ends: CR is what returns to the first column.
+    kDownEndingWrap,
+  };
+
+  // TAB.
+  enum class Tab {
+    // To the next column that is a multiple of 8, at most the last column,
+    // painting nothing; a pending wrap stays.
+    kToNextStop,
+  };
+
+  // Backspace.
+  enum class Backspace {
+    // One column left, none from the first; a pending wrap ends, so from the
+    // last column the cursor goes to the one before it.
+    kLeftEndingWrap,
+  };
+
+  // ESC [ A, B, C, D (up, down, right, left) and ESC [ H, f (to a place).
+  enum class CursorMove {
+    kStopsAtEdge,  // a move past an edge ends on it; no move scrolls
+  };
+
+  // LF, or a pending wrap, on the last row.
+  enum class Bottom {
+    // The top row leaves the screen, to the listener or the scrollback, and
+    // every other row moves up one.
+    kScrolls,
+  };
+
+  // The row that a scroll brings in at the bottom.
+  enum class NewRow {
+    kCurrentBackground,  // blanks on the background of the colours in force
+  };
+
+  // ESC [ 2 J.
+  enum class ClearScreen {
+    // Every cell blank on the current background, and the cursor home, as
+    // ANSI.SYS does, which the art was drawn for.
+    kClearsAndHomes,
+  };
+
+  // The byte 0.
+  enum class Nul {
+    kDrawn,  // as a character, which shows blank, and the cursor moves on
+  };
+
+  // The bytes below 32 that move no cursor, but NUL, and 127. (ESC opens a
+  // sequence; inside one that it leaves unfinished, it is one of these.)
+  enum class ControlBytes {
+    kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
+  };
+
+  // SGR 1, 2 and 22.
+  enum class Intensity {
+    kFaintEndsBold,  // 1 makes the foreground bright; 2 and 22 end it
+  };
+
+  // SGR 5, 6 and 25.
+  enum class Blink {
+    // 5 and 6 blink (with iCE colours: brighten the background); 25 ends it.
+    kSlowOrFast,
+  };
+
+  // SGR 7 and 27.
+  enum class Reverse {
+    kSwapsColours,  // 7 draws and erases with the two colours swapped; 27 ends it
+  };
+
+  // SGR 8.
+  enum class Conceal {
+    kIgnored,  // read past: concealed text is drawn
+  };
+
+  // SGR 90-97 and 100-107.
+  enum class BrightColours {
+    kKnown,  // the bright colours 8-15, as foreground and as background
+  };
+
+  // SGR 38 and 48: 38;5;n, one of xterm's 256 colours, and 38;2;r;g;b.
+  enum class ExtendedColours {
+    // The nearest of the 16 colours, as a caller's terminal of the period had
+    // no more. One without all of its parameters takes only the one after it
+    // (the 5 or the 2), and the rest are read as parameters of their own.
+    kNearestOfSixteen,
+  };
+
+  // ESC 7 and ESC [ s save the cursor, ESC 8 and ESC [ u restore it.
+  enum class SaveRestore {
+    // The row and column alone, not the colours; home until saved. As every
+    // sequence but a colour, ESC [ s and ESC [ u end a pending wrap, and ESC
+    // 8 ends it too; ESC 7 leaves it.
+    kPosition,
+  };
+
+  LastColumn last_column;
+  CarriageReturn carriage_return;
+  LineFeed line_feed;
+  Tab tab;
+  Backspace backspace;
+  CursorMove cursor_move;
+  Bottom bottom;
+  NewRow new_row;
+  ClearScreen clear_screen;
+  Nul nul;
+  ControlBytes control_bytes;
+  // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
+  // known to every terminal.
+  Intensity intensity;
+  Blink blink;
+  Reverse reverse;
+  Conceal conceal;
+  BrightColours bright_colours;
+  ExtendedColours extended_colours;
+  SaveRestore save_restore;
+
+  bool operator==(const TerminalRules&) const = default;
+};
+
+// The ANSI terminal that a BBS's caller runs, as it shows display files and
+// ANSI art.
+inline constexpr TerminalRules kAnsiBbsTerminal = {
+    .last_column = TerminalRules::LastColumn::kWrapPending,
+    .carriage_return = TerminalRules::CarriageReturn::kToFirstColumn,
+    .line_feed = TerminalRules::LineFeed::kDownEndingWrap,
+    .tab = TerminalRules::Tab::kToNextStop,
+    .backspace = TerminalRules::Backspace::kLeftEndingWrap,
+    .cursor_move = TerminalRules::CursorMove::kStopsAtEdge,
+    .bottom = TerminalRules::Bottom::kScrolls,
+    .new_row = TerminalRules::NewRow::kCurrentBackground,
+    .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
+    .nul = TerminalRules::Nul::kDrawn,
+    .control_bytes = TerminalRules::ControlBytes::kDrawn,
+    .intensity = TerminalRules::Intensity::kFaintEndsBold,
+    .blink = TerminalRules::Blink::kSlowOrFast,
+    .reverse = TerminalRules::Reverse::kSwapsColours,
+    .conceal = TerminalRules::Conceal::kIgnored,
+    .bright_colours = TerminalRules::BrightColours::kKnown,
+    .extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteen,
+    .save_restore = TerminalRules::SaveRestore::kPosition,
+};
