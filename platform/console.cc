@@ -55,16 +55,20 @@ void WriteInterruptText() {
 
 // Runs when the program ends by a signal or a fatal error, with whatever is
 // still in the console's buffer lost.
-void RestoreTerminal() {
-  if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
-  g_raw_mode = 0;
-  WriteInterruptText();
-  if (g_coloured) {
-    ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
-    (void)ignored;
-    g_coloured = 0;
+class TerminalRestorer : public CleanupHook {
+ public:
+  void CleanUp() override {
+    if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
+    g_raw_mode = 0;
+    WriteInterruptText();
+    if (g_coloured) {
+      ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
+      (void)ignored;
+      g_coloured = 0;
+    }
   }
-}
+};
+TerminalRestorer g_terminal_restorer;
 
 // Runs when the program goes on after a stop: the shell that stopped it has
 // put the terminal back into line mode with echo, and keeps it so.
@@ -91,7 +95,7 @@ Console* Console::Process() {
         open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     static Console process(1, 0);
     process.process_ = true;
-    AddCleanupHook(RestoreTerminal);
+    AddCleanupHook(&g_terminal_restorer);
     SetResumeHook(ResumeKeyMode);
     return &process;
   }();
