@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -106,6 +107,15 @@ Console::Console(int out_fd, int in_fd) : out_fd_(out_fd), in_fd_(in_fd) {
   colours_ = ColoursWanted(out_fd);
   live_ = isatty(out_fd);
   key_terminal_ = isatty(in_fd);
+}
+
+Console::Size Console::TerminalSize() const {
+  Size size;
+  struct winsize terminal;
+  if (!live_ || ioctl(out_fd_, TIOCGWINSZ, &terminal) != 0) return size;
+  size.columns = terminal.ws_col;
+  size.rows = terminal.ws_row;
+  return size;
 }
 
 void Console::SetColours(Colour foreground, Colour background) {
