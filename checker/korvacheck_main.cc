@@ -3,7 +3,6 @@
 
 #include <errno.h>
 #include <getopt.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "base/printable.h"
 #include "checker/bring_in_hint.h"
 #include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
@@ -20,8 +18,7 @@
 #include "checker/source_check.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/tool_errors.h"
-#include "platform/wrong_usage.h"
+#include "platform/tool_messages.h"
 
 namespace {
 
@@ -77,12 +74,15 @@ struct Run {
   std::vector<std::string> files;
 };
 
-Console* g_out = nullptr;
-
 // Before korvacheck ends on a failure, the warnings it has written so far.
-void WriteOutWarnings() {
-  if (g_out) g_out->Finish();
-}
+class HeldWarnings : public HeldOutput {
+ public:
+  explicit HeldWarnings(Console* out) : out_(out) {}
+  void WriteOutHeld() override { out_->Finish(); }
+
+ private:
+  Console* out_;
+};
 
 // Takes -W`option` into *reporter as GCC takes it: -WNAME, -Wno-NAME,
 // -Werror, -Wno-error, -Werror=NAME (which turns NAME on too) and
@@ -109,7 +109,8 @@ bool TakeWarningOption(std::string_view option, Reporter* reporter) {
 
 // Takes the options into *run. False, after their message, when the run is
 // to end with *status.
-bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out, int* status) {
+bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* out,
+                 ToolMessages* messages, int* status) {
   static const option kOptions[] = {
       {"ansi", no_argument, nullptr, 'a'},
       {"no-ansi", no_argument, nullptr, kNoAnsi},
@@ -135,7 +136,7 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
         errno = 0;
         unsigned long long n = strtoull(optarg, &end, 10);
         if (errno != 0 || end == optarg || *end != '\0' || optarg[0] == '-') {
-          WrongUsage(kProgram, "--max-warnings wants a number, 0 for no limit");
+          messages->WrongUsage("--max-warnings wants a number, 0 for no limit");
           return false;
         }
         reporter->LimitPerKind(n);
@@ -151,7 +152,7 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
         return false;
       case 'W':
         if (TakeWarningOption(optarg, reporter)) break;
-        WrongUsage(kProgram, "unknown warning kind '" + std::string(optarg) + "'");
+        messages->WrongUsage("unknown warning kind '" + std::string(optarg) + "'");
         return false;
       case 'f':
         if (strcmp(optarg, "caret-diagnostics") == 0 ||
@@ -159,14 +160,14 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
           reporter->ShowCarets(optarg[0] == 'c');
           break;
         }
-        WrongUsage(kProgram, "unrecognized option '-f" + std::string(optarg) + "'");
+        messages->WrongUsage("unrecognized option '-f" + std::string(optarg) + "'");
         return false;
       // getopt has said what is wrong.
-      default: WrongUsage(kProgram); return false;
+      default: messages->WrongUsage(); return false;
     }
   }
   if (optind == argc) {
-    WrongUsage(kProgram, "no file given");
+    messages->WrongUsage("no file given");
     return false;
   }
   run->files.assign(argv + optind, argv + argc);
@@ -175,28 +176,28 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
 
 // "korvacheck: news.src: cannot read: Input/output error", after what
 // standard output holds.
-void CannotRead(const std::string& file, const std::string& reason, Console* out) {
+void CannotRead(const std::string& file, const std::string& reason, Console* out,
+                ToolMessages* messages) {
   out->Finish();
-  fprintf(stderr, "korvacheck: %s: cannot read: %s\n", Printable(file).c_str(), reason.c_str());
+  messages->CannotRead(file, reason);
 }
 
 // Writes the dependency line of a checked source; the warnings of names left
-// out of it, or why there is none, go to `errors`.
+// out of it go to `errors`, and why there is none to `messages`, after them.
 void WriteDependencyLine(const std::string& path, const SourceChecked& source, Console* out,
-                         Console* errors, Reporter* left_out) {
+                         Console* errors, Reporter* left_out, ToolMessages* messages) {
   std::string line;
   DependencyLine(path, source, left_out, &line);
-  if (!line.empty())
-    out->WriteLine(line);
-  else
-    errors->WriteLine("korvacheck: " + Printable(path) +
-                      ": no dependency line: make cannot take the name of the source or of its "
-                      "display file");
+  if (!line.empty()) out->WriteLine(line);
   errors->Finish();
+  if (line.empty())
+    messages->SayAbout(path,
+                       "no dependency line: make cannot take the name of the source or of its "
+                       "display file");
 }
 
 // Checks the files, or prints their dependency lines; the exit status.
-int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
+int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* messages) {
   // Dependency lines come instead of warnings, and the warnings of names
   // left out of them go to standard error, away from the lines.
   StringSink nowhere(nullptr);
@@ -223,17 +224,17 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out) {
                                     : CheckSource(path, run.options, checks, &source, &error);
     checks->EndFile(path);
     if (!read) {
-      CannotRead(path, error, out);
+      CannotRead(path, error, out, messages);
       unreadable = true;
       continue;
     }
-    if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out);
+    if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out, messages);
     if (run.options.display && losses() > lost_before) losing.push_back(path);
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
       unreadable = true;
-      if (run.deps) CannotRead(source.unread_include, source.read_error, out);
+      if (run.deps) CannotRead(source.unread_include, source.read_error, out, messages);
     }
     ++checked;
   }
@@ -252,15 +253,17 @@ int main(int argc, char** argv) {
   // Standard output is written through the console, whose failed write ends
   // the run as an I/O failure of standard output does.
   Console* out = Console::Process();
-  g_out = out;
   Reporter reporter(out, ColoursWanted());
   reporter.LimitPerKind(kMaxWarningsOfAKind);
-  UseToolErrors(kProgram, WriteOutWarnings);
-  NameInOptionMessages(argv, kProgram);
+  ToolMessages messages(kProgram);
+  HeldWarnings warnings(out);
+  messages.HandleIoFailures();
+  messages.HoldOutput(&warnings);
+  messages.NameInOptionMessages(argv);
   Run run;
   int status;
-  if (TakeOptions(argc, argv, &run, &reporter, out, &status))
-    status = CheckFiles(run, &reporter, out);
+  if (TakeOptions(argc, argv, &run, &reporter, out, &messages, &status))
+    status = CheckFiles(run, &reporter, out, &messages);
   out->Finish();
   return status;
 }

@@ -41,7 +41,7 @@ void TerminalView::Tell(const Screen& screen) {
   if ((!narrow && !low) || (screen.columns() == told_.columns && screen.rows() == told_.rows))
     return;
   told_ = {screen.columns(), screen.rows()};
-  std::string line = "korvaview: the terminal is ";
+  std::string line = "the terminal is ";
   if (narrow && low)
     line += std::to_string(terminal_.columns) + " columns by " + std::to_string(terminal_.rows) +
             " rows, the caller's screen " + std::to_string(screen.columns()) + " by " +

@@ -32,8 +32,9 @@ class TerminalView : public Presenter {
   };
 
   // Draws on `out`, a terminal of the size `terminal`, and waits for `keys`;
-  // the notice of a small terminal goes to `notices`. With `baud`, the
-  // file's bytes reach the screen at that many bits a second; 0: at once.
+  // the notice of a small terminal goes to `notices`, a line that the
+  // program says as its own message. With `baud`, the file's bytes reach the
+  // screen at that many bits a second; 0: at once.
   TerminalView(TextSink* out, KeySource* keys, TextSink* notices, Size terminal, int baud = 0);
 
   void FileBegins(std::string_view) override {}

@@ -163,12 +163,10 @@ TEST(TerminalView, OnASmallTerminalWhatFitsFromTheTopLeftAndANoticeOnce) {
     std::string notice;
   } cases[] = {
       {{40, 3}, ""},
-      {{20, 25},
-       "korvaview: the terminal is 20 columns wide, the caller's screen 40: showing what fits\n"},
-      {{80, 2},
-       "korvaview: the terminal is 2 rows high, the caller's screen 3: showing what fits\n"},
+      {{20, 25}, "the terminal is 20 columns wide, the caller's screen 40: showing what fits\n"},
+      {{80, 2}, "the terminal is 2 rows high, the caller's screen 3: showing what fits\n"},
       {{20, 2},
-       "korvaview: the terminal is 20 columns by 2 rows, the caller's screen 40 by 3: showing "
+       "the terminal is 20 columns by 2 rows, the caller's screen 40 by 3: showing "
        "what fits\n"},
   };
   const std::string wide = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";  // all 40 columns

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -55,16 +56,20 @@ void WriteInterruptText() {
 
 // Runs when the program ends by a signal or a fatal error, with whatever is
 // still in the console's buffer lost.
-void RestoreTerminal() {
-  if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
-  g_raw_mode = 0;
-  WriteInterruptText();
-  if (g_coloured) {
-    ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
-    (void)ignored;
-    g_coloured = 0;
+class TerminalRestorer : public CleanupHook {
+ public:
+  void CleanUp() override {
+    if (g_raw_mode) tcsetattr(0, TCSANOW, &g_saved_termios);
+    g_raw_mode = 0;
+    WriteInterruptText();
+    if (g_coloured) {
+      ssize_t ignored = write(1, kColourReset, sizeof kColourReset - 1);
+      (void)ignored;
+      g_coloured = 0;
+    }
   }
-}
+};
+TerminalRestorer g_terminal_restorer;
 
 // Runs when the program goes on after a stop: the shell that stopped it has
 // put the terminal back into line mode with echo, and keeps it so.
@@ -91,7 +96,7 @@ Console* Console::Process() {
         open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     static Console process(1, 0);
     process.process_ = true;
-    AddCleanupHook(RestoreTerminal);
+    AddCleanupHook(&g_terminal_restorer);
     SetResumeHook(ResumeKeyMode);
     return &process;
   }();
@@ -102,6 +107,15 @@ Console::Console(int out_fd, int in_fd) : out_fd_(out_fd), in_fd_(in_fd) {
   colours_ = ColoursWanted(out_fd);
   live_ = isatty(out_fd);
   key_terminal_ = isatty(in_fd);
+}
+
+Console::Size Console::TerminalSize() const {
+  Size size;
+  struct winsize terminal;
+  if (!live_ || ioctl(out_fd_, TIOCGWINSZ, &terminal) != 0) return size;
+  size.columns = terminal.ws_col;
+  size.rows = terminal.ws_row;
+  return size;
 }
 
 void Console::SetColours(Colour foreground, Colour background) {

@@ -60,6 +60,17 @@ class Console : public TextSink, public KeySource {
   // Whether keys come from a terminal, so that a program may wait for one.
   bool keys_from_terminal() const { return key_terminal_; }
 
+  // Whether the output goes to a terminal, not into a pipe or a file.
+  bool output_to_terminal() const { return live_; }
+
+  // The size of the terminal that the output goes to; each 0 when the
+  // terminal does not tell it, or the output goes to none.
+  struct Size {
+    int columns = 0;
+    int rows = 0;
+  };
+  Size TerminalSize() const;
+
   // Writes text that holds its own colour sequences, whatever colours_ says;
   // the colours are reset when the program ends.
   void WriteColoured(std::string_view text);

@@ -6,9 +6,10 @@
 namespace {
 
 constexpr int kMaxHooks = 4;
-CleanupHook g_hooks[kMaxHooks];
+CleanupHook* g_hooks[kMaxHooks];
 volatile sig_atomic_t g_hook_count = 0;
-CleanupHook g_resume_hook = nullptr;
+void (*g_resume_hook)() = nullptr;
+bool g_signals_handled = false;
 
 // The signals whose default action ends the process, leaving out SIGPIPE and
 // SIGXFSZ, which are ignored, and the real-time signals, numbered apart.
@@ -38,7 +39,7 @@ void EndBySignal(int sig) {
 }
 
 void OnContinue(int) {
-  if (CleanupHook hook = g_resume_hook) hook();
+  if (void (*resume)() = g_resume_hook) resume();
 }
 
 void Handle(int sig, void (*handler)(int)) {
@@ -71,22 +72,39 @@ void HandleSignals() {
 
 }  // namespace
 
-void AddCleanupHook(CleanupHook hook) {
-  if (g_hook_count == 0) HandleSignals();
+void AddCleanupHook(CleanupHook* hook) {
+  if (!g_signals_handled) {
+    g_signals_handled = true;
+    HandleSignals();
+  }
   for (int i = 0; i < g_hook_count; ++i)
     if (g_hooks[i] == hook) return;
   if (g_hook_count == kMaxHooks) return;
+  // The slot is filled before it is counted, so that a signal never finds
+  // a hook half registered.
   g_hooks[g_hook_count] = hook;
   g_hook_count = g_hook_count + 1;
 }
 
-void SetResumeHook(CleanupHook hook) {
-  g_resume_hook = hook;
+// The hooks after it move down one slot, then the count shrinks: a signal
+// in between may run a moved hook twice, which a hook allows, and never
+// misses one.
+void RemoveCleanupHook(CleanupHook* hook) {
+  for (int i = 0; i < g_hook_count; ++i) {
+    if (g_hooks[i] != hook) continue;
+    for (int j = i; j + 1 < g_hook_count; ++j) g_hooks[j] = g_hooks[j + 1];
+    g_hook_count = g_hook_count - 1;
+    return;
+  }
+}
+
+void SetResumeHook(void (*resume)()) {
+  g_resume_hook = resume;
   Handle(SIGCONT, OnContinue);
 }
 
 void RunCleanupHooks() {
-  for (int i = g_hook_count; i-- > 0;) g_hooks[i]();
+  for (int i = g_hook_count; i-- > 0;) g_hooks[i]->CleanUp();
 }
 
 void EndRun(int status) {

@@ -11,16 +11,27 @@
 // stays ignored.
 #pragma once
 
-// Must be safe in a signal handler, and safe to run more than once.
-using CleanupHook = void (*)();
+// Clean-up that a run that ends early must do.
+class CleanupHook {
+ public:
+  // Must be safe in a signal handler, and safe to run more than once.
+  virtual void CleanUp() = 0;
 
-// Registers `hook` (at most a few, each once) and, on the first call,
-// installs the handlers of the signals that end the program.
-void AddCleanupHook(CleanupHook hook);
+ protected:
+  ~CleanupHook() = default;
+};
 
-// Runs `hook` whenever the process goes on after a stop (SIGCONT): the
-// shell may have changed the terminal meanwhile.
-void SetResumeHook(CleanupHook hook);
+// Registers `hook` (at most a few, each once) until it is removed and, on
+// the first call, installs the handlers of the signals that end the
+// program. The hook must live until it is removed.
+void AddCleanupHook(CleanupHook* hook);
+
+// Takes `hook` out of the clean-up, if it is in it.
+void RemoveCleanupHook(CleanupHook* hook);
+
+// Runs `resume` whenever the process goes on after a stop (SIGCONT): the
+// shell may have changed the terminal meanwhile. Safe in a signal handler.
+void SetResumeHook(void (*resume)());
 
 // Runs the clean-up hooks, newest first.
 void RunCleanupHooks();

@@ -19,7 +19,6 @@
 #include "platform/run_files.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
-#include "platform/tool_errors.h"
 #include "test_helpers.h"
 
 namespace {
@@ -173,27 +172,13 @@ TEST(IoFailure, EachFailureReachesTheHandlerAndReadsAsBothKindsOfProgramSayIt) {
   }
 }
 
-// The two handlers end the process: the DOS programs' with the error's own
-// number, the tools' with 2 and their line on standard error.
-TEST(IoFailureDeathTest, TheHandlersEndTheRunWithTheirStatus) {
+// The DOS programs' handler ends the process with the error's own number;
+// the tools' is tested with their messages.
+TEST(IoFailureDeathTest, TheRunTimeErrorEndsTheRunWithItsNumber) {
   IoFailure failure;
   failure.code = 100;
   failure.system_error = EIO;
   failure.where = "ReadFile";
   failure.file = "news.src";
   EXPECT_EXIT(EndWithRunTimeError(failure), testing::ExitedWithCode(100), "");
-  EXPECT_EXIT(
-      {
-        UseToolErrors("korvaview", nullptr);
-        IoFailed(EIO, IoDirection::kRead, "ReadFile", "news.src");
-      },
-      testing::ExitedWithCode(2), "korvaview: news.src: cannot read: " + Error(EIO));
-  // A closed pipe is no failure worth a line.
-  EXPECT_EXIT(
-      {
-        UseToolErrors("korvaview", nullptr);
-        IoFailed(EPIPE, IoDirection::kWrite, "WriteFile", "standard output");
-        abort();
-      },
-      testing::ExitedWithCode(2), "^$");
 }

@@ -112,6 +112,13 @@ bool MakeTempTemplate() {
   return n > 0 && static_cast<size_t>(n) < sizeof g_temp_path;
 }
 
+// The unfinished output goes however the run ends.
+class OutputDiscarder : public CleanupHook {
+ public:
+  void CleanUp() override { DiscardOutputFile(); }
+};
+OutputDiscarder g_output_discarder;
+
 mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -154,7 +161,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
     }
     if (!MayRenameOver(st, dir)) return OpenDirectly(path, exists, fd, error);
   }
-  AddCleanupHook(DiscardOutputFile);
+  AddCleanupHook(&g_output_discarder);
   int f = mkostemp(g_temp_path, O_CLOEXEC);
   // A directory that takes no new file may still hold a file that can be
   // written: that one is written in place.

@@ -1,21 +1,18 @@
 #include "viewer/bring_in.h"
 
-#include <stdio.h>
-#include <string.h>
-
 #include <string>
 
 #include "art_import/display_writer.h"
-#include "base/printable.h"
 #include "base/text_sink.h"
 #include "decompiler/decompile_lines.h"
 #include "outputs/page_output.h"
-#include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/text_file.h"
-#include "platform/tool_errors.h"
+#include "platform/tool_messages.h"
 #include "platform/whole_file.h"
+#include "viewer/file_notices.h"
 #include "viewer/input_file.h"
+#include "viewer/replaced_input.h"
 #include "viewer/source_stream.h"
 
 namespace {
@@ -44,43 +41,52 @@ class WritingSink : public TextSink {
   DisplayWriter* writer_;
 };
 
-PageOutput* g_page = nullptr;
+// The page holds what is written last; it is written out before korvaview
+// ends on a failure, unless it goes into a file, which the failure removes.
+class HeldPage : public HeldOutput {
+ public:
+  HeldPage(ToolMessages* messages, PageOutput* page) : messages_(messages), page_(page) {
+    messages_->HoldOutput(this);
+  }
+  ~HeldPage() { messages_->ReleaseOutput(this); }
+  void WriteOutHeld() override {
+    if (!page_->is_file()) page_->Flush();
+  }
 
-void WriteOutWhatIsHeld() {
-  if (g_page && !g_page->is_file()) g_page->Flush();
-}
+ private:
+  ToolMessages* messages_;
+  PageOutput* page_;
+};
 
 }  // namespace
 
-int BringIn(const PreviewOptions& options) {
+int BringIn(const PreviewOptions& options, ToolMessages* messages) {
   const char* what = options.format == PreviewFormat::kSrc ? "--src" : "--ans";
   if (options.files.size() != 1) {
-    fprintf(stderr, "korvaview: %s writes one file: give one FILE\n", what);
+    messages->Say(std::string(what) + " writes one file: give one FILE");
     return 2;
   }
   const std::string& path = options.files[0];
-  if (options.output && (path == "-" ? DescriptorFileId(0) == FindFileId(options.output)
-                                     : NamesLeadToOneFile(options.output, path))) {
-    fprintf(stderr, "korvaview: %s: the output would replace the file %s\n",
-            Printable(options.output).c_str(), Printable(path).c_str());
+  std::string replaced;
+  if (OutputWouldReplaceAnInput(options.output, options.files, &replaced)) {
+    messages->SayAbout(options.output, replaced);
     return 2;
   }
   InputFile input;
   std::string error;
   if (!input.Open(path, !options.source && options.sauce, &error)) {
-    fprintf(stderr, "korvaview: %s: cannot read: %s\n", Printable(path).c_str(), error.c_str());
+    messages->CannotRead(path, error);
     return 2;
   }
+  FileNotices notices(messages, path);
   SauceRecord record;
-  bool has_record = !options.source && options.sauce && input.UsableSauce(path, &record);
+  bool has_record = !options.source && options.sauce && notices.UsableSauce(&input, &record);
   ScreenSetup setup = SetupFor(options.setup, has_record ? &record : nullptr);
   PageOutput page;
-  g_page = &page;
-  UseToolErrors("korvaview", WriteOutWhatIsHeld);
+  HeldPage held(messages, &page);
   int output_error;
   if (!page.Open(options.output, &output_error)) {
-    fprintf(stderr, "korvaview: %s: cannot write: %s\n", Printable(options.output).c_str(),
-            strerror(output_error));
+    messages->CannotWrite(options.output, output_error);
     return 2;
   }
   bool read = true;
@@ -91,22 +97,20 @@ int BringIn(const PreviewOptions& options) {
     DisplayWriter writer(setup, &options.profile, out);
     if (options.source) {
       WritingSink writing(&writer);
-      CompileSource(input.fd(), path, options.ansi, &writing);
+      CompileSource(input.fd(), path, options.ansi, &writing, &notices);
     } else {
       std::string piece;
       while (ReadPiece(input.fd(), &piece, &error)) writer.Write(piece);
       read = error.empty();
     }
     writer.Finish();
-    for (const std::string& text : writer.losses().Texts())
-      fprintf(stderr, "korvaview: %s: %s\n", Printable(path).c_str(), text.c_str());
+    for (const std::string& text : writer.losses().Texts()) messages->SayAbout(path, text);
   }
   if (!read) {
-    fprintf(stderr, "korvaview: %s: cannot read: %s\n", Printable(path).c_str(), error.c_str());
+    messages->CannotRead(path, error);
     DiscardOutputFile();
     return 2;
   }
   page.Close();
-  g_page = nullptr;
   return 0;
 }

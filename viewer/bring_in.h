@@ -6,5 +6,8 @@
 
 #include "viewer/preview_options.h"
 
-// Writes the one file of `options` to its output; the exit status.
-int BringIn(const PreviewOptions& options);
+class ToolMessages;
+
+// Writes the one file of `options` to its output, and tells what goes wrong
+// through `messages`; the exit status.
+int BringIn(const PreviewOptions& options, ToolMessages* messages);

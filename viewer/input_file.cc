@@ -1,13 +1,11 @@
 #include "viewer/input_file.h"
 
 #include <errno.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/printable.h"
 #include "platform/whole_file.h"
 #include "platform/write_all.h"
 
@@ -75,16 +73,4 @@ SauceStatus InputFile::Sauce(SauceRecord* record, std::string* reason) {
   while (n < 0 && errno == EINTR);
   if (n != static_cast<ssize_t>(tail_size)) return SauceStatus::kNoRecord;
   return ReadSauce(tail, size, record, reason);
-}
-
-bool InputFile::UsableSauce(const std::string& path, SauceRecord* record) {
-  std::string reason;
-  switch (Sauce(record, &reason)) {
-    case SauceStatus::kRecord: return true;
-    case SauceStatus::kBroken:
-      fprintf(stderr, "korvaview: %s: %s; the record is not used\n", Printable(path).c_str(),
-              reason.c_str());
-      return false;
-    default: return false;
-  }
 }

@@ -29,10 +29,6 @@ class InputFile {
   // The SAUCE record at its end, which is read with the file where it is.
   SauceStatus Sauce(SauceRecord* record, std::string* reason);
 
-  // The record, when there is one that holds together; a broken one is
-  // told on standard error as the file `path`'s, and not used.
-  bool UsableSauce(const std::string& path, SauceRecord* record);
-
  private:
   bool Spool(std::string* error);
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/wrong_usage.h"
+#include "platform/tool_messages.h"
 #include "viewer/preview.h"
 
 namespace {
@@ -66,7 +66,7 @@ void Usage(FILE* out) {
 
 // The number of option `name`, from optarg; false, after a message, when it
 // is none or out of range.
-bool TakeNumber(const char* name, int low, int high, int* value) {
+bool TakeNumber(const char* name, int low, int high, int* value, ToolMessages* messages) {
   char* end;
   errno = 0;
   long n = strtol(optarg, &end, 10);
@@ -74,8 +74,8 @@ bool TakeNumber(const char* name, int low, int high, int* value) {
     *value = static_cast<int>(n);
     return true;
   }
-  WrongUsage(kProgram, std::string(name) + " wants a number from " + std::to_string(low) + " to " +
-                           std::to_string(high));
+  messages->WrongUsage(std::string(name) + " wants a number from " + std::to_string(low) + " to " +
+                       std::to_string(high));
   return false;
 }
 
@@ -128,7 +128,7 @@ const option kOptions[] = {
 
 // Takes one option into *options. False, after its message, when the run
 // is to end with `*status`.
-bool TakeOption(int c, PreviewOptions* options, int* status) {
+bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* status) {
   *status = 2;
   switch (c) {
     case 's': options->source = true; return true;
@@ -144,21 +144,21 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
       const char* equals = strchr(optarg, '=');
       if (equals && options->profile.Set(std::string_view(optarg, equals - optarg), equals + 1))
         return true;
-      WrongUsage(kProgram, "--set " + std::string(optarg) +
-                               ": give NAME=VALUE, with NAME a keyword that the BBS fills in, "
-                               "such as USERNAME");
+      messages->WrongUsage("--set " + std::string(optarg) +
+                           ": give NAME=VALUE, with NAME a keyword that the BBS fills in, "
+                           "such as USERNAME");
       return false;
     }
-    case kColumns: return TakeNumber("--columns", 1, 1000, &options->setup.columns);
-    case kRows: return TakeNumber("--rows", 2, 1000, &options->setup.rows);
-    case kScale: return TakeNumber("--scale", 1, 8, &options->scale);
-    case kBaud: return TakeNumber("--baud", 300, 115200, &options->baud);
+    case kColumns: return TakeNumber("--columns", 1, 1000, &options->setup.columns, messages);
+    case kRows: return TakeNumber("--rows", 2, 1000, &options->setup.rows, messages);
+    case kScale: return TakeNumber("--scale", 1, 8, &options->scale, messages);
+    case kBaud: return TakeNumber("--baud", 300, 115200, &options->baud, messages);
     case kFontWidth:
       if (strcmp(optarg, "8") == 0 || strcmp(optarg, "9") == 0) {
         options->setup.font_width = optarg[0] - '0';
         return true;
       }
-      WrongUsage(kProgram, "--font-width wants 8 or 9");
+      messages->WrongUsage("--font-width wants 8 or 9");
       return false;
     case kFont: options->font_file = optarg; return true;
     case kIce: options->setup.ice = 1; return true;
@@ -175,7 +175,7 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
       *status = 0;
       return false;
     // getopt has said what is wrong.
-    default: WrongUsage(kProgram); return false;
+    default: messages->WrongUsage(); return false;
   }
 }
 
@@ -183,16 +183,18 @@ bool TakeOption(int c, PreviewOptions* options, int* status) {
 
 int main(int argc, char** argv) {
   // Its clean-up leaves the terminal as it was however the program ends.
-  Console::Process();
-  NameInOptionMessages(argv, kProgram);
+  Console* console = Console::Process();
+  ToolMessages messages(kProgram);
+  messages.HandleIoFailures();
+  messages.NameInOptionMessages(argv);
   PreviewOptions options;
   int c, status;
   while ((c = getopt_long(argc, argv, "sano:hV", kOptions, nullptr)) != -1)
-    if (!TakeOption(c, &options, &status)) return status;
+    if (!TakeOption(c, &options, &messages, &status)) return status;
   if (optind == argc) {
-    WrongUsage(kProgram, "no file given");
+    messages.WrongUsage("no file given");
     return 2;
   }
   options.files.assign(argv + optind, argv + argc);
-  return Preview(options);
+  return Preview(options, console, &messages);
 }

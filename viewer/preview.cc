@@ -1,9 +1,6 @@
 #include "viewer/preview.h"
 
 #include <stdio.h>
-#include <string.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string_view>
@@ -17,13 +14,14 @@
 #include "outputs/terminal_view.h"
 #include "outputs/text_page.h"
 #include "platform/console.h"
-#include "platform/file_system.h"
 #include "platform/output_file.h"
-#include "platform/tool_errors.h"
+#include "platform/tool_messages.h"
 #include "platform/whole_file.h"
 #include "screen/player.h"
 #include "viewer/bring_in.h"
+#include "viewer/file_notices.h"
 #include "viewer/input_file.h"
+#include "viewer/replaced_input.h"
 #include "viewer/source_look.h"
 #include "viewer/source_stream.h"
 
@@ -61,9 +59,10 @@ class OutputPngSink : public PngSink {
 
 // Compiles a source as KORVA compiles it and plays the display bytes as they
 // are written, until the source ends or the player stops.
-void PlaySource(int fd, const std::string& path, bool ansi, Player* player) {
+void PlaySource(int fd, const std::string& path, bool ansi, MissingIncludes* missing,
+                Player* player) {
   PlayingSink playing(player);
-  CompileSource(fd, path, ansi, &playing, playing.playing_flag());
+  CompileSource(fd, path, ansi, &playing, missing, playing.playing_flag());
 }
 
 // Plays a display file as it is read, and looks at it as `look` does.
@@ -76,11 +75,57 @@ bool PlayDisplay(int fd, Player* player, SourceLook* look, std::string* error) {
   return error->empty();
 }
 
-// One pass over the files, to one presenter. Standard input, which cannot
-// be opened again, is kept for every pass.
-class Pass {
+// The files of a run, shown one after the other to a presenter, once or,
+// for an image, twice. Standard input, which cannot be opened again, is
+// kept for every pass.
+class Files {
  public:
-  explicit Pass(const PreviewOptions& options) : options_(options) {}
+  Files(const PreviewOptions& options, ToolMessages* messages)
+      : options_(options), messages_(messages) {}
+
+  // Shows every file once; false when one could not be read, which is told
+  // when `tell`.
+  bool ShowAll(Presenter* presenter, bool tell = true) {
+    bool all = true;
+    for (const std::string& path : options_.files) {
+      std::string reason;
+      if (!Show(path, presenter, tell, &reason)) {
+        if (tell) messages_->CannotRead(path, reason);
+        all = false;
+      }
+    }
+    return all;
+  }
+
+ private:
+  // Plays one file to the presenter; false, with the reason, when it cannot
+  // be read. Both kinds of file are played as they are read, and the output
+  // is written as it grows, so that a file of any length takes little
+  // memory.
+  bool Show(const std::string& path, Presenter* presenter, bool tell, std::string* error) {
+    std::unique_ptr<InputFile> opened;
+    if (!Open(path, &opened, error)) return false;
+    InputFile* input = Input(path, &opened);
+    FileNotices notices(messages_, path);
+    SauceRecord record;
+    bool has_record = !options_.source && options_.sauce && notices.UsableSauce(input, &record);
+    ScreenSetup setup = SetupFor(options_.setup, has_record ? &record : nullptr);
+    presenter->FileBegins(path);
+    if (has_record) presenter->FileInfo(record);
+    Player player(&options_.profile, setup.columns, setup.rows, presenter, setup.ice);
+    bool read = true;
+    SourceLook look;
+    if (options_.source)
+      PlaySource(input->fd(), path, options_.ansi, &notices, &player);
+    else
+      read = PlayDisplay(input->fd(), &player, &look, error);
+    player.Finish();
+    presenter->FileEnds();
+    // A source shown as a display file is bracketed text on the screen.
+    if (tell && look.LooksLikeSource())
+      messages_->SayAbout(path, "looks like a source file; use --source to compile it");
+    return read;
+  }
 
   // Opens `path` from its start; false with the reason.
   bool Open(const std::string& path, std::unique_ptr<InputFile>* file, std::string* error) {
@@ -103,92 +148,53 @@ class Pass {
     return file->get();
   }
 
- private:
   const PreviewOptions& options_;
+  ToolMessages* messages_;
   std::unique_ptr<InputFile> stdin_;
 };
 
-// Plays one file to the presenter; false, with the reason, when it cannot be
-// read. Both kinds of file are played as they are read, and the output is
-// written as it grows, so that a file of any length takes little memory.
-bool ShowFile(const std::string& path, const PreviewOptions& options, Pass* pass,
-              Presenter* presenter, bool tell, std::string* error) {
-  std::unique_ptr<InputFile> opened;
-  if (!pass->Open(path, &opened, error)) return false;
-  InputFile* input = pass->Input(path, &opened);
-  SauceRecord record;
-  bool has_record = !options.source && options.sauce && input->UsableSauce(path, &record);
-  ScreenSetup setup = SetupFor(options.setup, has_record ? &record : nullptr);
-  presenter->FileBegins(path);
-  if (has_record) presenter->FileInfo(record);
-  Player player(&options.profile, setup.columns, setup.rows, presenter, setup.ice);
-  bool read = true;
-  SourceLook look;
-  if (options.source)
-    PlaySource(input->fd(), path, options.ansi, &player);
-  else
-    read = PlayDisplay(input->fd(), &player, &look, error);
-  player.Finish();
-  presenter->FileEnds();
-  // A source shown as a display file is bracketed text on the screen.
-  if (tell && look.LooksLikeSource())
-    fprintf(stderr, "korvaview: %s: looks like a source file; use --source to compile it\n",
-            Printable(path).c_str());
-  return read;
+// The size of the terminal the console writes to; one it does not tell
+// holds any screen.
+TerminalView::Size TerminalSize(const Console& console) {
+  Console::Size told = console.TerminalSize();
+  return {told.columns > 0 ? told.columns : 1000, told.rows > 0 ? told.rows : 1000};
 }
 
-// Shows every file once; false when one could not be read, which is told
-// when `tell`.
-bool ShowFiles(const PreviewOptions& options, Pass* pass, Presenter* presenter, bool tell = true) {
-  bool all = true;
-  for (const std::string& path : options.files) {
-    std::string reason;
-    if (!ShowFile(path, options, pass, presenter, tell, &reason)) {
-      if (tell)
-        fprintf(stderr, "korvaview: %s: cannot read: %s\n", Printable(path).c_str(),
-                reason.c_str());
-      all = false;
-    }
-  }
-  return all;
-}
-
-// The size of the terminal on standard output; one it does not tell holds
-// any screen.
-TerminalView::Size TerminalSize() {
-  TerminalView::Size size = {1000, 1000};
-  struct winsize terminal;
-  if (ioctl(1, TIOCGWINSZ, &terminal) != 0) return size;
-  if (terminal.ws_col > 0) size.columns = terminal.ws_col;
-  if (terminal.ws_row > 0) size.rows = terminal.ws_row;
-  return size;
-}
-
-// Standard error, for the notices of the terminal view.
-class NoticeSink : public TextSink {
+// What the presenters of one run write through. What it holds is written
+// out before korvaview ends on a failure, so that the output shows what was
+// drawn or written so far.
+class Outputs : public HeldOutput {
  public:
-  void Write(std::string_view text) override { fwrite(text.data(), 1, text.size(), stderr); }
-};
+  // `on_console`: the output is a view on the console, not a page.
+  Outputs(ToolMessages* messages, Console* console, bool on_console)
+      : notices(messages), messages_(messages), console_(console), on_console_(on_console) {
+    messages_->HoldOutput(this);
+  }
+  ~Outputs() { messages_->ReleaseOutput(this); }
 
-// What the presenters of one run write through.
-struct Outputs {
+  void WriteOutHeld() override {
+    FinishConsole();
+    if (!page.is_file()) page.Flush();
+  }
+
+  // Leaves the console's terminal fit for the shell, when the view is on it.
+  void FinishConsole() {
+    if (on_console_) console_->Finish();
+  }
+
   PageOutput page;
   std::unique_ptr<TextSink> coloured;  // the console, for the terminal view
-  NoticeSink notices;
+  MessageSink notices;                 // the terminal view's
   std::unique_ptr<Presenter> presenter;
   PcFont font;
   bool has_font = false;
   PageFont page_font;
+
+ private:
+  ToolMessages* messages_;
+  Console* console_;
+  bool on_console_;
 };
-
-Outputs* g_outputs = nullptr;
-bool g_terminal = false;
-
-// Before korvaview ends on a failure, what it has drawn or written so far.
-void WriteOutWhatIsHeld() {
-  if (g_terminal) Console::Process()->Finish();
-  if (g_outputs && !g_outputs->page.is_file()) g_outputs->page.Flush();
-}
 
 // The setup of the first file decides the font of a page or an image.
 ScreenSetup FirstSetup(const PreviewOptions& options) {
@@ -226,7 +232,7 @@ bool MakePageFont(const PcFont& font, PageFont* page_font, std::string* error) {
   return true;
 }
 
-void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
+void MakePresenter(const PreviewOptions& options, Console* console, Outputs* outputs) {
   if (options.format == PreviewFormat::kHtml) {
     std::string title = "korvaview: ";
     for (size_t i = 0; i < options.files.size(); ++i)
@@ -241,45 +247,29 @@ void MakePresenter(const PreviewOptions& options, Outputs* outputs) {
     // Keys come from the terminal, and a file read from standard input
     // leaves none. A view that does not wait writes what it would write
     // into a pipe, and the bytes come at once.
-    Console* console = Console::Process();
     bool from_input = false;
     for (const std::string& file : options.files) from_input |= file == "-";
-    bool wait = options.wait && !from_input && isatty(1) && console->keys_from_terminal();
+    bool wait = options.wait && !from_input && console->output_to_terminal() &&
+                console->keys_from_terminal();
     outputs->coloured = std::make_unique<ColouredConsole>(console);
     if (wait)
-      outputs->presenter = std::make_unique<TerminalView>(
-          outputs->coloured.get(), console, &outputs->notices, TerminalSize(), options.baud);
+      outputs->presenter =
+          std::make_unique<TerminalView>(outputs->coloured.get(), console, &outputs->notices,
+                                         TerminalSize(*console), options.baud);
     else
       outputs->presenter = std::make_unique<TerminalPage>(outputs->coloured.get());
   }
 }
 
-// Whether the output file is one of the files to show, by another name, a
-// link, or as what standard input reads.
-bool OutputWouldReplaceAFile(const PreviewOptions& options) {
-  if (!options.output) return false;
-  for (const std::string& file : options.files) {
-    bool same = file == "-" ? DescriptorFileId(0) == FindFileId(options.output)
-                            : NamesLeadToOneFile(options.output, file);
-    if (same) {
-      fprintf(stderr, "korvaview: %s: the output would replace the file %s\n",
-              Printable(options.output).c_str(),
-              file == "-" ? "read from standard input" : Printable(file).c_str());
-      return true;
-    }
-  }
-  return false;
-}
-
 // The SAUCE records of the files, as key: value lines.
-int ListRecords(const PreviewOptions& options) {
+int ListRecords(const PreviewOptions& options, ToolMessages* messages) {
   bool all = true;
   for (size_t i = 0; i < options.files.size(); ++i) {
     const std::string& path = options.files[i];
     InputFile input;
     std::string error, reason;
     if (!input.Open(path, true, &error)) {
-      fprintf(stderr, "korvaview: %s: cannot read: %s\n", Printable(path).c_str(), error.c_str());
+      messages->CannotRead(path, error);
       all = false;
       continue;
     }
@@ -297,70 +287,70 @@ int ListRecords(const PreviewOptions& options) {
 
 // Draws the image in two passes, of which the first counts its rows; false
 // when it cannot be drawn, with *all false when a file could not be read.
-bool DrawImage(const PreviewOptions& options, Outputs* outputs, Pass* pass, bool* all) {
+bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* outputs,
+               Files* files, bool* all) {
   PngRowCounter counter;
-  *all = ShowFiles(options, pass, &counter);
+  *all = files->ShowAll(&counter);
   OutputPngSink sink(&outputs->page);
   PngPage image(&outputs->font, options.scale, kSoftware, &sink);
   std::string error;
   // What could not be read the first time has said so.
   bool drawn = image.Begin(counter.columns(), counter.rows(), &error) &&
-               (ShowFiles(options, pass, &image, false), image.End(&error));
-  if (!drawn) fprintf(stderr, "korvaview: %s\n", error.c_str());
+               (files->ShowAll(&image, false), image.End(&error));
+  if (!drawn) messages->Say(error);
   return drawn;
 }
 
 }  // namespace
 
-int Preview(const PreviewOptions& asked) {
+int Preview(const PreviewOptions& asked, Console* console, ToolMessages* messages) {
   PreviewOptions options = asked;
-  if (options.info) return ListRecords(options);
+  if (options.info) return ListRecords(options, messages);
   if (options.format == PreviewFormat::kAns || options.format == PreviewFormat::kSrc)
-    return BringIn(options);
+    return BringIn(options, messages);
+  bool to_terminal = !options.output && console->output_to_terminal();
   if (options.format == PreviewFormat::kDefault)
-    options.format = !options.output && isatty(1) ? PreviewFormat::kTerminal : PreviewFormat::kText;
-  if (options.format == PreviewFormat::kPng && !options.output && isatty(1)) {
-    fprintf(stderr, "korvaview: --png writes an image, not for a terminal: give -o FILE\n");
+    options.format = to_terminal ? PreviewFormat::kTerminal : PreviewFormat::kText;
+  if (options.format == PreviewFormat::kPng && to_terminal) {
+    messages->Say("--png writes an image, not for a terminal: give -o FILE");
     return 2;
   }
-  if (OutputWouldReplaceAFile(options)) return 2;
-  Outputs outputs;
+  std::string replaced;
+  if (OutputWouldReplaceAnInput(options.output, options.files, &replaced)) {
+    messages->SayAbout(options.output, replaced);
+    return 2;
+  }
+  Outputs outputs(messages, console, options.format == PreviewFormat::kTerminal && !options.output);
   if (options.format == PreviewFormat::kPng || options.format == PreviewFormat::kHtml) {
     std::string error;
     outputs.has_font = LoadFont(options, &outputs.font, &error) &&
                        (options.format == PreviewFormat::kPng ||
                         MakePageFont(outputs.font, &outputs.page_font, &error));
     if (!outputs.has_font && options.format == PreviewFormat::kPng) {
-      fprintf(stderr, "korvaview: %s\n", error.c_str());
+      messages->Say(error);
       return 2;
     }
-    if (!outputs.has_font)
-      fprintf(stderr, "korvaview: %s; the page uses a font of the system's\n", error.c_str());
+    if (!outputs.has_font) messages->Say(error + "; the page uses a font of the system's");
   }
-  g_outputs = &outputs;
-  g_terminal = options.format == PreviewFormat::kTerminal && !options.output;
-  UseToolErrors("korvaview", WriteOutWhatIsHeld);
   int error;
   if (!outputs.page.Open(options.output, &error)) {
-    fprintf(stderr, "korvaview: %s: cannot write: %s\n", Printable(options.output).c_str(),
-            strerror(error));
+    messages->CannotWrite(options.output, error);
     return 2;
   }
-  Pass pass(options);
+  Files files(options, messages);
   bool shown;
   if (options.format == PreviewFormat::kPng) {
-    if (!DrawImage(options, &outputs, &pass, &shown)) {
+    if (!DrawImage(options, messages, &outputs, &files, &shown)) {
       // No image is better than a broken one.
       DiscardOutputFile();
       return 2;
     }
   } else {
-    MakePresenter(options, &outputs);
-    shown = ShowFiles(options, &pass, outputs.presenter.get());
+    MakePresenter(options, console, &outputs);
+    shown = files.ShowAll(outputs.presenter.get());
     outputs.presenter->Finish();
   }
-  if (g_terminal) Console::Process()->Finish();
+  outputs.FinishConsole();
   outputs.page.Close();
-  g_outputs = nullptr;
   return shown ? 0 : 2;
 }

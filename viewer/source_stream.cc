@@ -1,11 +1,9 @@
 #include "viewer/source_stream.h"
 
-#include <stdio.h>
 #include <unistd.h>
 
 #include <string_view>
 
-#include "base/printable.h"
 #include "base/text_sink.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
@@ -15,30 +13,29 @@
 
 namespace {
 
-// Tells of include files that KORVA would not find, as it would.
+// Hears of include files that KORVA would not find, as it would.
 class IncludeListener : public CompileObserver {
  public:
-  explicit IncludeListener(const std::string& path) : path_(path) {}
+  explicit IncludeListener(MissingIncludes* missing) : missing_(missing) {}
   void IncludeBegins(std::string_view name, bool found) override {
-    if (!found)
-      fprintf(stderr, "korvaview: %s: include file '%s' not found\n", Printable(path_).c_str(),
-              Printable(name).c_str());
+    if (!found) missing_->IncludeNotFound(name);
   }
 
  private:
-  const std::string& path_;
+  MissingIncludes* missing_;
 };
 
 }  // namespace
 
-void CompileSource(int fd, const std::string& path, bool ansi, TextSink* sink, const bool* go_on) {
+void CompileSource(int fd, const std::string& path, bool ansi, TextSink* sink,
+                   MissingIncludes* missing, const bool* go_on) {
   TextReader input;
   // The reader closes what it reads; the file stays open for a second pass.
   input.OpenDescriptor(dup(fd), path);
   TextWriter output;
   output.OpenSink(sink);
   StringSink no_console(nullptr);
-  IncludeListener listener(path);
+  IncludeListener listener(missing);
   DiskFileSystem files;
   CompileState state;
   state.ansi_enabled = ansi;

@@ -138,13 +138,24 @@ TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
     EXPECT_EQ(r.err,
               std::string("korvaview: ") + name + ": the output would replace the file art.ans\n");
   }
-  // Nor over the file that standard input reads.
-  r = RunProgram("/bin/sh", {"-c", std::string(kView) + " --html -o art.ans - < art.ans"},
-                 dir.path());
+  // Nor over the file that standard input reads, which every output names
+  // alike: "-" is no file's name.
+  for (const char* format : {"--html", "--text", "--terminal", "--png", "--ans", "--src"}) {
+    r = RunProgram("/bin/sh",
+                   {"-c", std::string(kView) + " " + format + " -o ./ART.ANS - < art.ans"},
+                   dir.path());
+    EXPECT_EQ(r.status, 2) << format;
+    EXPECT_EQ(r.err,
+              "korvaview: ./ART.ANS: the output would replace the file read from standard "
+              "input\n")
+        << format;
+    EXPECT_EQ(dir.Read("art.ans"), ReadFileBytes(kFixtures + "art.ans")) << format;
+  }
+  // A file named "-" is an input of its own, named as written.
+  dir.Write("-", "x");
+  r = RunProgram(kView, {"--ans", "-o", "-", "./-"}, dir.path());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "korvaview: art.ans: the output would replace the file read from standard input\n");
-  EXPECT_EQ(dir.Read("art.ans"), ReadFileBytes(kFixtures + "art.ans"));
+  EXPECT_EQ(r.err, "korvaview: -: the output would replace the file ./-\n");
 
   for (const char* format : {"--text", "--html", "--terminal"}) {
     r = RunProgram(kView, {format, "--output=/dev/full", "art.ans"}, dir.path());

@@ -1,0 +1,21 @@
+#include "viewer/file_notices.h"
+
+#include "base/printable.h"
+#include "platform/tool_messages.h"
+#include "viewer/input_file.h"
+
+void FileNotices::IncludeNotFound(std::string_view name) {
+  messages_->SayAbout(path_, "include file '" + Printable(name) + "' not found");
+}
+
+bool FileNotices::UsableSauce(InputFile* input, SauceRecord* record) {
+  std::string reason;
+  switch (input->Sauce(record, &reason)) {
+    case SauceStatus::kRecord: return true;
+    case SauceStatus::kBroken:
+      messages_->SayAbout(path_, reason + "; the record is not used");
+      break;
+    case SauceStatus::kNoRecord: break;
+  }
+  return false;
+}

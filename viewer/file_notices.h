@@ -1,0 +1,30 @@
+// What korvaview tells of a file on the way, each notice worded here once
+// and said through the tool's messages:
+//
+//   korvaview: news.src: include file 'menu.inc' not found
+//   korvaview: art.ans: SAUCE record: width 0; the record is not used
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "art/sauce.h"
+#include "viewer/source_stream.h"
+
+class InputFile;
+class ToolMessages;
+
+class FileNotices : public MissingIncludes {
+ public:
+  FileNotices(ToolMessages* messages, const std::string& path) : messages_(messages), path_(path) {}
+
+  void IncludeNotFound(std::string_view name) override;
+
+  // The SAUCE record of `input`, when it has one that holds together; a
+  // broken one is told, and not used.
+  bool UsableSauce(InputFile* input, SauceRecord* record);
+
+ private:
+  ToolMessages* messages_;
+  const std::string& path_;
+};
