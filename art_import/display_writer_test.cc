@@ -184,17 +184,24 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        ESC "[25H" ESC "[44m\n" ESC "[m\r\r\n"},
       {"an escape that takes a line's CR, after a blank passed over",
        std::string(1, '\0') + ESC "\rm" CRLF},
-      // A place saved after a letter code and restored after a clear: what
-      // is written there stands where the caller's value put it, so an
-      // erase over it is not trimmed to the sample caller's screen.
       // A copied line whose last code takes its CR: the LF alone that
       // follows goes down from where the caller's value left the cursor.
       {"a letter code whose letter is a CR, then a LF alone",
        "\x06"
        "A\x06" CRLF "\nZ"},
+      // A place saved after a letter code and restored after a clear: what
+      // is written there stands where the caller's value put it, so an
+      // erase over it is not trimmed to the sample caller's screen.
       {"a restore after a clear, to a place after a letter code",
        "\x06"
        "A" ESC "[s" ESC "[2J" ESC "[uJ" ESC "[H" ESC "[J"},
+      // Blanks written over a caller's value, on a line after it: where
+      // the sample caller's screen shows blanks, a longer value shows, so
+      // they are written, not passed over.
+      {"blanks over a caller's value on the next line",
+       "\x06"
+       "A" CRLF ESC "[A" +
+           std::string(20, ' ') + ESC "[5n" CRLF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
