@@ -9,6 +9,8 @@
 
 #include "display_checks.h"
 #include "test_helpers.h"
+#include "vocab/colours.h"
+#include "vocab/keyword_table.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSe
       if (!difference.empty()) problems += "same picture: " + difference + "\n";
     }
     std::vector<int> codes = in.codes;
-    std::erase(codes, 34);  // FSEDIT, which has no keyword that comes back
+    std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
     if (out.codes != codes) problems += "codes kept: they differ\n";
   }
   return problems;
@@ -71,8 +73,8 @@ namespace {
 std::string DenseRow(int columns) {
   std::string row;
   for (int c = 0; c < columns; ++c)
-    row += ESC "[" + std::to_string(c % 2) + ";" + std::to_string(30 + c % 8) + ";" +
-           std::to_string(40 + (c / 8) % 8) + "m" + static_cast<char>(0xB0 + c % 3);
+    row += ESC "[" + std::to_string(c % 2) + ";" + std::to_string(kSgrForeground + c % 8) + ";" +
+           std::to_string(kSgrBackground + (c / 8) % 8) + "m" + static_cast<char>(0xB0 + c % 3);
   return row + ESC "[0m";
 }
 
