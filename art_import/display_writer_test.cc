@@ -204,6 +204,26 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        "\x06"
        "A" CRLF ESC "[A" +
            std::string(20, ' ') + ESC "[5n" CRLF},
+      // A CR after a caller's value returns from wherever the value left
+      // the cursor: as far left as the row is long.
+      {"a CR after a caller's value",
+       "Name: \x06"
+       "A\rX" CRLF},
+      // A line broken where a full row waits to wrap, just as the colour
+      // for the next row's first character comes (the lengths make it
+      // break there): the row's last character is drawn again after the
+      // move back, so that the next one wraps.
+      {"a full row after a caller's value, then a colour for the next",
+       "\x06"
+       "A" +
+           std::string(10, 'p') + DenseRow(62) + ESC "[1;33mZ" CRLF,
+       false, true},
+      // A CR alone on the second row, at the end of a nearly full line: the
+      // move up that undoes its line end still fits, the colours for the
+      // line copied next do not. They go on in the next line, which moves
+      // back to where the move up took the cursor: the top row.
+      {"a CR alone at the end of a full line, then a line that comes back",
+       CRLF + DenseRow(13) + "\rnext" CRLF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
@@ -242,6 +262,16 @@ TEST(DisplayWriter, LinesWrittenAnewAreSmall) {
   EXPECT_EQ(w.display.find(ESC "[33;44m"), w.display.rfind(ESC "[33;44m")) << Hex(w.display);
   EXPECT_EQ(std::count(w.display.begin(), w.display.end(), '#'), 40);
   EXPECT_EQ(w.display.find("    "), std::string::npos) << "blanks are skipped, not written";
+  // So are those after a clear, which leaves no caller's value shown.
+  for (std::string clear : {"\x0c", ESC "[2J"}) {
+    std::string after_value =
+        "Hi \x06"
+        "A" CRLF +
+        clear + std::string(30, ' ') + ESC "[38;5;9mx" CRLF;
+    Written cleared = Write(after_value);
+    EXPECT_EQ(Problems(after_value), "") << Hex(after_value);
+    EXPECT_EQ(cleared.display.find("    "), std::string::npos) << Hex(cleared.display);
+  }
   // A dense row takes more than one line, each within UNKORVA's bound, the
   // next beginning with the move back to where the last stopped.
   Written dense = Write(DenseRow(80) + CRLF);
