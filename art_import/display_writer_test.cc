@@ -9,6 +9,8 @@
 
 #include "display_checks.h"
 #include "test_helpers.h"
+#include "vocab/colours.h"
+#include "vocab/keyword_table.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSe
       if (!difference.empty()) problems += "same picture: " + difference + "\n";
     }
     std::vector<int> codes = in.codes;
-    std::erase(codes, 34);  // FSEDIT, which has no keyword that comes back
+    std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
     if (out.codes != codes) problems += "codes kept: they differ\n";
   }
   return problems;
@@ -71,8 +73,8 @@ namespace {
 std::string DenseRow(int columns) {
   std::string row;
   for (int c = 0; c < columns; ++c)
-    row += ESC "[" + std::to_string(c % 2) + ";" + std::to_string(30 + c % 8) + ";" +
-           std::to_string(40 + (c / 8) % 8) + "m" + static_cast<char>(0xB0 + c % 3);
+    row += ESC "[" + std::to_string(c % 2) + ";" + std::to_string(kSgrForeground + c % 8) + ";" +
+           std::to_string(kSgrBackground + (c / 8) % 8) + "m" + static_cast<char>(0xB0 + c % 3);
   return row + ESC "[0m";
 }
 
@@ -184,17 +186,44 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
        ESC "[25H" ESC "[44m\n" ESC "[m\r\r\n"},
       {"an escape that takes a line's CR, after a blank passed over",
        std::string(1, '\0') + ESC "\rm" CRLF},
-      // A place saved after a letter code and restored after a clear: what
-      // is written there stands where the caller's value put it, so an
-      // erase over it is not trimmed to the sample caller's screen.
       // A copied line whose last code takes its CR: the LF alone that
       // follows goes down from where the caller's value left the cursor.
       {"a letter code whose letter is a CR, then a LF alone",
        "\x06"
        "A\x06" CRLF "\nZ"},
+      // A place saved after a letter code and restored after a clear: what
+      // is written there stands where the caller's value put it, so an
+      // erase over it is not trimmed to the sample caller's screen.
       {"a restore after a clear, to a place after a letter code",
        "\x06"
        "A" ESC "[s" ESC "[2J" ESC "[uJ" ESC "[H" ESC "[J"},
+      // Blanks written over a caller's value, on a line after it: where
+      // the sample caller's screen shows blanks, a longer value shows, so
+      // they are written, not passed over.
+      {"blanks over a caller's value on the next line",
+       "\x06"
+       "A" CRLF ESC "[A" +
+           std::string(20, ' ') + ESC "[5n" CRLF},
+      // A CR after a caller's value returns from wherever the value left
+      // the cursor: as far left as the row is long.
+      {"a CR after a caller's value",
+       "Name: \x06"
+       "A\rX" CRLF},
+      // A line broken where a full row waits to wrap, just as the colour
+      // for the next row's first character comes (the lengths make it
+      // break there): the row's last character is drawn again after the
+      // move back, so that the next one wraps.
+      {"a full row after a caller's value, then a colour for the next",
+       "\x06"
+       "A" +
+           std::string(10, 'p') + DenseRow(62) + ESC "[1;33mZ" CRLF,
+       false, true},
+      // A CR alone on the second row, at the end of a nearly full line: the
+      // move up that undoes its line end still fits, the colours for the
+      // line copied next do not. They go on in the next line, which moves
+      // back to where the move up took the cursor: the top row.
+      {"a CR alone at the end of a full line, then a line that comes back",
+       CRLF + DenseRow(13) + "\rnext" CRLF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Problems(c.input), "") << c.what;
@@ -233,6 +262,16 @@ TEST(DisplayWriter, LinesWrittenAnewAreSmall) {
   EXPECT_EQ(w.display.find(ESC "[33;44m"), w.display.rfind(ESC "[33;44m")) << Hex(w.display);
   EXPECT_EQ(std::count(w.display.begin(), w.display.end(), '#'), 40);
   EXPECT_EQ(w.display.find("    "), std::string::npos) << "blanks are skipped, not written";
+  // So are those after a clear, which leaves no caller's value shown.
+  for (std::string clear : {"\x0c", ESC "[2J"}) {
+    std::string after_value =
+        "Hi \x06"
+        "A" CRLF +
+        clear + std::string(30, ' ') + ESC "[38;5;9mx" CRLF;
+    Written cleared = Write(after_value);
+    EXPECT_EQ(Problems(after_value), "") << Hex(after_value);
+    EXPECT_EQ(cleared.display.find("    "), std::string::npos) << Hex(cleared.display);
+  }
   // A dense row takes more than one line, each within UNKORVA's bound, the
   // next beginning with the move back to where the last stopped.
   Written dense = Write(DenseRow(80) + CRLF);

@@ -16,6 +16,7 @@
 
 #include "art_import/display_writer.h"
 #include "display_checks.h"
+#include "vocab/keyword_table.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CallerProfile* caller : {&profile, &shorter, &longer}) {
     ShownScreens in = Shown(input, setup, *caller), out = Shown(whole.display, setup, *caller);
     std::vector<int> codes = in.codes;
-    std::erase(codes, 34);  // FSEDIT has no keyword that comes back
+    std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
     Require(out.codes == codes ? "" : "they differ", "codes kept");
     if (caller == &profile ? whole.losses.picture_kept() : whole.losses.same_for_every_caller())
       Require(PictureDifference(out, in), "same picture");

@@ -1,0 +1,25 @@
+// What a display file written anew cannot keep of the one it shows, each
+// loss said once on standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the written file cannot keep of the input, each once.
+struct DisplayLosses {
+  bool more_moved = false;         // extra line ends move where MORE stops
+  bool nearest_colours = false;    // 256 and RGB colours, as the nearest of the 16
+  bool bright_background = false;  // without iCE colours there is no such thing
+  bool fsedit = false;             // FSEDIT's code reads back as no keyword
+  bool code_in_sequence = false;   // a code of the BBS's inside an escape sequence
+  bool escape_cell = false;        // ESC shown as a character
+  bool fixed_place = false;        // after a letter code, written for the sample caller's place
+
+  // Whether the written file shows the same picture as the input (apart
+  // from where MORE stops) for the sample caller, and for any caller.
+  bool picture_kept() const { return !bright_background && !code_in_sequence && !escape_cell; }
+  bool same_for_every_caller() const { return picture_kept() && !fixed_place && !fsedit; }
+
+  // One line for each loss, for standard error.
+  std::vector<std::string> Texts() const;
+};
