@@ -19,8 +19,8 @@ size_t DecompileNextLineInOnePass(TextReader* input, TextWriter* output);
 
 // ReadEscapeSequence for the sequences art is made of, all within the line:
 // ESC "[" and one to four parameters of one or two digits with "m", two
-// with "H", or one with "A" to "D"; or ESC "[" and a byte that is neither a
-// digit nor ";". True when the sequence at line[*pos] is one of them and
-// was read; false, with nothing changed, for any other.
-// `line` must have kSlack readable bytes past its end.
+// with "H", or one with "A" to "D" or "J"; or ESC "[" and a byte that is
+// neither a digit nor ";". True when the sequence at line[*pos] is one of
+// them and was read; false, with nothing changed, for any other. `line`
+// must have kSlack readable bytes past its end.
 bool ReadCommonSequence(std::string_view line, LineBuilder* source, size_t* pos);

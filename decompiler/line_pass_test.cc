@@ -54,26 +54,27 @@ TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
       }
     }
   }
-  // Colours of one to four parameters, GOTOXY and the four moves, in each
-  // of their spellings, times the three tails; and the sequences without
-  // parameters: each body that opens with "x", " " or "$", with every final
-  // and tail, and the empty body with each final but ";" and with none
-  // before the tails that go on.
+  // Colours of one to four parameters, GOTOXY, the four moves and the
+  // clear of the screen, in each of their spellings, times the three tails;
+  // and the sequences without parameters: each body that opens with "x", " "
+  // or "$", with every final and tail, and the empty body with each final
+  // but ";" and with none before the tails that go on.
   const size_t kBare =
       3 * (1 + 9 + 81 + 729) * std::size(finals) * 3 + (std::size(finals) - 2) * 3 + 2;
-  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4) + kBare);
+  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 5 * 4) + kBare);
 }
 
 // Each number of one or two digits, "7" also as "07", in each place of
-// colour sequences of one to four parameters, of GOTOXY and of the four
-// moves: the one pass reads it as the grammar does.
+// colour sequences of one to four parameters, of GOTOXY, of the four moves
+// and of the clear of the screen: the one pass reads it as the grammar
+// does.
 TEST(DecompilerLinePass, EveryNumberInEveryPlaceReadsAsTheGrammarReadsIt) {
   const struct {
     const char* before;
     const char* after;
     std::vector<const char*> finals;
   } kPlaces[] = {
-      {"", "", {"m", "M", "A", "B", "C", "D", "a", "b", "c", "d"}},
+      {"", "", {"m", "M", "A", "B", "C", "D", "a", "b", "c", "d", "J", "j"}},
       {"1;", "", {"m", "M", "H", "h"}},
       {"", ";0;1", {"m", "M"}},
       {"0;44;", ";30", {"m", "M"}},
