@@ -13,9 +13,9 @@
 class LineBuilder {
  public:
   explicit LineBuilder(Line* line) : line_(line), bytes_(line->data()), size_(line->size()) {}
-  // An empty line at `bytes`, which has room for a Line and its slack, with
-  // no Line to Finish.
-  explicit LineBuilder(char* bytes) : line_(nullptr), bytes_(bytes), size_(0) {}
+  // The line of the first `size` bytes at `bytes`, which has room for a
+  // Line and its slack, with no Line to Finish.
+  explicit LineBuilder(char* bytes, size_t size = 0) : line_(nullptr), bytes_(bytes), size_(size) {}
 
   // How many bytes AppendWide reads and writes.
   static constexpr size_t kWide = 16;

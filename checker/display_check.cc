@@ -1,6 +1,7 @@
 #include "checker/display_check.h"
 
 #include "base/ascii.h"
+#include "base/text_sink.h"
 #include "checker/checked_files.h"
 #include "checker/file_round_trip.h"
 #include "checker/line_ends.h"
@@ -37,14 +38,14 @@ class DisplayListener : public DecompileObserver {
  public:
   explicit DisplayListener(LineWarnings* warnings) : warnings_(warnings) {}
 
-  void StartLine(const Line& line, size_t dropped) {
+  void DisplayLine(std::string_view line, size_t dropped) override {
     warnings_->NextLine(line);
-    line_ = &line;
+    line_ = line;
     if (dropped != 0) Hold(Line::kMax, Warning::kLongLine, LongLineText(dropped));
   }
 
   void Code(size_t start, size_t end, std::string_view text) override {
-    std::string_view bytes = line_->view().substr(start, end - start);
+    std::string_view bytes = line_.substr(start, end - start);
     if (text.empty()) {
       Hold(start, Warning::kDropped, Visible(bytes) + " is dropped: no keyword stands for it");
       return;
@@ -72,7 +73,7 @@ class DisplayListener : public DecompileObserver {
   }
 
   LineWarnings* warnings_;
-  const Line* line_ = nullptr;
+  std::string_view line_;  // as the reader gave it, until the next
 };
 
 }  // namespace
@@ -87,15 +88,12 @@ bool CheckDisplay(const std::string& path, bool roundtrip, Reporter* reporter, s
   TextReader input;
   int failure = 0;
   if (!OpenLines(path, &input, &failure, error)) return false;
-  // Only what the translation does counts, not the source it writes.
+  // Only what the translation does counts, not the source it writes nor
+  // its progress.
   TextWriter output;
   output.OpenMemory(nullptr);
-  Line line;
-  while (!input.AtEnd()) {
-    input.ReadLine(&line);
-    listener.StartLine(line, input.dropped());
-    DecompileLine(line, &output, &listener);
-  }
+  StringSink no_console(nullptr);
+  DecompileLines(&input, &output, &no_console, &listener);
   warnings.Finish();
   input.Close();
   return ReadToTheEnd(failure, error);

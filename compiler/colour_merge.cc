@@ -1,5 +1,7 @@
 #include "compiler/colour_merge.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 #include "vocab/control_bytes.h"
 #include "vocab/keyword_table.h"
@@ -44,18 +46,25 @@ void MergeIfAnsi(bool ansi_enabled, Line* line) {
 }
 
 void MergeColourSequences(Line* line) {
+  line->Resize(MergeColourSequences(line->data(), line->size()));
+}
+
+size_t MergeColourSequences(char* bytes, size_t size) {
   // The scan goes on behind each merge, so a merged sequence, which is not
   // short, is never merged again.
-  for (size_t p = line->Find(kEsc); p != Line::npos && p + 1 < line->size();
-       p = line->Find(kEsc, p + 1)) {
-    size_t length = ShortColourAt(*line, p);
+  for (size_t p = FindByte({bytes, size}, kEsc); p != Line::npos && p + 1 < size;
+       p = FindByte({bytes, size}, kEsc, p + 1)) {
+    const std::string_view line(bytes, size);
+    size_t length = ShortColourAt(line, p);
     if (length == 0) continue;
     p += length - 1;  // onto the "m"
-    if (ShortColourAt(*line, p + 1) != 0) {
-      (*line)[p] = ';';
-      line->Erase(p + 1, 2);
+    if (ShortColourAt(line, p + 1) != 0) {
+      bytes[p] = ';';
+      std::memmove(bytes + p + 1, bytes + p + 3, size - p - 3);
+      size -= 2;
     }
   }
+  return size;
 }
 
 // note [merging as written]

@@ -10,6 +10,9 @@
 
 // Rewrites `line` in place; each merge makes it two bytes shorter.
 void MergeColourSequences(Line* line);
+// The same for the `size` bytes of a line at `bytes`, built in place:
+// gives their size after the merges.
+size_t MergeColourSequences(char* bytes, size_t size);
 
 // Merges when the line loops do: with ANSI codes on, and an ESC in the line.
 void MergeIfAnsi(bool ansi_enabled, Line* line);
@@ -33,9 +36,8 @@ bool IsShortColourKeyword(int number);
 template <bool kMayReachMax>
 class MergingLineOf {
  public:
-  MergingLineOf(Line* line, bool merge) : out_(line), written_(line->size()), merge_(merge) {}
-  // An empty line at `bytes`, which has room for a Line and its slack.
-  MergingLineOf(char* bytes, bool merge) : out_(bytes), written_(0), merge_(merge) {}
+  // Appends to the line that `out` builds, after what it holds.
+  MergingLineOf(LineBuilder out, bool merge) : out_(out), written_(out.size()), merge_(merge) {}
 
   // The n bytes at p, which have kSlack readable bytes past them. Between
   // two tokens there is often no text, as often as some: an empty text is

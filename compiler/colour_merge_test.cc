@@ -95,7 +95,7 @@ TEST(ColourMerge, MergingAsWrittenAtTheMaximum) {
       const std::string text(lead, 'x');
       // The pieces are copied with slack past their ends, as the line pass has them.
       char slack[Line::kMax + kSlack] = {};
-      MergingLine out(&merged, true);
+      MergingLine out(LineBuilder(&merged), true);
       memcpy(slack, text.data(), text.size());
       out.AppendText(slack, text.size());
       plain.Append(text);

@@ -1,5 +1,7 @@
 #include "compiler/compile_lines.h"
 
+#include <cstring>
+
 #include "base/text_sink.h"
 #include "compiler/bracket_scanner.h"
 #include "compiler/colour_merge.h"
@@ -7,17 +9,58 @@
 #include "compiler/include_file.h"
 #include "compiler/line_pass.h"
 #include "platform/text_file.h"
-#include "vocab/control_bytes.h"
 
-void CompileMainLine(CompileState* state) {
-  // The first piece is taken even from an empty line; it then does nothing.
-  const size_t size = state->main_line.size();
+namespace {
+
+// The piece loop, the plain form of the line pass, which the observer hears:
+// cuts `line` into pieces with ConsumePiece, which appends their translation
+// to state->output_line, then merges the line's colours. On a main line (no
+// include pending) each include is spliced in between the piece that held
+// its keyword and the next. The first piece is taken even from an empty
+// line; it then does nothing. Not inline: the loop of a run in one pass
+// seldom comes here.
+[[gnu::noinline]] void CompileInPieces(std::string_view line, CompileState* state) {
+  const bool main_line = !state->include_pending;
+  std::string_view rest = line;
   do {
-    if (state->observer) state->piece_column = size - state->main_line.size();
-    ConsumePiece(&state->main_line, state);
-    if (state->include_pending) SpliceIncludeFile(state);
-  } while (!state->main_line.empty());
+    state->piece_column = line.size() - rest.size();
+    ConsumePiece(&rest, state);
+    if (main_line && state->include_pending) SpliceIncludeFile(rest.empty(), state);
+  } while (!rest.empty());
   MergeIfAnsi(state->ansi_enabled, &state->output_line);
+}
+
+}  // namespace
+
+size_t CompileNextLine(TextReader* input, CompileState* state) {
+  state->output_line.Clear();
+  state->include_pending = false;
+  std::string_view line = input->ReadLine();
+  TextWriter* output = state->output;
+  if (state->pass == LinePass::kOnePass) {
+    size_t size = 0;
+    if (CompileLineInOnePass(line, state, output->LineRoom(), &size)) return size;
+    // A line with an include, begun again piece by piece.
+    state->include_pending = false;
+  } else if (state->observer) {
+    // Only a run piece by piece is heard.
+    state->observer->MainLine(line, input->dropped());
+  }
+  CompileInPieces(line, state);
+  // The writer's room comes after the lines of the includes.
+  const Line& compiled = state->output_line;
+  std::memcpy(output->LineRoom(), compiled.data(), compiled.size());
+  return compiled.size();
+}
+
+void CompileIncludedLine(std::string_view line, CompileState* state) {
+  if (state->pass == LinePass::kPieceByPiece) {
+    CompileInPieces(line, state);
+    return;
+  }
+  size_t size = state->output_line.size();
+  CompileLineInOnePass(line, state, state->output_line.data(), &size);
+  state->output_line.Resize(size);
 }
 
 void CompileText(std::string_view source, bool ansi, FileSystem* files, CompileObserver* observer,
@@ -42,75 +85,25 @@ void CompileText(TextReader* input, bool ansi, FileSystem* files, CompileObserve
   output.Close();
 }
 
-namespace {
-
-// Compiles a main line that has been read into state->output_line: in one
-// pass, or, when it holds an include, piece by piece, so that the include
-// comes between its pieces. An include found already (include_pending) is
-// looked for again with the pieces.
-void CompileReadLine(std::string_view line, CompileState* state) {
-  if (!state->include_pending && CompileLineInOnePass(line, state)) return;
-  // A line with an include, begun again.
-  state->include_pending = false;
-  state->main_line = line;
-  CompileMainLine(state);
-}
-
-}  // namespace
-
-void CompileNextLine(TextReader* input, CompileState* state) {
-  state->output_line.Clear();
-  state->include_pending = false;
-  std::string_view line = input->ReadLine();
-  if (!state->observer) {
-    CompileReadLine(line, state);
-    return;
-  }
-  // The observer hears each piece as ConsumePiece cuts it.
-  state->observer->MainLine(line, input->dropped());
-  state->main_line = line;
-  CompileMainLine(state);
-}
-
-namespace {
-
-// CompileNextLine for a run without an observer, with the line built where
-// the writer writes it, when it can be: true with its size in *size, for
-// TextWriter::EndLine, and output_line empty; false with the line in
-// output_line, as CompileNextLine leaves it.
-bool CompileNextLineInRoom(TextReader* input, CompileState* state, size_t* size) {
-  state->output_line.Clear();
-  state->include_pending = false;
-  std::string_view line = input->ReadLine();
-  if (CompileMainLineInRoom(line, state, state->output->LineRoom(), size)) return true;
-  CompileReadLine(line, state);
-  return false;
-}
-
-}  // namespace
-
-void CompileLines(TextReader* input, CompileState* state) {
+// Flattened, so that CompileNextLine, the step of every line, is inline in
+// the loop.
+[[gnu::flatten]] void CompileLines(TextReader* input, CompileState* state) {
+  // The line pass gives the lines that the pieces give, but tells an
+  // observer nothing of them.
+  state->pass = state->observer ? LinePass::kPieceByPiece : LinePass::kOnePass;
   // A dot after every fifth line: the lines left before the next.
   constexpr int kLinesADot = 5;
   int to_dot = kLinesADot;
   state->console->Write("  Parsing the input file");
   while (!input->AtEnd()) {
-    size_t size = 0;
-    bool in_room = false;
-    if (state->observer)
-      CompileNextLine(input, state);
-    else
-      in_room = CompileNextLineInRoom(input, state, &size);
+    size_t size = CompileNextLine(input, state);
     if (--to_dot == 0) {
       state->console->Dot();
       to_dot = kLinesADot;
     }
     // The line is written after the dot, as a failure to write it would
     // come after the dot's text.
-    if (in_room)
-      state->output->EndLine(size);
-    else
-      state->output->WriteLine(state->output_line);
+    state->output->EndLine(size);
   }
   state->console->WriteLine("Done!");
   state->console->WriteLine();

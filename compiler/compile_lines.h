@@ -1,6 +1,7 @@
 // The compiler's line loop: source lines in, display lines out.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,13 +11,16 @@ class CompileObserver;
 class FileSystem;
 class TextReader;
 
-// Compiles state->main_line into state->output_line, splicing in each include
-// file between the piece that held its keyword and the next piece.
-void CompileMainLine(CompileState* state);
+// Reads the next line of `input` and compiles it by state->pass; piece by
+// piece, the observer, if any, hears it first. The lines its includes write
+// come first; the display line is left in the writer's room
+// (TextWriter::LineRoom), for the caller to write with TextWriter::EndLine:
+// returns its size.
+size_t CompileNextLine(TextReader* input, CompileState* state);
 
-// Reads the next line of `input` and compiles it into state->output_line,
-// which the caller writes; the lines its includes write come first.
-void CompileNextLine(TextReader* input, CompileState* state);
+// Compiles a line of an include file by state->pass, appending it to
+// state->output_line.
+void CompileIncludedLine(std::string_view line, CompileState* state);
 
 // Compiles a source held in memory, appending its display file to *display
 // and the console text to *console; either may be null, and what would go
@@ -31,5 +35,6 @@ void CompileText(TextReader* input, bool ansi, FileSystem* files, CompileObserve
 
 // Compiles every line of `input` into state->output: one display line for
 // each source line, plus the lines its includes write, with a progress dot
-// after every fifth source line.
+// after every fifth source line. It chooses state->pass for the run: piece
+// by piece when an observer listens, else in one pass.
 void CompileLines(TextReader* input, CompileState* state);

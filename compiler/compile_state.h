@@ -1,8 +1,6 @@
 // The state that the compiler's line translation shares for one run.
 #pragma once
 
-#include <string_view>
-
 #include "base/bounded_string.h"
 
 class CompileObserver;
@@ -10,14 +8,22 @@ class FileSystem;
 class TextSink;
 class TextWriter;
 
+// How a run compiles its lines: each in one pass (the line pass), or piece
+// by piece with ConsumePiece, which is what an observer hears. Both give
+// the same display lines.
+enum class LinePass { kOnePass, kPieceByPiece };
+
 struct CompileState {
   // Keywords of ANSI sequences write them; off, they leave nothing.
   bool ansi_enabled = false;
 
-  // What is left of the main source line being compiled: a view of the line
-  // as the reader gave it, which stays valid while an include is spliced in.
-  std::string_view main_line;
-  // The display text of the line being compiled.
+  // Chosen once for the run, by CompileLines; piece by piece when nothing
+  // chose, which every observer hears.
+  LinePass pass = LinePass::kPieceByPiece;
+
+  // The display text of the line being compiled piece by piece, and of the
+  // lines of an include file; the line pass builds a main line in the
+  // writer's room instead.
   Line output_line;
 
   // Set by an INCLUDE keyword until its file has been spliced in; while it is

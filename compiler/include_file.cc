@@ -1,32 +1,10 @@
 #include "compiler/include_file.h"
 
 #include "base/text_sink.h"
-#include "compiler/bracket_scanner.h"
-#include "compiler/colour_merge.h"
+#include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
-#include "compiler/line_pass.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-
-namespace {
-
-// Compiles one line of the include file into state->output_line: piece by
-// piece for an observer, which hears each one, else in one pass, which
-// gives the same.
-void CompileIncludedLine(std::string_view line, CompileState* state) {
-  if (!state->observer) {
-    CompileLineInOnePass(line, state);
-    return;
-  }
-  std::string_view rest = line;
-  do {
-    state->piece_column = line.size() - rest.size();
-    ConsumePiece(&rest, state);
-  } while (!rest.empty());
-  MergeIfAnsi(state->ansi_enabled, &state->output_line);
-}
-
-}  // namespace
 
 bool OpenIncludeFile(CompileState* state, TextReader* reader) {
   if (!state->include_name.empty() && !state->include_name_cut && state->files &&
@@ -36,7 +14,7 @@ bool OpenIncludeFile(CompileState* state, TextReader* reader) {
   return false;
 }
 
-void SpliceIncludeFile(CompileState* state) {
+void SpliceIncludeFile(bool main_line_ended, CompileState* state) {
   TextReader reader;
   CompileObserver* observer = state->observer;
   bool found = OpenIncludeFile(state, &reader);
@@ -47,7 +25,7 @@ void SpliceIncludeFile(CompileState* state) {
       if (observer) observer->IncludedLine(line, reader.dropped());
       CompileIncludedLine(line, state);
       state->console->Dot();
-      if (state->main_line.empty() && !reader.AtEnd()) {
+      if (main_line_ended && !reader.AtEnd()) {
         state->output->WriteLine(state->output_line);
         state->output_line.Clear();
       }

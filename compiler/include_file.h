@@ -11,8 +11,10 @@ class TextReader;
 // name was cut, or there are no files to open.
 bool OpenIncludeFile(CompileState* state, TextReader* reader);
 
-// Compiles every line of the include file into the output. With nothing left
-// on the main line each included line becomes a display line of its own (the
-// last one stays in the output line for the caller); otherwise they are all
-// joined into the output line. Always returns with include_pending clear.
-void SpliceIncludeFile(CompileState* state);
+// Compiles every line of the include file into the output, with
+// CompileIncludedLine. When `main_line_ended`, with nothing left on the
+// main line after the keyword, each included line becomes a display line of
+// its own (the last one stays in the output line for the caller); otherwise
+// they are all joined into the output line. Always returns with
+// include_pending clear.
+void SpliceIncludeFile(bool main_line_ended, CompileState* state);

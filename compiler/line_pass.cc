@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/line_builder.h"
 #include "base/word_bytes.h"
 #include "compiler/colour_merge.h"
 #include "compiler/keyword_translation.h"
@@ -286,43 +287,40 @@ template <class MergingLineType>
   return true;
 }
 
-}  // namespace
-
-bool CompileLineInOnePass(std::string_view line, CompileState* state) {
-  Line& output = state->output_line;
+// CompileLineInOnePass for a line after text, or with an ESC of its own and
+// ANSI codes on: its colours merge in a pass over the whole line after the
+// appends. Apart from the common lines' loop, as few lines come here.
+[[gnu::noinline]] bool AppendThenMerge(std::string_view line, CompileState* state, char* bytes,
+                                       size_t* size) {
   const LineBits bits(line);
-  // See note [merging as written] for when the merge can come with the
-  // appends; otherwise it is the pass over the whole line after them.
-  const bool merge_as_written = state->ansi_enabled && output.empty() && !bits.esc;
-  MergingLine out(&output, merge_as_written);
-  const TokenSlots& slots = state->ansi_enabled ? kAnsiSlots : kPlainSlots;
-  if (!AppendLine(line, bits, slots, state, &out)) return false;
-  out.Finish();
-  if (!merge_as_written) MergeIfAnsi(state->ansi_enabled, &output);
+  const bool ansi = state->ansi_enabled;
+  MergingLine merging(LineBuilder(bytes, *size), false);
+  if (!AppendLine(line, bits, ansi ? kAnsiSlots : kPlainSlots, state, &merging)) return false;
+  *size = ansi ? MergeColourSequences(bytes, merging.size()) : merging.size();
   return true;
 }
 
-namespace {
-
-// CompileMainLineInRoom for one setting of ANSI codes, which is thus known
-// in the loop over the line's tokens.
+// CompileLineInOnePass for a line that starts a display line of its own.
+// Unless it holds an ESC of its own with ANSI codes on, its colours merge as
+// they are written (see note [merging as written]); and as no code is
+// longer than its token, the line never takes more bytes than its source
+// line, and is never cut. The setting of ANSI codes is known in the loop
+// over the line's tokens.
 template <bool kAnsi>
-bool BuildInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
+[[gnu::noinline]] bool AppendToEmptyLine(std::string_view line, CompileState* state, char* bytes,
+                                         size_t* size) {
   const LineBits bits(line);
-  // Without ANSI codes no line is merged, and with them one without an ESC
-  // of its own merges as written, as in CompileLineInOnePass.
-  if (kAnsi && bits.esc) return false;
-  // Each code is no longer than its token, so the line, which starts
-  // empty, never takes more bytes than its source line, and is never cut.
-  MergingLineOf<false> out(room, kAnsi);
-  if (!AppendLine(line, bits, kAnsi ? kAnsiSlots : kPlainSlots, state, &out)) return false;
-  *size = out.size();
+  if (kAnsi && bits.esc) return AppendThenMerge(line, state, bytes, size);
+  MergingLineOf<false> merging(LineBuilder(bytes), kAnsi);
+  if (!AppendLine(line, bits, kAnsi ? kAnsiSlots : kPlainSlots, state, &merging)) return false;
+  *size = merging.size();
   return true;
 }
 
 }  // namespace
 
-bool CompileMainLineInRoom(std::string_view line, CompileState* state, char* room, size_t* size) {
-  return state->ansi_enabled ? BuildInRoom<true>(line, state, room, size)
-                             : BuildInRoom<false>(line, state, room, size);
+bool CompileLineInOnePass(std::string_view line, CompileState* state, char* bytes, size_t* size) {
+  if (*size != 0) return AppendThenMerge(line, state, bytes, size);
+  return state->ansi_enabled ? AppendToEmptyLine<true>(line, state, bytes, size)
+                             : AppendToEmptyLine<false>(line, state, bytes, size);
 }

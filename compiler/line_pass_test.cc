@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <random>
 #include <string>
 
+#include "compiler/compile_lines.h"
+#include "platform/text_file.h"
 #include "test_helpers.h"
 #include "vocab/keyword_table.h"
 
@@ -203,45 +203,54 @@ TEST(LinePass, RealArtAsSource) {
   }
 }
 
-// A main line with an include is left to the ConsumePiece loop, so that the
+// A main line with an include is left to the piece loop, so that the
 // include comes between its pieces.
-TEST(LinePass, LeavesAMainLineWithAnIncludeAsItWas) {
+TEST(LinePass, LeavesAMainLineWithAnIncludeToThePieces) {
   CompileState state;
   state.ansi_enabled = true;
   Line line("a[RED][INCLUDE x]b");
-  EXPECT_FALSE(CompileLineInOnePass(line, &state));
-  EXPECT_TRUE(state.output_line.empty());
+  char room[TextWriter::kLineRoom];
+  size_t size = 0;
+  EXPECT_FALSE(CompileLineInOnePass(line, &state, room, &size));
   EXPECT_TRUE(state.include_pending);
   // Inside an include it is a token that leaves nothing.
   state.output_line.Assign("z");
-  EXPECT_TRUE(CompileLineInOnePass(line, &state));
-  EXPECT_EQ(Hex(state.output_line), Hex("za" ESC "[31mb"));
+  size = state.output_line.size();
+  EXPECT_TRUE(CompileLineInOnePass(line, &state, state.output_line.data(), &size));
+  EXPECT_EQ(Hex(std::string(state.output_line.data(), size)), Hex("za" ESC "[31mb"));
 }
 
-// A main line built in the writer's room holds what CompileLineInOnePass
-// puts in output_line. The room is refused only for the lines that need
-// output_line: with ANSI codes on, one with a raw ESC, whose merge is a pass
-// over the whole line; and one with an include.
-TEST(LinePass, AMainLineInTheRoomIsTheLineInOnePass) {
+// A line of an include file is appended to what the display line holds:
+// in one pass as by the piece loop, cut at 255 bytes and merged with the
+// colours before it, whatever they are.
+TEST(LinePass, AnIncludedLineAfterAnyTextAsThePieces) {
+  const std::string prefixes[] = {
+      "",
+      "x",
+      ESC "[31m",
+      "a" ESC "[1",
+      std::string(200, 'x') + ESC "[44m",
+      std::string(250, 'y'),
+      std::string(Line::kMax, 'z'),
+  };
   std::mt19937 random(1712);
   for (int i = 0; i < 3000; ++i) {
     std::string source = RandomSource(&random);
-    std::string line = source.substr(0, std::min(source.find('\r'), size_t{Line::kMax}));
-    Line padded(line);  // with slack past its end, as the reader gives
-    for (bool ansi : {false, true}) {
-      CompileState in_room, in_line;
-      in_room.ansi_enabled = in_line.ansi_enabled = ansi;
-      char room[Line::kMax + kSlack];
-      memset(room, '#', sizeof room);
-      size_t size = 0;
-      bool built = CompileMainLineInRoom(padded, &in_room, room, &size);
-      bool one_pass = CompileLineInOnePass(padded, &in_line);
-      bool merged_after = ansi && line.find('\x1b') != std::string::npos;
-      ASSERT_EQ(built, !merged_after && one_pass) << Hex(line) << (ansi ? " /a" : "");
-      if (built)
-        ASSERT_EQ(Hex(std::string(room, size)), Hex(in_line.output_line)) << Hex(line);
-      else  // a line refused for its ESC is not looked at
-        ASSERT_EQ(in_room.include_pending, !merged_after) << Hex(line);
+    Line line(source.substr(0, source.find('\r')));  // with slack past its end, as the reader gives
+    for (const std::string& prefix : prefixes) {
+      for (bool ansi : {false, true}) {
+        auto compiled = [&](LinePass pass) {
+          CompileState state;
+          state.ansi_enabled = ansi;
+          state.pass = pass;
+          state.include_pending = true;
+          state.output_line.Assign(prefix);
+          CompileIncludedLine(line, &state);
+          return Hex(state.output_line);
+        };
+        ASSERT_EQ(compiled(LinePass::kOnePass), compiled(LinePass::kPieceByPiece))
+            << Hex(prefix) << " then " << Hex(line) << (ansi ? " /a" : "");
+      }
     }
   }
 }

@@ -42,11 +42,11 @@ size_t OrdinaryRun(const char* p, const char* end) {
   return static_cast<size_t>(q - p);
 }
 
-// Appends source text for display byte `at`; the observer hears of what does
-// not fit.
+// Appends source text for display byte `at`; the observer, if any, hears of
+// what does not fit.
 void AppendText(std::string_view text, size_t at, Line* source, DecompileObserver* observer) {
   size_t room = Line::kMax - source->size();
-  if (text.size() > room) observer->SourceCut(at, text.size() - room);
+  if (observer && text.size() > room) observer->SourceCut(at, text.size() - room);
   source->Append(text);
 }
 
@@ -54,9 +54,6 @@ void AppendText(std::string_view text, size_t at, Line* source, DecompileObserve
 
 size_t DecompileLine(std::string_view display_line, TextWriter* output,
                      DecompileObserver* observer) {
-  // The plain form below is the one an observer hears; it is the reference
-  // that the one pass is tested against.
-  if (!observer) return DecompileLineInOnePass(display_line, output);
   Line source;
   size_t pos = 0;
   const size_t size = display_line.size();
@@ -72,7 +69,7 @@ size_t DecompileLine(std::string_view display_line, TextWriter* output,
       pos += take;
       run -= take;
       if (source.size() > kLongSourceLine) {
-        observer->LineBroken(pos - 1);
+        if (observer) observer->LineBroken(pos - 1);
         output->WriteLine(source);
         source.Clear();
       }
@@ -86,7 +83,7 @@ size_t DecompileLine(std::string_view display_line, TextWriter* output,
       // by the grammar alone, which the common sequences are checked against.
       Line sequence;
       ReadEscapeSequence(display_line, &sequence, &pos);
-      observer->Code(start, pos < size ? pos + 1 : size, sequence);
+      if (observer) observer->Code(start, pos < size ? pos + 1 : size, sequence);
       AppendText(sequence, start, &source, observer);
       ++pos;
       continue;
@@ -100,7 +97,7 @@ size_t DecompileLine(std::string_view display_line, TextWriter* output,
     } else {
       text = SingleCodeText(b);
     }
-    observer->Code(start, pos < size ? pos + 1 : size, text);
+    if (observer) observer->Code(start, pos < size ? pos + 1 : size, text);
     AppendText(text, start, &source, observer);
     ++pos;
   }
@@ -118,12 +115,34 @@ void DecompileText(std::string_view display, std::string* source, std::string* c
   output.Close();
 }
 
-void DecompileLines(TextReader* input, TextWriter* output, TextSink* console) {
-  console->Write("  Parsing the input file.");
+namespace {
+
+// Decompiles each line of `input` with decompile_next(), which gives the
+// position its scan reached, and shows the progress.
+template <class DecompileNext>
+void DecompileEachLine(TextReader* input, TextSink* console, DecompileNext decompile_next) {
   while (!input->AtEnd()) {
     // The dot follows each line whose scan ends at a multiple of 5: lines of
     // 4, 9, 14 ... bytes. The dots measure lengths, not a count of lines.
-    if (DecompileNextLineInOnePass(input, output) % 5 == 0) console->Dot();
+    if (decompile_next() % 5 == 0) console->Dot();
+  }
+}
+
+}  // namespace
+
+void DecompileLines(TextReader* input, TextWriter* output, TextSink* console,
+                    DecompileObserver* observer) {
+  console->Write("  Parsing the input file.");
+  // The line pass gives the lines that the plain loop gives, but tells an
+  // observer nothing of them.
+  if (observer) {
+    DecompileEachLine(input, console, [&] {
+      std::string_view line = input->ReadLine();
+      observer->DisplayLine(line, input->dropped());
+      return DecompileLine(line, output, observer);
+    });
+  } else {
+    DecompileEachLine(input, console, [&] { return DecompileNextLineInOnePass(input, output); });
   }
   console->WriteLine("Done!");
   console->WriteLine();

@@ -1,6 +1,6 @@
 // The decompiler's line loop in one pass over a line: what DecompileLine
-// gives without an observer, with the codes of the line found sixteen bytes
-// at a time and the common escape sequences read in one step.
+// gives, with the codes of the line found sixteen bytes at a time and the
+// common escape sequences read in one step.
 #pragma once
 
 #include <cstddef>
@@ -11,19 +11,16 @@
 class TextReader;
 class TextWriter;
 
-// DecompileLine for a run without an observer: the same source lines and
-// the same position. `line` must have kSlack readable bytes past its end.
-size_t DecompileLineInOnePass(std::string_view line, TextWriter* output);
-
-// DecompileLineInOnePass of the next line of `input`, which must not be at
-// its end, as ReadLine gives it; when the reader has the line ahead of it,
-// its end is found in the same pass as its code bytes.
+// DecompileLine of the next line of `input`, which must not be at its end,
+// as ReadLine gives it: the same source lines, built in the writer's room
+// (TextWriter::LineRoom), and the same position. When the reader has the
+// line ahead of it, its end is found in the same pass as its code bytes.
 size_t DecompileNextLineInOnePass(TextReader* input, TextWriter* output);
 
 // ReadEscapeSequence for the sequences art is made of, all within the line:
 // ESC "[" and one to four parameters of one or two digits with "m", two
-// with "H", or one with "A" to "D"; or ESC "[" and a byte that is neither a
-// digit nor ";". True when the sequence at line[*pos] is one of them and
-// was read; false, with nothing changed, for any other.
-// `line` must have kSlack readable bytes past its end.
+// with "H", or one with "A" to "D" or "J"; or ESC "[" and a byte that is
+// neither a digit nor ";". True when the sequence at line[*pos] is one of
+// them and was read; false, with nothing changed, for any other. `line`
+// must have kSlack readable bytes past its end.
 bool ReadCommonSequence(std::string_view line, LineBuilder* source, size_t* pos);

@@ -54,26 +54,27 @@ TEST(DecompilerLinePass, CommonSequencesReadAsTheGrammarReadsThem) {
       }
     }
   }
-  // Colours of one to four parameters, GOTOXY and the four moves, in each
-  // of their spellings, times the three tails; and the sequences without
-  // parameters: each body that opens with "x", " " or "$", with every final
-  // and tail, and the empty body with each final but ";" and with none
-  // before the tails that go on.
+  // Colours of one to four parameters, GOTOXY, the four moves and the
+  // clear of the screen, in each of their spellings, times the three tails;
+  // and the sequences without parameters: each body that opens with "x", " "
+  // or "$", with every final and tail, and the empty body with each final
+  // but ";" and with none before the tails that go on.
   const size_t kBare =
       3 * (1 + 9 + 81 + 729) * std::size(finals) * 3 + (std::size(finals) - 2) * 3 + 2;
-  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 4 * 4) + kBare);
+  EXPECT_EQ(read, 3u * (2 * (4 + 16 + 64 + 256) + 2 * 16 + 5 * 4) + kBare);
 }
 
 // Each number of one or two digits, "7" also as "07", in each place of
-// colour sequences of one to four parameters, of GOTOXY and of the four
-// moves: the one pass reads it as the grammar does.
+// colour sequences of one to four parameters, of GOTOXY, of the four moves
+// and of the clear of the screen: the one pass reads it as the grammar
+// does.
 TEST(DecompilerLinePass, EveryNumberInEveryPlaceReadsAsTheGrammarReadsIt) {
   const struct {
     const char* before;
     const char* after;
     std::vector<const char*> finals;
   } kPlaces[] = {
-      {"", "", {"m", "M", "A", "B", "C", "D", "a", "b", "c", "d"}},
+      {"", "", {"m", "M", "A", "B", "C", "D", "a", "b", "c", "d", "J", "j"}},
       {"1;", "", {"m", "M", "H", "h"}},
       {"", ";0;1", {"m", "M"}},
       {"0;44;", ";30", {"m", "M"}},
@@ -102,28 +103,31 @@ TEST(DecompilerLinePass, EveryNumberInEveryPlaceReadsAsTheGrammarReadsIt) {
 
 namespace {
 
-// Hears nothing; with it, DecompileLine runs its plain loop.
-class Silent : public DecompileObserver {
- public:
-  void Code(size_t, size_t, std::string_view) override {}
-  void SourceCut(size_t, size_t) override {}
-  void LineBroken(size_t) override {}
-};
-
-struct Decompiled {
+// A whole text through the line loop, each line found in one pass with its
+// code bytes or read with ReadLine and decompiled by the plain loop: the
+// source and the position each line reached.
+struct WholeRun {
   std::string source;
-  size_t reached;
+  std::vector<size_t> reached;
 };
 
-Decompiled Decompile(const Line& line, bool plain) {
-  Decompiled result;
+WholeRun DecompileWhole(TextReader* input, bool one_pass) {
+  WholeRun run;
   TextWriter output;
-  output.OpenMemory(&result.source);
-  Silent silent;
-  result.reached =
-      plain ? DecompileLine(line, &output, &silent) : DecompileLineInOnePass(line, &output);
+  output.OpenMemory(&run.source);
+  while (!input->AtEnd()) {
+    run.reached.push_back(one_pass ? DecompileNextLineInOnePass(input, &output)
+                                   : DecompileLine(input->ReadLine(), &output));
+  }
   output.Close();
-  return result;
+  return run;
+}
+
+// The same for a text in memory.
+WholeRun DecompileWhole(std::string_view text, bool one_pass) {
+  TextReader input;
+  input.OpenMemory(text);
+  return DecompileWhole(&input, one_pass);
 }
 
 // Display lines made of what the one pass treats each in its own way:
@@ -167,7 +171,7 @@ std::string RandomDisplayLine(std::mt19937* random) {
       "\x00",
       "\t",
       "\n",
-      "\x1a",
+      "\x19",
       "\x1c",
       "\x08",
       "text",
@@ -182,25 +186,26 @@ std::string RandomDisplayLine(std::mt19937* random) {
 
 }  // namespace
 
-// The one pass gives the source lines and the position that DecompileLine's
-// plain loop gives.
+// The one pass gives the source lines and the position that the plain loop
+// gives.
 TEST(DecompilerLinePass, GivesWhatThePlainLoopGives) {
   std::mt19937 random(20261220);
   for (int i = 0; i < 20000; ++i) {
-    Line line(RandomDisplayLine(&random));
-    Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
+    const std::string line = RandomDisplayLine(&random);
+    WholeRun fast = DecompileWhole(line, true), plain = DecompileWhole(line, false);
     ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
     ASSERT_EQ(fast.reached, plain.reached) << Hex(line);
   }
 }
 
 // Each byte after Ctrl-F and Ctrl-K, the one pass's letter texts among
-// them, as the plain loop reads it.
+// them, as the plain loop reads it; a CR or a Ctrl-Z there ends the line
+// before it, and the code stays as it is.
 TEST(DecompilerLinePass, EveryByteAfterALetterCodeAsThePlainLoop) {
   for (char code : {kCtrlF, kCtrlK}) {
     for (int letter = 0; letter < 256; ++letter) {
-      Line line(std::string{'x', code, static_cast<char>(letter), 'y'});
-      Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
+      const std::string line{'x', code, static_cast<char>(letter), 'y'};
+      WholeRun fast = DecompileWhole(line, true), plain = DecompileWhole(line, false);
       EXPECT_EQ(Hex(fast.source), Hex(plain.source)) << Hex(line);
       EXPECT_EQ(fast.reached, plain.reached) << Hex(line);
     }
@@ -210,43 +215,12 @@ TEST(DecompilerLinePass, EveryByteAfterALetterCodeAsThePlainLoop) {
 TEST(DecompilerLinePass, RealArtLineByLine) {
   REAL_ART_FILES_OR_SKIP(files);
   for (const std::string& path : files) {
-    TextReader input;
     std::string art = ReadFileBytes(path);
-    input.OpenMemory(art);
-    Line line;
-    while (!input.AtEnd()) {
-      input.ReadLine(&line);
-      Decompiled fast = Decompile(line, false), plain = Decompile(line, true);
-      ASSERT_EQ(Hex(fast.source), Hex(plain.source)) << path << " " << Hex(line);
-      ASSERT_EQ(fast.reached, plain.reached) << path << " " << Hex(line);
-    }
+    WholeRun fast = DecompileWhole(art, true), plain = DecompileWhole(art, false);
+    ASSERT_TRUE(fast.source == plain.source) << path;
+    ASSERT_EQ(fast.reached, plain.reached) << path;
   }
 }
-
-namespace {
-
-// A whole text through the line loop, each line found in one pass with its
-// code bytes or read with ReadLine and decompiled by the plain loop: the
-// source and the position each line reached.
-struct WholeRun {
-  std::string source;
-  std::vector<size_t> reached;
-};
-
-WholeRun DecompileWhole(TextReader* input, bool next_in_one_pass) {
-  WholeRun run;
-  TextWriter output;
-  output.OpenMemory(&run.source);
-  Silent silent;
-  while (!input->AtEnd()) {
-    run.reached.push_back(next_in_one_pass ? DecompileNextLineInOnePass(input, &output)
-                                           : DecompileLine(input->ReadLine(), &output, &silent));
-  }
-  output.Close();
-  return run;
-}
-
-}  // namespace
 
 // Lines of every length about the sixteen-byte steps and the line's maximum,
 // ended by CR, CR LF or the end of the data, with LFs in them and a Ctrl-Z
@@ -264,8 +238,6 @@ TEST(DecompilerLinePass, ALineFoundInOnePassIsTheLineReadLineGives) {
     while (text.size() < 3 * kTextBufferSize) {
       size_t length = random() % 3 == 0 ? random() % 320 : kLengths[random() % std::size(kLengths)];
       std::string line = RandomDisplayLine(&random);
-      for (char& c : line)
-        if (c == kCtrlZ) c = 'z';
       while (line.size() < length) line += random() % 2 ? "x" : ESC "[1;31m";
       text += line.substr(0, length);
       text += random() % 4 == 0 ? "\r" : "\r\n";

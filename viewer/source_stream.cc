@@ -43,9 +43,6 @@ void CompileSource(int fd, const std::string& path, bool ansi, TextSink* sink,
   state.output = &output;
   state.console = &no_console;
   state.observer = &listener;
-  while ((!go_on || *go_on) && !input.AtEnd()) {
-    CompileNextLine(&input, &state);
-    output.WriteLine(state.output_line);
-  }
+  while ((!go_on || *go_on) && !input.AtEnd()) output.EndLine(CompileNextLine(&input, &state));
   output.Close();
 }
