@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 // Wider than any screen a viewer could show; a bigger number is a field
 // some tool left unset or filled with something else.
@@ -180,7 +179,7 @@ SauceStatus ReadSauce(std::string_view tail, uint64_t file_size, SauceRecord* re
   if (tail.size() < kSauceRecordSize) return SauceStatus::kNoRecord;
   size_t record_at = tail.size() - kSauceRecordSize;
   std::string_view bytes = tail.substr(record_at);
-  if (!bytes.starts_with(kRecordId)) return SauceStatus::kNoRecord;
+  if (!bytes.starts_with(kSauceId)) return SauceStatus::kNoRecord;
 
   SauceRecord r;
   r.title = TrimmedText(bytes.substr(kTitleAt, kTitleSize));

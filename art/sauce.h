@@ -3,13 +3,13 @@
 // file's tail.
 //
 // A file with a record ends: the art, an EOF byte (Ctrl-Z), an optional
-// comment block ("COMNT" and 64-byte lines), the record ("SAUCE00" and its
+// comment block ("COMNT" and 64-byte lines), the record (kSauceId and its
 // fields). Only the record's own bytes decide what it says: its FileSize is
 // often wrong and is reported, never trusted; where the art ends comes from
 // where the record and its comments lie.
 //
 // What the reader makes of a record that does not hold together:
-// - Fewer than 128 bytes, or no "SAUCE00" at the start of the last 128: no
+// - Fewer than 128 bytes, or no kSauceId at the start of the last 128: no
 //   record. A record cut short is therefore no record: its bytes are art.
 // - A comment count with no "COMNT" where the count puts it: the count is
 //   wrong, the rest is sound. The record is kept, without comments;
@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+// The bytes that open a record.
+constexpr std::string_view kSauceId = "SAUCE00";
 constexpr size_t kSauceRecordSize = 128;
 constexpr size_t kSauceCommentLineSize = 64;
 constexpr size_t kSauceMaxComments = 255;
