@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "display_checks.h"
+#include "art_import/display_checks.h"
 #include "test_helpers.h"
 #include "vocab/colours.h"
 #include "vocab/keyword_table.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "art_import/display_checks.h"
 #include "art_import/display_writer.h"
-#include "display_checks.h"
 #include "vocab/keyword_table.h"
 
 namespace {

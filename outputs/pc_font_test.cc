@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "image_helpers.h"
+#include "outputs/image_test_helpers.h"
 #include "test_helpers.h"
 
 namespace {

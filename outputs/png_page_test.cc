@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image_helpers.h"
+#include "outputs/image_test_helpers.h"
 #include "screen/caller_profile.h"
 #include "screen/player.h"
 #include "test_helpers.h"

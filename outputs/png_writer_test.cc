@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "image_helpers.h"
+#include "outputs/image_test_helpers.h"
 #include "test_helpers.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "art/sauce.h"
-#include "display_checks.h"
+#include "art_import/display_checks.h"
 #include "e2e/run_program.h"
 #include "test_helpers.h"
 

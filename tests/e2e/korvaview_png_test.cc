@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e/run_program.h"
-#include "image_helpers.h"
+#include "outputs/image_test_helpers.h"
 #include "screen/screen.h"
 #include "test_helpers.h"
 #include "vocab/colours.h"
