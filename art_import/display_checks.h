@@ -1,6 +1,7 @@
-// For the tests of art brought in: what a display file written by korvaview --ans must hold,
-// whatever it was written from: checks that the tests and the view fuzzer share. Each gives the
-// first problem it finds as text, empty when there is none.
+// For the tests of art brought in: what a display file written by korvaview
+// --ans must hold, whatever it was written from; checks that the tests and
+// the write fuzzer share. Each gives the first problem it finds as text,
+// empty when there is none.
 #pragma once
 
 #include <string>
