@@ -172,7 +172,7 @@ TEST(IoFailure, EachFailureReachesTheHandlerAndReadsAsBothKindsOfProgramSayIt) {
   }
 }
 
-// The DOS programs' handler ends the process with the error's own number;
+// The DOS-style programs' handler ends the process with the error's own number;
 // the tools' is tested with their messages.
 TEST(IoFailureDeathTest, TheRunTimeErrorEndsTheRunWithItsNumber) {
   IoFailure failure;

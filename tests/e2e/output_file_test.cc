@@ -52,7 +52,7 @@ RunResult Write(const Writer& w, const std::string& output, const std::string& d
 }
 
 // The failure of creating the output: "Runtime error N at CreateFile." and
-// status N from the DOS programs, a line on standard error and status 2
+// status N from the DOS-style programs, a line on standard error and status 2
 // from korvaview.
 void ExpectCreateFailed(const Writer& w, const RunResult& r, int code, const std::string& output,
                         const std::string& reason, const std::string& what) {
@@ -225,7 +225,7 @@ TEST(OutputFile, ADanglingLinkGetsItsFileThroughATemporaryFile) {
 // A name under which no file can be made ends the run when the output is
 // created, before any work, and leaves no temporary file anywhere: one too
 // long for a path, an empty one, and one that holds a NUL byte, which only
-// the dialogue of the DOS programs can take.
+// the dialogue of the DOS-style programs can take.
 TEST(OutputFile, ANameThatCannotBeMadeFailsBeforeAnyWork) {
   struct Case {
     const char* what;
