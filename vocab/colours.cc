@@ -21,10 +21,11 @@ void AppendSgr(const TextColours& colours, bool reset, std::string* out) {
   *out += std::to_string(f < 8 ? kSgrForeground + f : kSgrBrightForeground + f - 8);
   *out += ';';
   *out += std::to_string(b < 8 ? kSgrBackground + b : kSgrBrightBackground + b - 8);
-  for (int attribute : {colours.blink ? kSgrBlink : -1, colours.reverse ? kSgrReverse : -1}) {
-    if (attribute < 0) continue;
+  auto parameter = [out](int p) {
     *out += ';';
-    *out += std::to_string(attribute);
-  }
+    *out += std::to_string(p);
+  };
+  if (colours.blink) parameter(kSgrBlink);
+  if (colours.reverse) parameter(kSgrReverse);
   *out += 'm';
 }
