@@ -2,9 +2,11 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,55 @@ TEST_F(FileSystemTest, CreatingFindsAnExistingEntryOrMakesAnUpperCaseName) {
   ASSERT_EQ(mkdir("folder", 0755), 0);
   EXPECT_FALSE(CreateOutputFile("FOLDER", &fd, &error));
   EXPECT_EQ(error, EISDIR);
+}
+
+// A name that no output can have fails as creating it fails, with the
+// errno value that says what is wrong, and leaves nothing behind.
+TEST_F(FileSystemTest, CreatingSaysWhyAnOutputCannotBeMade) {
+  dir_.Write("menu.ans", "old");
+  ASSERT_EQ(mkdir("folder", 0755), 0);
+  ASSERT_EQ(symlink("folder/new.ans", "dangling.ans"), 0);
+  ASSERT_EQ(symlink("dangling.ans", "chained.ans"), 0);
+  ASSERT_EQ(symlink("loop.ans", "loop.ans"), 0);
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"NOWHERE/X", ENOENT},
+      // A file where a directory should be is not one, as open() says.
+      {"MENU.ANS/", ENOTDIR},
+      {"menu.ans/new.ans", ENOTDIR},
+      {"FOLDER/", EISDIR},
+      // A link to no file is not followed to make one.
+      {"DANGLING.ANS", EEXIST},
+      {"chained.ans", EEXIST},
+      {"loop.ans", ELOOP},
+  };
+  for (const auto& c : cases) {
+    int fd, error = 0;
+    EXPECT_FALSE(CreateOutputFile(c.name, &fd, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name << ": " << strerror(error);
+  }
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"chained.ans", "dangling.ans", "folder",
+                                                   "loop.ans", "menu.ans"}));
+  EXPECT_EQ(dir_.List("folder"), std::vector<std::string>{});
+  EXPECT_EQ(dir_.Read("menu.ans"), "old");
+}
+
+// What the run writes, by identity, so that it never reads it: the file
+// replaced and the temporary file written.
+TEST_F(FileSystemTest, TheOutputsIdsAreTheReplacedFileAndTheWrittenOne) {
+  dir_.Write("menu.ans", "old");
+  FileId old = FindFileId("menu.ans");
+  int fd, error;
+  ASSERT_TRUE(CreateOutputFile("MENU.ANS", &fd, &error));
+  std::array<FileId, 2> ids = RunOutputIds();
+  EXPECT_EQ(ids[0], old);
+  EXPECT_EQ(ids[1], DescriptorFileId(fd));
+  EXPECT_FALSE(ids[1] == old);
+  close(fd);
+  CommitOutputFile();
+  EXPECT_EQ(FindFileId("menu.ans"), ids[1]);
 }
 
 TEST_F(FileSystemTest, AnUnfinishedOutputLeavesTheOldFileAsItWas) {

@@ -14,23 +14,42 @@
 #include "platform/file_system.h"
 #include "platform/io_failure.h"
 
+// note [links to the output]
+// A symbolic link as the output is followed only to a file that exists, as
+// the system follows it: that file is replaced, and the link stays a link to
+// it. A link that leads to no file is refused (EEXIST, as open() with O_EXCL
+// refuses it) and never followed to make a file elsewhere: a link planted
+// where an output is to be made, such as a name that korvacheck suggests,
+// would otherwise have the run create a file of its choosing anywhere that
+// the user may write.
+
 namespace {
 
 // One output a run; kept where the signal handler can reach it.
 char g_temp_path[PATH_MAX + 16];
 char g_target_path[PATH_MAX];
-volatile sig_atomic_t g_pending = 0;
+// What the unfinished output is: a temporary file, renamed over the target
+// when the run ends well, or a new file made under its own name, which is
+// kept then. A failure removes either.
+enum Pending : sig_atomic_t { kNothing, kTemporary, kCreated };
+volatile sig_atomic_t g_pending = kNothing;
+// The file that the output replaces and the one that it writes.
+FileId g_replaced_id;
+FileId g_written_id;
 
 // A long file name is cut in the temporary name, which must stay a name the
 // file system takes.
 constexpr size_t kMaxTempBase = 200;
 
 // An existing file is opened without O_CREAT: in a sticky directory that
-// flag would refuse another user's file that this user may write. Opening
-// does not block, so that a FIFO without a reader fails (ENXIO) instead of
-// waiting for ever; writing then waits as it should.
+// flag would refuse another user's file that this user may write. A new one
+// is made with O_EXCL, which follows no symbolic link put in its place since
+// the name was looked at. Opening does not block, so that a FIFO without a
+// reader fails (ENXIO) instead of waiting for ever; writing then waits as it
+// should.
 bool OpenDirectly(const char* path, bool exists, int* fd, int* error) {
-  int f = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | (exists ? 0 : O_CREAT), 0666);
+  int f = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | (exists ? 0 : O_CREAT | O_EXCL),
+               0666);
   int flags = f < 0 ? -1 : fcntl(f, F_GETFL);
   if (flags < 0 || fcntl(f, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     *error = errno;
@@ -48,31 +67,33 @@ size_t TargetDirLength() {
   return slash ? static_cast<size_t>(slash - g_target_path) + 1 : 0;
 }
 
-// As many links in a row as the system follows.
-constexpr int kMaxLinks = 40;
-
-// The path to rename over: a symbolic link stays a link to the new file. A
-// link to a file that does not exist yet leads, through any further links,
-// to the name under which that file is made.
-bool FindTarget(const char* path, bool exists) {
-  if (exists) return realpath(path, g_target_path) != nullptr;
-  size_t n = strlen(path);
-  if (n >= sizeof g_target_path) return false;
-  memcpy(g_target_path, path, n + 1);
-  for (int links = 0; links < kMaxLinks; ++links) {
-    struct stat st;
-    if (lstat(g_target_path, &st) != 0) return errno == ENOENT;
-    if (!S_ISLNK(st.st_mode)) return false;
-    char to[PATH_MAX];
-    ssize_t len = readlink(g_target_path, to, sizeof to);
-    if (len <= 0 || static_cast<size_t>(len) == sizeof to) return false;
-    // A relative link is read from the link's own directory.
-    size_t dir_len = to[0] == '/' ? 0 : TargetDirLength();
-    if (dir_len + static_cast<size_t>(len) >= sizeof g_target_path) return false;
-    memcpy(g_target_path + dir_len, to, static_cast<size_t>(len));
-    g_target_path[dir_len + static_cast<size_t>(len)] = '\0';
-  }
+// Whether the entry `path`, which stat() could not follow, is there at all;
+// false, with the errno value, when it is and cannot be written. See note
+// [links to the output].
+bool EntryIsMissing(const char* path, int stat_error, int* error) {
+  struct stat st;
+  if (stat_error == ENOENT && lstat(path, &st) != 0 && errno == ENOENT) return true;
+  // A link that leads to no file is refused as O_EXCL refuses it.
+  *error = stat_error == ENOENT ? EEXIST : stat_error;
   return false;
+}
+
+// The path to rename over: a symbolic link stays a link to the new file,
+// which replaces the file `st` that the system follows the link to. False
+// when there is none to be had, or the links changed since.
+bool FindTarget(const char* path, bool exists, const struct stat& st) {
+  if (!exists) {
+    size_t n = strlen(path);
+    if (n >= sizeof g_target_path) return false;
+    memcpy(g_target_path, path, n + 1);
+    return true;
+  }
+  // realpath() reads each link itself, where the system may refuse to
+  // follow one (a link of another user's in a sticky directory): the file it
+  // finds must be the one that stat() reached.
+  struct stat target;
+  return realpath(path, g_target_path) != nullptr && stat(g_target_path, &target) == 0 &&
+         target.st_dev == st.st_dev && target.st_ino == st.st_ino;
 }
 
 // The status of the target's directory, where the temporary file is made;
@@ -119,6 +140,31 @@ class OutputDiscarder : public CleanupHook {
 };
 OutputDiscarder g_output_discarder;
 
+// The output `f`, created under the name `path` (a temporary file when
+// `pending` is kTemporary), replacing the file `replaced`.
+bool OutputOpened(int f, const char* path, Pending pending, const FileId& replaced, int* fd) {
+  g_replaced_id = replaced;
+  g_written_id = DescriptorFileId(f);
+  if (pending == kCreated) {
+    size_t n = strlen(path);
+    if (n >= sizeof g_temp_path) n = sizeof g_temp_path - 1;
+    memcpy(g_temp_path, path, n);
+    g_temp_path[n] = '\0';
+    AddCleanupHook(&g_output_discarder);
+  }
+  g_pending = pending;
+  *fd = f;
+  return true;
+}
+
+// Opens the output `path` in place; a new file is removed again when the
+// run fails.
+bool OpenInPlace(const char* path, bool exists, const FileId& replaced, int* fd, int* error) {
+  int f;
+  if (!OpenDirectly(path, exists, &f, error)) return false;
+  return OutputOpened(f, path, exists ? kNothing : kCreated, replaced, fd);
+}
+
 mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -143,13 +189,14 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
     *error = ENOENT;
     return false;
   }
-  // A name found that leads nowhere is a link to a file still to be made.
   struct stat st;
-  bool exists = found == Lookup::kFound && stat(path, &st) == 0;
+  bool exists = stat(path, &st) == 0;
+  if (!exists && !EntryIsMissing(path, errno, error)) return false;
+  FileId replaced = exists ? FindFileId(path) : FileId();
   if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1))
-    return OpenDirectly(path, exists, fd, error);
-  if (!FindTarget(path, exists) || !MakeTempTemplate())
-    return OpenDirectly(path, exists, fd, error);
+    return OpenInPlace(path, exists, replaced, fd, error);
+  if (!FindTarget(path, exists, st) || !MakeTempTemplate())
+    return OpenInPlace(path, exists, replaced, fd, error);
   struct stat dir;
   if (!StatTargetDirectory(&dir, error)) return false;
   if (exists) {
@@ -159,14 +206,13 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
       *error = errno;
       return false;
     }
-    if (!MayRenameOver(st, dir)) return OpenDirectly(path, exists, fd, error);
+    if (!MayRenameOver(st, dir)) return OpenInPlace(path, exists, replaced, fd, error);
   }
   AddCleanupHook(&g_output_discarder);
   int f = mkostemp(g_temp_path, O_CLOEXEC);
   // A directory that takes no new file may still hold a file that can be
   // written: that one is written in place.
-  if (f < 0) return OpenDirectly(path, exists, fd, error);
-  g_pending = 1;
+  if (f < 0) return OpenInPlace(path, exists, replaced, fd, error);
   if (exists) {
     // Keeping the owner works only for the owner or root; the mode always.
     int ignored = fchown(f, st.st_uid, st.st_gid);
@@ -175,21 +221,41 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
   } else {
     fchmod(f, NewFileMode());
   }
-  *fd = f;
-  return true;
+  return OutputOpened(f, g_temp_path, kTemporary, replaced, fd);
 }
 
 void CommitOutputFile() {
-  if (!g_pending) return;
-  if (rename(g_temp_path, g_target_path) != 0)
+  if (g_pending == kTemporary && rename(g_temp_path, g_target_path) != 0)
     IoFailed(errno, IoDirection::kWrite, "CloseFile", g_target_path);
-  g_pending = 0;
+  g_pending = kNothing;
 }
 
-bool OutputIsTemporary() { return g_pending != 0; }
+bool OutputIsTemporary() { return g_pending == kTemporary; }
 
-void DiscardOutputFile() {
-  if (!g_pending) return;
-  g_pending = 0;
+bool DiscardOutputFile() {
+  if (g_pending == kNothing) return false;
+  g_pending = kNothing;
   unlink(g_temp_path);
+  return true;
+}
+
+bool OutputIsATerminal(std::string_view name) {
+  char path[kMaxPath];
+  struct stat st;
+  if (name.size() >= kMaxPath || FindDosPath(name, path) != Lookup::kFound ||
+      stat(path, &st) != 0 || !S_ISCHR(st.st_mode))
+    return false;
+  // Only the terminal itself can tell; the run opens it to write anyway.
+  int f = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (f < 0) return false;
+  bool terminal = isatty(f);
+  close(f);
+  return terminal;
+}
+
+std::array<FileId, 2> RunOutputIds() {
+  if (g_written_id.valid) return {g_replaced_id, g_written_id};
+  struct stat st;
+  if (fstat(1, &st) == 0 && S_ISREG(st.st_mode)) return {DescriptorFileId(1), FileId()};
+  return {};
 }

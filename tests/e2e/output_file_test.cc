@@ -195,30 +195,43 @@ TEST(OutputFile, AFifoIsWrittenWhenReadAndRefusedWithoutAReader) {
   }
 }
 
-// A symbolic link to a file that does not exist yet: the file is made
-// through a temporary file in its own directory, so that a failed run leaves
-// nothing there, and the link stays a link to it.
-TEST(OutputFile, ADanglingLinkGetsItsFileThroughATemporaryFile) {
-  const std::string input = LongInput();
+// A symbolic link that leads to no file is refused before any work, as
+// open() with O_EXCL refuses it, whether it leads into a directory that
+// exists, to an absolute path elsewhere or through another link: the run
+// never makes a file where a link planted in its way points. A link to a
+// file that exists is followed, and that file replaced.
+TEST(OutputFile, ALinkIsFollowedOnlyToAFileThatExists) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, where it points
+  } cases[] = {
+      {"into a directory", {{"LINK.ANS", "REAL/NEW.ANS"}}},
+      {"an absolute path", {{"LINK.ANS", "@/REAL/NEW.ANS"}}},
+      {"through a second link", {{"LINK.ANS", "NEXT.ANS"}, {"NEXT.ANS", "REAL/NEW.ANS"}}},
+  };
   for (const Writer& w : kWriters) {
-    TempDir dir;
-    dir.Write("in.txt", input);
-    ASSERT_EQ(mkdir((dir / "REAL").c_str(), 0755), 0);
-    ASSERT_EQ(symlink("REAL/NEW.ANS", (dir / "LINK.ANS").c_str()), 0);
-    // A disk that fills after the first 64 KiB buffer is written.
-    RunLimits limits;
-    limits.file_size = 100000;
-    RunResult r = Write(w, "LINK.ANS", dir.path(), limits);
-    EXPECT_EQ(r.status, w.exe == KORVAVIEW_PATH ? 2 : 101) << w.name << "\n" << r.out << r.err;
-    EXPECT_EQ(dir.List("REAL"), std::vector<std::string>{}) << w.name;
+    for (const auto& c : cases) {
+      TempDir dir;
+      dir.Write("in.txt", kInput);
+      ASSERT_EQ(mkdir((dir / "REAL").c_str(), 0755), 0);
+      for (const auto& [name, to] : c.links) {
+        std::string target = to[0] == '@' ? dir.path() + to.substr(1) : to;
+        ASSERT_EQ(symlink(target.c_str(), (dir / name).c_str()), 0);
+      }
+      RunResult r = Write(w, "LINK.ANS", dir.path());
+      ExpectCreateFailed(w, r, 5, "LINK.ANS", "File exists", c.what);
+      EXPECT_EQ(dir.List("REAL"), std::vector<std::string>{}) << w.name << ", " << c.what;
+      EXPECT_EQ(dir.List().size(), c.links.size() + 2) << w.name << ", " << c.what;
 
-    ASSERT_EQ(Write(w, "REF.OUT", dir.path()).status, 0) << w.name;
-    r = Write(w, "LINK.ANS", dir.path());
-    EXPECT_EQ(r.status, 0) << w.name << "\n" << r.out << r.err;
-    EXPECT_EQ(dir.List("REAL"), std::vector<std::string>{"NEW.ANS"}) << w.name;
-    std::error_code error;
-    EXPECT_EQ(std::filesystem::read_symlink(dir / "LINK.ANS", error), "REAL/NEW.ANS") << w.name;
-    EXPECT_TRUE(dir.Read("REAL/NEW.ANS") == dir.Read("REF.OUT")) << w.name;
+      dir.Write("REAL/NEW.ANS", "old");
+      ASSERT_EQ(Write(w, "REF.OUT", dir.path()).status, 0) << w.name;
+      r = Write(w, "LINK.ANS", dir.path());
+      EXPECT_EQ(r.status, 0) << w.name << ", " << c.what << "\n" << r.out << r.err;
+      EXPECT_EQ(dir.List("REAL"), std::vector<std::string>{"NEW.ANS"}) << w.name << ", " << c.what;
+      std::error_code error;
+      EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.ANS", error)) << w.name << ", " << c.what;
+      EXPECT_TRUE(dir.Read("REAL/NEW.ANS") == dir.Read("REF.OUT")) << w.name << ", " << c.what;
+    }
   }
 }
 
