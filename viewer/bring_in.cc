@@ -67,11 +67,7 @@ int BringIn(const PreviewOptions& options, ToolMessages* messages) {
     return 2;
   }
   const std::string& path = options.files[0];
-  std::string replaced;
-  if (OutputWouldReplaceAnInput(options.output, options.files, &replaced)) {
-    messages->SayAbout(options.output, replaced);
-    return 2;
-  }
+  if (!OutputReplacesNoFileRead(options, "", messages)) return 2;
   InputFile input;
   std::string error;
   if (!input.Open(path, !options.source && options.sauce, &error)) {

@@ -2,6 +2,7 @@
 // and said through the tool's messages:
 //
 //   korvaview: news.src: include file 'menu.inc' not found
+//   korvaview: news.src: include file 'page.txt' is the output; it is not read
 //   korvaview: art.ans: SAUCE record: width 0; the record is not used
 #pragma once
 
@@ -19,6 +20,8 @@ class FileNotices : public MissingIncludes {
   FileNotices(ToolMessages* messages, const std::string& path) : messages_(messages), path_(path) {}
 
   void IncludeNotFound(std::string_view name) override;
+  // Ends the run, with status 2: its output is refused.
+  void IncludeIsTheOutput(std::string_view name) override;
 
   // The SAUCE record of `input`, when it has one that holds together; a
   // broken one is told, and not used.

@@ -306,20 +306,15 @@ bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* o
 int Preview(const PreviewOptions& asked, Console* console, ToolMessages* messages) {
   PreviewOptions options = asked;
   if (options.info) return ListRecords(options, messages);
+  bool to_terminal = !options.output && console->output_to_terminal();
+  if (!OutputSuitsTheFormat(options, to_terminal, messages)) return 2;
   if (options.format == PreviewFormat::kAns || options.format == PreviewFormat::kSrc)
     return BringIn(options, messages);
-  bool to_terminal = !options.output && console->output_to_terminal();
   if (options.format == PreviewFormat::kDefault)
     options.format = to_terminal ? PreviewFormat::kTerminal : PreviewFormat::kText;
-  if (options.format == PreviewFormat::kPng && to_terminal) {
-    messages->Say("--png writes an image, not for a terminal: give -o FILE");
-    return 2;
-  }
-  std::string replaced;
-  if (OutputWouldReplaceAnInput(options.output, options.files, &replaced)) {
-    messages->SayAbout(options.output, replaced);
-    return 2;
-  }
+  bool in_font = options.format == PreviewFormat::kPng || options.format == PreviewFormat::kHtml;
+  const char* font = in_font && options.font_file ? options.font_file : "";
+  if (!OutputReplacesNoFileRead(options, font, messages)) return 2;
   Outputs outputs(messages, console, options.format == PreviewFormat::kTerminal && !options.output);
   if (options.format == PreviewFormat::kPng || options.format == PreviewFormat::kHtml) {
     std::string error;
@@ -351,6 +346,9 @@ int Preview(const PreviewOptions& asked, Console* console, ToolMessages* message
     outputs.presenter->Finish();
   }
   outputs.FinishConsole();
+  // A failed run leaves the old output file as it was, and makes no new one;
+  // an output written in place gets the rest, as standard output does.
+  if (!shown && DiscardOutputFile()) return 2;
   outputs.page.Close();
   return shown ? 0 : 2;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <string_view>
 
 #include "base/text_sink.h"
@@ -9,20 +10,28 @@
 #include "compiler/compile_observer.h"
 #include "compiler/compile_state.h"
 #include "platform/file_system.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 
 namespace {
 
-// Hears of include files that KORVA would not find, as it would.
+// Hears of include files that KORVA would not find, as it would, and of
+// those that the file system did not read because they are the output.
 class IncludeListener : public CompileObserver {
  public:
-  explicit IncludeListener(MissingIncludes* missing) : missing_(missing) {}
+  IncludeListener(MissingIncludes* missing, const std::array<FileId, 2>& outputs)
+      : missing_(missing), outputs_(outputs) {}
   void IncludeBegins(std::string_view name, bool found) override {
-    if (!found) missing_->IncludeNotFound(name);
+    if (found) return;
+    FileId id = FindFileId(name);
+    for (const FileId& output : outputs_)
+      if (id == output) return missing_->IncludeIsTheOutput(name);
+    missing_->IncludeNotFound(name);
   }
 
  private:
   MissingIncludes* missing_;
+  const std::array<FileId, 2>& outputs_;
 };
 
 }  // namespace
@@ -35,8 +44,10 @@ void CompileSource(int fd, const std::string& path, bool ansi, TextSink* sink,
   TextWriter output;
   output.OpenSink(sink);
   StringSink no_console(nullptr);
-  IncludeListener listener(missing);
+  std::array<FileId, 2> outputs = RunOutputIds();
+  IncludeListener listener(missing, outputs);
   DiskFileSystem files;
+  for (const FileId& id : outputs) files.Exclude(id);
   CompileState state;
   state.ansi_enabled = ansi;
   state.files = &files;

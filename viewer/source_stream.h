@@ -1,7 +1,8 @@
 // A source file compiled as KORVA compiles it, line by line, with its
 // display bytes handed on as they are written, so that a source of any
 // length takes little memory. Include files are found as KORVA finds them;
-// one that is not found is told to the caller.
+// one that is not found is told to the caller, and so is one that is the
+// run's output, which is never read.
 #pragma once
 
 #include <string>
@@ -9,11 +10,15 @@
 
 class TextSink;
 
-// Hears of the include files that KORVA would not find, as the compile
-// meets them.
+// Hears of the include files that are not read, as the compile meets them.
 class MissingIncludes {
  public:
+  // KORVA would not find it.
   virtual void IncludeNotFound(std::string_view name) = 0;
+  // It is the file that the run writes (see RunOutputIds): read, it would
+  // be what the run wrote so far, and would grow as it is read. The run
+  // cannot go on.
+  virtual void IncludeIsTheOutput(std::string_view name) = 0;
 
  protected:
   ~MissingIncludes() = default;
