@@ -6,14 +6,35 @@
 
 namespace {
 
-// `name` as one word of a shell's command line.
+// `name` as one word of a shell's command line that names that file and
+// nothing else: as it is when it holds only plain bytes, else in single
+// quotes (a quote as '\''), or, when it holds a byte that the note could not
+// print as it is (a control byte, a byte of no UTF-8), in $'...' with each
+// byte outside printable ASCII as \xNN. A name that begins with "-" gets
+// "./" before it, so that it is no option, nor, "-" alone, standard input
+// for korvaview.
 std::string ShellWord(std::string_view name) {
-  bool plain = !name.empty();
-  for (char c : name)
+  std::string path = name.starts_with('-') ? "./" + std::string(name) : std::string(name);
+  bool plain = !path.empty();
+  for (char c : path)
     plain = plain && (IsDigit(c) || IsLetter(c) || c == '.' || c == '/' || c == '_' || c == '-');
-  if (plain) return std::string(name);
-  std::string word = "'";
-  for (char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  if (plain) return path;
+  if (Printable(path) == path) {
+    std::string word = "'";
+    for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string word = "$'";
+  for (char c : path) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\')
+      word += {'\\', c};
+    else if (byte >= 0x20 && byte < 0x7F)
+      word += c;
+    else
+      word += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+  }
   return word + "'";
 }
 

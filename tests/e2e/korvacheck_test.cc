@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -652,4 +653,51 @@ TEST(Korvacheck, ColoursOnATerminalOnly) {
       << session.screen();
   RunResult piped = RunProgram(kCheck, {"in"}, dir.path());
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+}
+
+// korvacheck -d suggests a command for a display file that UNKORVA loses
+// part of; pasted into a shell, it reads that file, and writes the source
+// beside it, whatever the name holds: a leading "-", quotes, spaces, a
+// command substitution, a line feed, a byte of no UTF-8.
+TEST(Korvacheck, TheBringInCommandReadsTheFileCheckedAndWritesItsSource) {
+  const struct {
+    std::string name, source;  // the file checked, the source written
+    std::string words;         // the two names in the command
+  } cases[] = {
+      {"art.ans", "art.src", "art.src art.ans"},
+      {"-o.ans", "-o.src", "./-o.src ./-o.ans"},
+      {"--info.ans", "--info.src", "./--info.src ./--info.ans"},
+      {"-", "-.src", "./-.src ./-"},
+      {"it's art", "it's art.src", "'it'\\''s art.src' 'it'\\''s art'"},
+      {"$(touch pwned).ans", "$(touch pwned).src", "'$(touch pwned).src' '$(touch pwned).ans'"},
+      {"a\nb.ans", "a\nb.src", "$'a\\x0Ab.src' $'a\\x0Ab.ans'"},
+      {"\x9b'.ans", "\x9b'.src", "$'\\x9B\\'.src' $'\\x9B\\'.ans'"},
+      {"caf\xC3\xA9 *.ans", "caf\xC3\xA9 *.src", "'caf\xC3\xA9 *.src' 'caf\xC3\xA9 *.ans'"},
+  };
+  // A sequence that UNKORVA drops.
+  const std::string art = "a" ESC "[A" CRLF;
+  const std::string path = std::filesystem::path(KORVAVIEW_PATH).parent_path().string();
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write(c.name, art);
+    RunResult check = RunProgram(kCheck, {"-d", "--", c.name}, dir.path());
+    const std::string before = "; korvaview", after = " writes a source";
+    size_t start = check.out.find(before);
+    size_t end = check.out.find(after);
+    ASSERT_NE(start, std::string::npos) << Hex(c.name) << "\n" << check.out;
+    ASSERT_NE(end, std::string::npos) << Hex(c.name) << "\n" << check.out;
+    std::string command = check.out.substr(start + 2, end - start - 2);
+    EXPECT_EQ(command, "korvaview --src -o " + c.words) << Hex(c.name);
+    // $'...' is bash's, not every sh's. What standard input holds must not
+    // be read.
+    RunResult run = RunProgram("/bin/bash", {"-c", "PATH='" + path + "':$PATH; " + command},
+                               dir.path(), "[RED]not the file" CRLF);
+    EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+    std::vector<std::string> expected = {c.name, c.source};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.List(), expected) << command;
+    RunResult source = RunProgram(KORVAVIEW_PATH, {"--src", "./" + c.name}, dir.path());
+    EXPECT_EQ(source.status, 0) << command;
+    EXPECT_TRUE(dir.Read(c.source) == source.out) << command;
+  }
 }
