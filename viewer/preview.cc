@@ -305,7 +305,12 @@ bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* o
 
 int Preview(const PreviewOptions& asked, Console* console, ToolMessages* messages) {
   PreviewOptions options = asked;
-  if (options.info) return ListRecords(options, messages);
+  if (options.info) {
+    // The records go to standard output, never into one of the files.
+    options.output = nullptr;
+    options.source = false;
+    return OutputReplacesNoFileRead(options, "", messages) ? ListRecords(options, messages) : 2;
+  }
   bool to_terminal = !options.output && console->output_to_terminal();
   if (!OutputSuitsTheFormat(options, to_terminal, messages)) return 2;
   if (options.format == PreviewFormat::kAns || options.format == PreviewFormat::kSrc)

@@ -126,8 +126,8 @@ TEST(KorvaviewOutputs, AnIncludeThatIsTheOutputIsNotRead) {
 
 // Standard output is compared with every file the run reads, as cat
 // compares it: a regular file that is an input, by any name, or the file
-// that standard input reads, is refused before anything is written. Any
-// other file takes the output.
+// that standard input reads, is refused before anything is written, also
+// for the records of --info. Any other file takes the output.
 TEST(KorvaviewOutputs, StandardOutputIsNoFileTheRunReads) {
   const struct {
     const char* command;
@@ -140,6 +140,7 @@ TEST(KorvaviewOutputs, StandardOutputIsNoFileTheRunReads) {
       {"$V FORMAT - < art.ans >> art.ans", 2, "korvaview: -: input file is output file\n"},
       {"$V FORMAT other.ans art.ans >> art.ans", 2,
        "korvaview: art.ans: input file is output file\n", true},
+      {"$V FORMAT --info art.ans >> art.ans", 2, "korvaview: art.ans: input file is output file\n"},
       {"$V FORMAT art.ans > other.ans", 0, ""},
   };
   for (const auto& c : cases) {
