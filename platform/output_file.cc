@@ -253,9 +253,12 @@ bool OutputIsATerminal(std::string_view name) {
   return terminal;
 }
 
+FileId StandardOutputFileId() {
+  struct stat st;
+  return fstat(1, &st) == 0 && S_ISREG(st.st_mode) ? DescriptorFileId(1) : FileId();
+}
+
 std::array<FileId, 2> RunOutputIds() {
   if (g_written_id.valid) return {g_replaced_id, g_written_id};
-  struct stat st;
-  if (fstat(1, &st) == 0 && S_ISREG(st.st_mode)) return {DescriptorFileId(1), FileId()};
-  return {};
+  return {StandardOutputFileId(), FileId()};
 }

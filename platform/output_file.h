@@ -41,6 +41,10 @@ bool DiscardOutputFile();
 // /dev/stdout on one.
 bool OutputIsATerminal(std::string_view name);
 
+// The regular file that standard output writes; not valid for a terminal, a
+// pipe or a device, which no read can replace.
+FileId StandardOutputFileId();
+
 // The files that the run writes, by identity, which it must never read (an
 // include of one would grow as it is read): the one that CreateOutputFile
 // replaces and the one it writes or, when the run has created no output

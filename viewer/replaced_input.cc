@@ -1,7 +1,5 @@
 #include "viewer/replaced_input.h"
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -39,13 +37,6 @@ std::vector<FileRead> FilesRead(const PreviewOptions& options, std::string_view 
 
 FileId IdOfFileRead(const FileRead& file) {
   return file.by_name ? FindFileId(file.name) : DescriptorFileId(0);
-}
-
-// The regular file that standard output writes; not valid for a terminal, a
-// pipe or a device, which no read can replace.
-FileId StandardOutputFile() {
-  struct stat st;
-  return fstat(1, &st) == 0 && S_ISREG(st.st_mode) ? DescriptorFileId(1) : FileId();
 }
 
 // What the format writes, when it is not for a terminal.
@@ -116,7 +107,7 @@ bool OutputSuitsTheFormat(const PreviewOptions& options, bool to_terminal, ToolM
 
 bool OutputReplacesNoFileRead(const PreviewOptions& options, std::string_view font,
                               ToolMessages* messages) {
-  FileId output = options.output ? FindFileId(options.output) : StandardOutputFile();
+  FileId output = options.output ? FindFileId(options.output) : StandardOutputFileId();
   for (const FileRead& file : FilesRead(options, font)) {
     bool same_name = options.output && file.by_name && file.name == options.output;
     if (!same_name && !(output == IdOfFileRead(file))) continue;
