@@ -41,7 +41,8 @@ std::string ShellWord(std::string_view name) {
 // ART.ANS gives ART.SRC, art.ans art.src, and a name without an
 // extension gets one. A source of that name may be the one the display
 // file was compiled from: the command must not write over it, and the
-// name takes a number.
+// name takes a number, as it does for any other entry of the name (a
+// symbolic link, which korvaview would not follow to no file).
 std::string SourceName(std::string_view path) {
   size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');
@@ -51,7 +52,8 @@ std::string SourceName(std::string_view path) {
   bool lower = !extension || (dot + 1 < path.size() && IsLower(path[dot + 1]));
   const char* suffix = lower ? ".src" : ".SRC";
   std::string name = stem + suffix;
-  for (int n = 2; RegularFileExists(name) || name == path; ++n)
+  char found[kMaxPath];
+  for (int n = 2; FindDosPath(name, found) == Lookup::kFound || name == path; ++n)
     name = stem + "-" + std::to_string(n) + suffix;
   return name;
 }

@@ -700,4 +700,11 @@ TEST(Korvacheck, TheBringInCommandReadsTheFileCheckedAndWritesItsSource) {
     EXPECT_EQ(source.status, 0) << command;
     EXPECT_TRUE(dir.Read(c.source) == source.out) << command;
   }
+  // A name that is there as a link to no file, which korvaview refuses to
+  // follow, is not suggested.
+  TempDir dir;
+  dir.Write("art.ans", art);
+  ASSERT_EQ(symlink("gone/planted.src", (dir / "art.src").c_str()), 0);
+  RunResult r = RunProgram(kCheck, {"-d", "art.ans"}, dir.path());
+  EXPECT_NE(r.out.find("korvaview --src -o art-2.src art.ans writes"), std::string::npos) << r.out;
 }
