@@ -19,6 +19,11 @@ std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
+// "1 column", "20 columns".
+std::string Counted(int n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 bool Declines(char key) { return key == 'q' || key == 'Q' || key == kEsc; }
 
 }  // namespace
@@ -42,16 +47,14 @@ void TerminalView::Tell(const Screen& screen) {
     return;
   told_ = {screen.columns(), screen.rows()};
   std::string line = "the terminal is ";
+  std::string columns = Counted(terminal_.columns, "column"), rows = Counted(terminal_.rows, "row");
   if (narrow && low)
-    line += std::to_string(terminal_.columns) + " columns by " + std::to_string(terminal_.rows) +
-            " rows, the caller's screen " + std::to_string(screen.columns()) + " by " +
-            std::to_string(screen.rows());
+    line += columns + " by " + rows + ", the caller's screen " + std::to_string(screen.columns()) +
+            " by " + std::to_string(screen.rows());
   else if (narrow)
-    line += std::to_string(terminal_.columns) + " columns wide, the caller's screen " +
-            std::to_string(screen.columns());
+    line += columns + " wide, the caller's screen " + std::to_string(screen.columns());
   else
-    line += std::to_string(terminal_.rows) + " rows high, the caller's screen " +
-            std::to_string(screen.rows());
+    line += rows + " high, the caller's screen " + std::to_string(screen.rows());
   notices_->WriteLine(line + ": showing what fits");
 }
 

@@ -168,6 +168,11 @@ TEST(TerminalView, OnASmallTerminalWhatFitsFromTheTopLeftAndANoticeOnce) {
       {{20, 2},
        "the terminal is 20 columns by 2 rows, the caller's screen 40 by 3: showing "
        "what fits\n"},
+      // One of a kind is said in the singular.
+      {{1, 25}, "the terminal is 1 column wide, the caller's screen 40: showing what fits\n"},
+      {{80, 1}, "the terminal is 1 row high, the caller's screen 3: showing what fits\n"},
+      {{1, 1},
+       "the terminal is 1 column by 1 row, the caller's screen 40 by 3: showing what fits\n"},
   };
   const std::string wide = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";  // all 40 columns
   for (const auto& c : cases) {
