@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/printable.h"
 #include "checker/bring_in_hint.h"
 #include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
@@ -124,7 +125,7 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
   };
   *status = 2;
   int c;
-  while ((c = getopt_long(argc, argv, "adrMhVW:f:", kOptions, nullptr)) != -1) {
+  while ((c = messages->NextOption(argc, argv, "adrMhVW:f:", kOptions)) != -1) {
     switch (c) {
       case 'a': run->options.ansi = true; break;
       case kNoAnsi: run->options.ansi = false; break;
@@ -152,7 +153,7 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
         return false;
       case 'W':
         if (TakeWarningOption(optarg, reporter)) break;
-        messages->WrongUsage("unknown warning kind '" + std::string(optarg) + "'");
+        messages->WrongUsage("unknown warning kind '" + Printable(optarg) + "'");
         return false;
       case 'f':
         if (strcmp(optarg, "caret-diagnostics") == 0 ||
@@ -160,10 +161,10 @@ bool TakeOptions(int argc, char** argv, Run* run, Reporter* reporter, TextSink* 
           reporter->ShowCarets(optarg[0] == 'c');
           break;
         }
-        messages->WrongUsage("unrecognized option '-f" + std::string(optarg) + "'");
+        messages->WrongUsage("unrecognized option '-f" + Printable(optarg) + "'");
         return false;
-      // getopt has said what is wrong.
-      default: messages->WrongUsage(); return false;
+      // NextOption has said what is wrong.
+      default: return false;
     }
   }
   if (optind == argc) {
@@ -259,7 +260,6 @@ int main(int argc, char** argv) {
   HeldWarnings warnings(out);
   messages.HandleIoFailures();
   messages.HoldOutput(&warnings);
-  messages.NameInOptionMessages(argv);
   Run run;
   int status;
   if (TakeOptions(argc, argv, &run, &reporter, out, &messages, &status))

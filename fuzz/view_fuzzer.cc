@@ -37,8 +37,8 @@ void Require(bool condition, const char* what) {
 // A terminal at which nobody types.
 class NoKeys : public KeySource {
  public:
-  bool ReadKey(char*) override { return false; }
-  bool PollKey(int, char*) override { return false; }
+  bool ReadKey(std::string*) override { return false; }
+  bool PollKey(int, std::string*) override { return false; }
   void SetInterruptText(std::string_view) override {}
 };
 

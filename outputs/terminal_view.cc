@@ -10,6 +10,9 @@ namespace {
 
 const char kEnterAlternateScreen[] = "\x1b[?1049h";
 const char kLeaveAlternateScreen[] = "\x1b[?1049l";
+// What a stop leaves the terminal with: the normal screen, in its colours,
+// for the shell.
+const char kLeaveForAStop[] = "\x1b[0m\x1b[?1049l";
 
 // The text of a row that shows nothing: what the alternate screen starts
 // with.
@@ -19,7 +22,16 @@ std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-bool Declines(char key) { return key == 'q' || key == 'Q' || key == kEsc; }
+// "1 column", "20 columns".
+std::string Counted(int n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+// Esc alone, not a key that sends an escape sequence such as an arrow,
+// which answers a prompt as any key does.
+bool Declines(const std::string& key) {
+  return key == "q" || key == "Q" || key == std::string_view(&kEsc, 1);
+}
 
 }  // namespace
 
@@ -42,16 +54,14 @@ void TerminalView::Tell(const Screen& screen) {
     return;
   told_ = {screen.columns(), screen.rows()};
   std::string line = "the terminal is ";
+  std::string columns = Counted(terminal_.columns, "column"), rows = Counted(terminal_.rows, "row");
   if (narrow && low)
-    line += std::to_string(terminal_.columns) + " columns by " + std::to_string(terminal_.rows) +
-            " rows, the caller's screen " + std::to_string(screen.columns()) + " by " +
-            std::to_string(screen.rows());
+    line += columns + " by " + rows + ", the caller's screen " + std::to_string(screen.columns()) +
+            " by " + std::to_string(screen.rows());
   else if (narrow)
-    line += std::to_string(terminal_.columns) + " columns wide, the caller's screen " +
-            std::to_string(screen.columns());
+    line += columns + " wide, the caller's screen " + std::to_string(screen.columns());
   else
-    line += std::to_string(terminal_.rows) + " rows high, the caller's screen " +
-            std::to_string(screen.rows());
+    line += rows + " high, the caller's screen " + std::to_string(screen.rows());
   notices_->WriteLine(line + ": showing what fits");
 }
 
@@ -85,12 +95,17 @@ void TerminalView::Show(const Screen& screen) {
     shown_[r] = seen_[r];
   }
   int rows = static_cast<int>(seen_.size());
-  text += CursorTo(std::min(screen.cursor_row(), rows - 1),
-                   std::min(screen.cursor_column(), width_ - 1));
+  std::string cursor = CursorTo(std::min(screen.cursor_row(), rows - 1),
+                                std::min(screen.cursor_column(), width_ - 1));
+  text += cursor;
   // Before the drawing, so that however the run ends from here on, the
   // alternate screen is left and this screen stays; and so that the drawing
   // shows only with the wait that follows, once no key typed is echoed.
   keys_->SetInterruptText(kLeaveAlternateScreen + NormalScreenText(shown_));
+  // After a stop the alternate screen is entered anew, blank.
+  std::string redraw;
+  for (size_t r = 0; r < shown_.size(); ++r) redraw += CursorTo(static_cast<int>(r), 0) + shown_[r];
+  keys_->SetStopTexts(kLeaveForAStop, kEnterAlternateScreen, redraw + cursor);
   out_->Write(text);
 }
 
@@ -111,10 +126,10 @@ bool TerminalView::Stop(const Screen& screen, StopKind kind) {
   skipping_ = false;
   pace_.Forgive();
   Show(screen);
-  char key;
+  std::string key;
   if (!keys_->ReadKey(&key)) return true;
   if (Declines(key)) return false;
-  return !(kind == StopKind::kMore && (key == 'n' || key == 'N'));
+  return !(kind == StopKind::kMore && (key == "n" || key == "N"));
 }
 
 size_t TerminalView::PaceSlice() const { return baud_ > 0 ? pace_.FrameBytes() : 0; }
@@ -122,7 +137,7 @@ size_t TerminalView::PaceSlice() const { return baud_ > 0 ? pace_.FrameBytes() :
 bool TerminalView::Arrived(const Screen& screen, size_t bytes) {
   if (skipping_ || !pace_.Carry(bytes)) return true;
   Show(screen);
-  char key;
+  std::string key;
   if (!keys_->PollKey(pace_.TakeWait(), &key)) return true;
   pace_.Forgive();
   if (Declines(key)) return false;
@@ -144,6 +159,7 @@ void TerminalView::ScreenEnds(const Screen& screen, ScreenEnd end) {
 }
 
 void TerminalView::FileEnds() {
+  keys_->SetStopTexts({}, {}, {});
   std::string text = alternate_ ? kLeaveAlternateScreen : "";
   std::string left = NormalScreenText(last_);
   any_left_ |= !left.empty();

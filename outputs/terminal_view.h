@@ -8,7 +8,10 @@
 // stands where the caller's does. When the file ends, the alternate screen
 // is left and the file's last screen is written on the normal screen, above
 // the shell's prompt, as less -X leaves its last page; a file never drawn
-// before its end is only written there. On a terminal smaller than
+// before its end is only written there. A stop (Ctrl-Z) leaves the
+// alternate screen; going on, the view enters it again and draws the screen
+// as it stood. Esc alone stops the file; an arrow, which sends ESC and more,
+// answers a prompt as any key does. On a terminal smaller than
 // the caller's screen, what fits is shown, from the top left, and a notice
 // says so once.
 #pragma once

@@ -21,15 +21,19 @@ namespace {
 // poll of a paced view, which otherwise waits out its time at once.
 class TypedKeys : public KeySource {
  public:
-  explicit TypedKeys(std::string keys, std::string polled = "")
+  // Keys of a byte each.
+  explicit TypedKeys(const std::string& keys, const std::string& polled = "")
+      : TypedKeys(Bytes(keys), Bytes(polled)) {}
+  TypedKeys(std::vector<std::string> keys, std::vector<std::string> polled)
       : keys_(std::move(keys)), polled_(std::move(polled)) {}
-  bool ReadKey(char* key) override {
+  bool ReadKey(std::string* key) override {
     ++read_;
     interrupt_at_read_ = interrupt_;
+    stop_texts_at_read_ = stop_texts_;
     drawn_since_interrupt_text_ = out_ && out_->size() > out_at_interrupt_text_;
     return Take(&keys_, key);
   }
-  bool PollKey(int timeout_ms, char* key) override {
+  bool PollKey(int timeout_ms, std::string* key) override {
     ++polls_;
     if (Take(&polled_, key)) return true;
     waited_ms_ += timeout_ms;
@@ -38,6 +42,10 @@ class TypedKeys : public KeySource {
   void SetInterruptText(std::string_view text) override {
     interrupt_ = text;
     out_at_interrupt_text_ = out_ ? out_->size() : 0;
+  }
+  void SetStopTexts(std::string_view leave, std::string_view enter,
+                    std::string_view redraw) override {
+    stop_texts_ = {std::string(leave), std::string(enter), std::string(redraw)};
   }
 
   int read_ = 0;
@@ -50,15 +58,23 @@ class TypedKeys : public KeySource {
   const std::string* out_ = nullptr;
   size_t out_at_interrupt_text_ = 0;
   bool drawn_since_interrupt_text_ = false;  // when the view waited last
+  // leave, enter and redraw, as they are set and as they were when the
+  // view waited last
+  std::vector<std::string> stop_texts_ = {"unset"}, stop_texts_at_read_;
 
  private:
-  static bool Take(std::string* keys, char* key) {
+  static std::vector<std::string> Bytes(const std::string& keys) {
+    std::vector<std::string> each;
+    for (char key : keys) each.emplace_back(1, key);
+    return each;
+  }
+  static bool Take(std::vector<std::string>* keys, std::string* key) {
     if (keys->empty()) return false;
-    *key = (*keys)[0];
-    keys->erase(0, 1);
+    *key = keys->front();
+    keys->erase(keys->begin());
     return true;
   }
-  std::string keys_, polled_;
+  std::vector<std::string> keys_, polled_;
 };
 
 // SGR sequences as <sgr>, the rest as it is.
@@ -123,6 +139,17 @@ TEST(TerminalView, AStopDrawsInPlaceAndTheEndLeavesTheScreenOnTheNormalScreen) {
             LEAVE "<sgr>one" ROW_END "\n<sgr>twoPress any key to continue..." ROW_END "\n");
   EXPECT_EQ(keys.interrupt_, "");
   EXPECT_TRUE(keys.drawn_since_interrupt_text_);
+  // Stopped (Ctrl-Z) at the prompt, the view leaves the alternate screen
+  // with the colours reset; going on, it enters it again, blank, and draws
+  // every row and the cursor as they stood. Once the file has ended, a stop
+  // has nothing to do.
+  ASSERT_EQ(keys.stop_texts_at_read_.size(), 3u);
+  EXPECT_EQ(Readable(keys.stop_texts_at_read_[0]), "<sgr>" LEAVE);
+  EXPECT_EQ(keys.stop_texts_at_read_[1], ENTER);
+  EXPECT_EQ(Readable(keys.stop_texts_at_read_[2]),
+            ESC "[1;1H<sgr>one" ROW_END ESC "[2;1H<sgr>twoPress any key to continue..." ROW_END ESC
+                "[3;1H" ROW_END ESC "[2;32H");
+  EXPECT_EQ(keys.stop_texts_, (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(TerminalView, EachDrawingWritesOnlyTheRowsThatChanged) {
@@ -168,6 +195,11 @@ TEST(TerminalView, OnASmallTerminalWhatFitsFromTheTopLeftAndANoticeOnce) {
       {{20, 2},
        "the terminal is 20 columns by 2 rows, the caller's screen 40 by 3: showing "
        "what fits\n"},
+      // One of a kind is said in the singular.
+      {{1, 25}, "the terminal is 1 column wide, the caller's screen 40: showing what fits\n"},
+      {{80, 1}, "the terminal is 1 row high, the caller's screen 3: showing what fits\n"},
+      {{1, 1},
+       "the terminal is 1 column by 1 row, the caller's screen 40 by 3: showing what fits\n"},
   };
   const std::string wide = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";  // all 40 columns
   for (const auto& c : cases) {
@@ -214,18 +246,25 @@ TEST(TerminalView, OnASmallTerminalWhatFitsFromTheTopLeftAndANoticeOnce) {
 
 TEST(TerminalView, KeysThatStopTheFile) {
   const struct {
-    std::string keys, polled;
+    std::vector<std::string> keys, polled;
     int baud;
     bool shown_after;  // the text after the stop reaches the screen
   } cases[] = {
-      {"q", "", 0, false},
-      {"\x1b", "", 0, false},
-      {"n", "", 0, true},  // only MORE takes n for no
-      {"", "", 0, true},   // no key left: the file goes on
+      {{"q"}, {}, 0, false},
+      {{"Q"}, {}, 0, false},
+      {{ESC}, {}, 0, false},
+      {{"n"}, {}, 0, true},  // only MORE takes n for no
+      {{}, {}, 0, true},     // no key left: the file goes on
+      // A key that sends an escape sequence answers as any key does.
+      {{ESC "[A"}, {}, 0, true},
+      {{ESC "OP"}, {}, 0, true},
+      {{ESC "[15~"}, {}, 0, true},
+      {{ESC "q"}, {}, 0, true},  // Alt-q
       // Paced, a key read while the bytes come.
-      {" ", "q", 1200, false},
-      {" ", "\x1b", 1200, false},
-      {" ", "x", 1200, true},
+      {{" "}, {"q"}, 1200, false},
+      {{" "}, {ESC}, 1200, false},
+      {{" "}, {"x"}, 1200, true},
+      {{" "}, {ESC "[B"}, 1200, true},
   };
   for (const auto& c : cases) {
     TypedKeys keys(c.keys, c.polled);
@@ -233,8 +272,9 @@ TEST(TerminalView, KeysThatStopTheFile) {
                             "b...........after"},
                            &keys, {80, 25}, c.baud)
                           .out;
+    std::string typed = c.keys.empty() ? "" : c.keys[0];
     EXPECT_EQ(out.find("after") != std::string::npos, c.shown_after)
-        << Hex(c.keys) << " " << Hex(c.polled) << "\n"
+        << Hex(typed) << " " << Hex(c.polled.empty() ? "" : c.polled[0]) << "\n"
         << out;
   }
 }

@@ -5,9 +5,12 @@
 // a file not one escape byte is written. Output is buffered and written out
 // before every read of input, at the end and at each progress dot on a
 // terminal. A failed read or write is reported as an I/O failure of
-// "ReadConsole" or "WriteConsole".
+// "ReadConsole" or "WriteConsole". Keys are read whole (see note [keys] in
+// console.cc), and a stop (Ctrl-Z) gives the terminal back as it was found
+// (see note [stops]).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/bounded_string.h"
@@ -53,9 +56,13 @@ class Console : public TextSink, public KeySource {
   // answer is `at_end`.
   char ReadChoice(std::string_view accepted, bool upper_case, char at_end);
 
-  bool ReadKey(char* key) override;
-  bool PollKey(int timeout_ms, char* key) override;
+  // See note [keys] in console.cc.
+  bool ReadKey(std::string* key) override;
+  bool PollKey(int timeout_ms, std::string* key) override;
   void SetInterruptText(std::string_view text) override;
+  // See note [stops] in console.cc.
+  void SetStopTexts(std::string_view leave, std::string_view enter,
+                    std::string_view redraw) override;
 
   // Whether keys come from a terminal, so that a program may wait for one.
   bool keys_from_terminal() const { return key_terminal_; }
@@ -95,7 +102,16 @@ class Console : public TextSink, public KeySource {
  private:
   void WriteDot();
   void Flush();
+  bool FillInput();
   bool NextInputByte(char* byte);
+  // Waits until there is input to read or it has ended (true), or
+  // `timeout_ms` has passed (false; -1: no end), writing a redraw that a
+  // stop wants first.
+  bool WaitForInput(int timeout_ms);
+  void RedrawIfWanted();
+  // Takes the next byte of a key when it comes soon and `fits`.
+  bool TakeFollowing(bool (*fits)(unsigned char), std::string* key);
+  bool TakeKey(std::string* key);
   void SetKeyMode(bool on);
   void MarkColoured();
 
@@ -117,6 +133,7 @@ class Console : public TextSink, public KeySource {
   size_t in_pos_ = 0;
   size_t in_len_ = 0;
   bool in_ended_ = false;
+  std::string redraw_;  // a view's, after a stop
 };
 
 // The console as a sink of text that holds its own colour sequences, such

@@ -1,5 +1,6 @@
 // What the console knows of its terminal: whether the output goes to one,
-// and its size, on a pseudo-terminal of a set size and through a pipe.
+// and its size, on a pseudo-terminal of a set size and through a pipe; and
+// how it reads keys.
 
 #include "platform/console.h"
 
@@ -8,6 +9,13 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_helpers.h"
 
 namespace {
 
@@ -56,4 +64,85 @@ TEST(Console, TellsWhetherItWritesToATerminalAndItsSize) {
   EXPECT_EQ(size.rows, 0);
   close(pipe_fds[0]);
   close(pipe_fds[1]);
+}
+
+namespace {
+
+// The keys that ReadKey reads from `chunks`, each written `gap_ms` after
+// the last, through a pipe that then ends.
+std::vector<std::string> KeysRead(const std::vector<std::string>& chunks, int gap_ms) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return {"no pipe"};
+  std::thread typist([&] {
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      if (i > 0) usleep(gap_ms * 1000);
+      ssize_t n = write(pipe_fds[1], chunks[i].data(), chunks[i].size());
+      (void)n;
+    }
+    close(pipe_fds[1]);
+  });
+  int out = open("/dev/null", O_WRONLY);
+  std::vector<std::string> keys;
+  {
+    Console console(out, pipe_fds[0]);
+    std::string key;
+    while (console.ReadKey(&key)) keys.push_back(key);
+  }
+  typist.join();
+  close(out);
+  close(pipe_fds[0]);
+  return keys;
+}
+
+}  // namespace
+
+// A key is read whole: an escape sequence or a UTF-8 character whose bytes
+// come together is one key; an ESC that nothing follows soon is Esc alone.
+TEST(Console, ReadsEachKeyWhole) {
+  using Keys = std::vector<std::string>;
+  const struct {
+    Keys chunks;  // written apart, with time between them for a lone Esc
+    Keys keys;
+  } cases[] = {
+      {{"ab"}, {"a", "b"}},
+      {{ESC}, {ESC}},
+      {{ESC "[A" ESC "[B"}, {ESC "[A", ESC "[B"}},
+      {{ESC "OPq"}, {ESC "OP", "q"}},
+      {{ESC "[15~x"}, {ESC "[15~", "x"}},
+      {{ESC "[1;5C"}, {ESC "[1;5C"}},
+      {{ESC "[[A"}, {ESC "[[A"}},  // the Linux console's F1
+      {{ESC "x"}, {ESC "x"}},      // Alt-x
+      {{ESC ESC "[A"}, {ESC, ESC "[A"}},
+      {{"\xc3\xa9z\xe2\x94\x80"}, {"\xc3\xa9", "z", "\xe2\x94\x80"}},
+      {{"\xc3"
+        "a"},
+       {"\xc3", "a"}},  // no UTF-8: a byte each
+      {{"\xc3"}, {"\xc3"}},
+      // Bytes that come apart are keys apart.
+      {{ESC, "[A"}, {ESC, "[", "A"}},
+      {{ESC "[", "A"}, {ESC "[", "A"}},
+      {{"\xc3", "\xa9"}, {"\xc3", "\xa9"}},
+  };
+  for (const auto& c : cases) {
+    std::string typed;
+    for (const std::string& chunk : c.chunks) typed += chunk + " | ";
+    EXPECT_EQ(KeysRead(c.chunks, 200), c.keys) << Hex(typed);
+  }
+}
+
+// Polled after the end of input, no key comes and the whole time is waited.
+TEST(Console, APollAfterTheEndWaitsItsTime) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  close(pipe_fds[1]);
+  int out = open("/dev/null", O_WRONLY);
+  Console console(out, pipe_fds[0]);
+  std::string key;
+  for (int poll = 0; poll < 2; ++poll) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(console.PollKey(100, &key));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << poll;
+  }
+  close(out);
+  close(pipe_fds[0]);
 }

@@ -145,7 +145,7 @@ const FailureCase kFailures[] = {
     {"a key read from a directory",
      [](const std::string& dir) {
        Console console(OpenOrDie("/dev/null", O_WRONLY), OpenOrDie(dir.c_str(), O_RDONLY));
-       char key;
+       std::string key;
        console.ReadKey(&key);
      },
      5, "ReadConsole", "standard input", "standard input: cannot read: " + Error(EISDIR)},

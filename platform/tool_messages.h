@@ -11,12 +11,18 @@
 //   korvacheck: unrecognized option '--bogus'
 //   Try 'korvacheck --help' for more information.
 //
+// The messages of a wrong option are getopt's own words, written here and
+// not by getopt, so that what was typed is made printable in them as a
+// file's name is: a name that begins with "--" is taken for an option.
+//
 // An I/O failure that a reader or writer reports from anywhere ends the run
 // here: what the run holds for its output is written first, then one line
 // that names the file ("korvacheck: news.src: cannot read: Input/output
 // error"), and exit status 2. A reader that closed the pipe, such as head,
 // has seen enough: that failure is not worth a line.
 #pragma once
+
+#include <getopt.h>
 
 #include <string>
 #include <string_view>
@@ -54,13 +60,14 @@ class ToolMessages {
   // "PROGRAM: FILE: cannot write: " and what the errno value `error` means.
   void CannotWrite(std::string_view file, int error);
 
-  // "PROGRAM: MESSAGE" and the line that points to --help; with no message,
-  // as after one that getopt wrote, only the latter.
-  void WrongUsage(std::string_view message = {});
+  // "PROGRAM: MESSAGE" and the line that points to --help. What the user
+  // typed is to be made printable in `message`.
+  void WrongUsage(std::string_view message);
 
-  // Lets getopt, which names the program by argv[0] in the messages it
-  // writes itself, name it as these do, whatever path ran it.
-  void NameInOptionMessages(char** argv) const;
+  // The next option of `argv` as getopt_long reads it by `shortopts` and
+  // `longopts`, with optarg and optind set; -1 after the last. '?' for a
+  // wrong option, after its message.
+  int NextOption(int argc, char** argv, const char* shortopts, const option* longopts);
 
   // Makes these messages the way this process ends on an I/O failure, for
   // as long as they live.

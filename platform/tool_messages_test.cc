@@ -5,13 +5,16 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/io_failure.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -60,8 +63,6 @@ TEST(ToolMessages, EachFormNamesTheProgramAndThePrintableFile) {
        "korvaview: /dev/full: cannot write: " + Error(ENOSPC) + "\n"},
       {"a wrong command line", [](ToolMessages* m) { m->WrongUsage("no file given"); },
        "korvaview: no file given\nTry 'korvaview --help' for more information.\n"},
-      {"after getopt's own message", [](ToolMessages* m) { m->WrongUsage(); },
-       "Try 'korvaview --help' for more information.\n"},
   };
   for (const auto& c : cases) {
     std::string text;
@@ -72,11 +73,138 @@ TEST(ToolMessages, EachFormNamesTheProgramAndThePrintableFile) {
   }
 }
 
-TEST(ToolMessages, GetoptNamesTheProgramAsTheMessagesDo) {
-  char path[] = "/usr/local/bin/korvacheck";
-  char* argv[] = {path, nullptr};
-  ToolMessages("korvacheck").NameInOptionMessages(argv);
-  EXPECT_STREQ(argv[0], "korvacheck");
+namespace {
+
+const char kShortOptions[] = "sno:hW:";
+const option kLongOptions[] = {
+    {"source", no_argument, nullptr, 's'},
+    {"no-ansi", no_argument, nullptr, 256},
+    {"no-wait", no_argument, nullptr, 'n'},
+    {"columns", required_argument, nullptr, 257},
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The words of "korvaview ARGS...", each an element of a fresh argv.
+struct Words {
+  explicit Words(const std::vector<std::string>& args) : texts{"korvaview"} {
+    texts.insert(texts.end(), args.begin(), args.end());
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(argv.size()) - 1; }
+  std::vector<std::string> texts;
+  std::vector<char*> argv;
+};
+
+// What NextOption writes for `args` until the first wrong option or the
+// end, and whether it returned '?' then.
+std::string OurMessage(const std::vector<std::string>& args, bool* wrong) {
+  Words words(args);
+  std::string text;
+  StringSink sink(&text);
+  ToolMessages messages("korvaview", &sink);
+  optind = 0;  // getopt starts afresh
+  int c;
+  while ((c = messages.NextOption(words.argc(), words.argv.data(), kShortOptions, kLongOptions)) !=
+             -1 &&
+         c != '?') {
+  }
+  *wrong = c == '?';
+  return text;
+}
+
+// What getopt_long itself writes to standard error for `args`.
+std::string GetoptsMessage(const std::vector<std::string>& args) {
+  Words words(args);
+  FILE* captured = tmpfile();
+  fflush(stderr);
+  int saved = dup(2);
+  dup2(fileno(captured), 2);
+  opterr = 1;
+  optind = 0;
+  int c;
+  while ((c = getopt_long(words.argc(), words.argv.data(), kShortOptions, kLongOptions, nullptr)) !=
+             -1 &&
+         c != '?') {
+  }
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  rewind(captured);
+  for (int ch; (ch = fgetc(captured)) != EOF;) text += static_cast<char>(ch);
+  fclose(captured);
+  return text;
+}
+
+const char kTryHelp[] = "Try 'korvaview --help' for more information.\n";
+
+}  // namespace
+
+// For an option typed with ordinary bytes, the message is the one getopt
+// itself writes, word for word, in each of its forms.
+TEST(ToolMessages, AWrongOptionInGetoptsOwnWords) {
+  const std::vector<std::string> cases[] = {
+      // unrecognized, also with an argument, and among names
+      {"--bogus"},
+      {"--bogus=1"},
+      {"in.ans", "--x", "out"},
+      // invalid letters, alone, in a word of several, after a file, and the
+      // ':' that stands in getopt's letters
+      {"-x"},
+      {"-sx"},
+      {"in.ans", "-x"},
+      {"-:"},
+      // a missing argument: long, abbreviated, and letters
+      {"--columns"},
+      {"--col"},
+      {"-o"},
+      {"-so"},
+      {"-W"},
+      {"in.ans", "-s", "--output"},
+      // an argument to an option that takes none: a value that is a letter,
+      // one that is none, and abbreviated
+      {"--source=1"},
+      {"--no-ansi=1"},
+      {"--he=1"},
+      // ambiguous abbreviations
+      {"--no"},
+      {"--no=1"},
+      {"--=1"},
+  };
+  for (const auto& args : cases) {
+    std::string getopts = GetoptsMessage(args);
+    ASSERT_FALSE(getopts.empty()) << args.back();
+    bool wrong;
+    EXPECT_EQ(OurMessage(args, &wrong), getopts + kTryHelp) << args.back();
+    EXPECT_TRUE(wrong) << args.back();
+  }
+}
+
+// What was typed never talks to the terminal: a file named like an option,
+// as "korvaview *" gives it, a letter, an argument.
+TEST(ToolMessages, WhatWasTypedIsPrintableInAnOptionsMessage) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--\x1b]0;PWNED\a.ans"}, "unrecognized option '--^[]0;PWNED^G.ans'"},
+      {{"in.ans", "--\x1b[2J\x9b"}, "unrecognized option '--^[[2J\\x9B'"},
+      {{"-\x1b"}, "invalid option -- '^['"},
+      {{"-s\xc3\xa9"}, "invalid option -- '\\xC3'"},
+      {{"--no=\x1b[2J"},
+       "option '--no=^[[2J' is ambiguous; possibilities: '--no-ansi' '--no-wait'"},
+      // getopt names the option, not what came with it
+      {{"--help=\x1b[2J"}, "option '--help' doesn't allow an argument"},
+  };
+  for (const auto& c : cases) {
+    bool wrong;
+    EXPECT_EQ(OurMessage(c.args, &wrong), "korvaview: " + c.message + "\n" + kTryHelp)
+        << Hex(c.args.back());
+    EXPECT_TRUE(wrong);
+  }
 }
 
 // A part that writes its notices through a sink, in pieces of any size,

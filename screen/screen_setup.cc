@@ -34,6 +34,11 @@ ScreenSetup SetupFor(const SetupChoices& choices, const SauceRecord* record) {
   return setup;
 }
 
+std::string CodePageNotDrawn(const SauceRecord& record) {
+  std::string code_page = FontOf(record.font, record.letter_spacing).code_page;
+  return code_page == kDrawnCodePage ? std::string() : code_page;
+}
+
 PcFontKind FontFileFor(const ScreenSetup& setup) {
   if (setup.font == PcFontKind::kVga8x16 && setup.nine_columns) return PcFontKind::kVga9x16;
   return setup.font;

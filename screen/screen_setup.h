@@ -3,6 +3,9 @@
 // leaves open, the file's SAUCE record.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "art/sauce.h"
 #include "screen/pc_font_kind.h"
 
@@ -25,6 +28,14 @@ struct SetupChoices {
 
 // The setup for a file with `record` (none: nullptr).
 ScreenSetup SetupFor(const SetupChoices& choices, const SauceRecord* record);
+
+// The code page that every screen is drawn in, the PC's, whatever a SAUCE
+// font name asks for.
+constexpr std::string_view kDrawnCodePage = "437";
+
+// The code page that `record`'s font name asks for ("866" of "IBM VGA
+// 866") when it is not the one drawn in; empty when it asks for none.
+std::string CodePageNotDrawn(const SauceRecord& record);
 
 // The font file of the kind the setup names: the 9-pixel VGA font has its
 // ninth column of its own; the others are widened as the VGA widens them.

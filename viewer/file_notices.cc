@@ -3,6 +3,7 @@
 #include "base/printable.h"
 #include "platform/fatal.h"
 #include "platform/tool_messages.h"
+#include "screen/screen_setup.h"
 #include "viewer/input_file.h"
 
 void FileNotices::IncludeNotFound(std::string_view name) {
@@ -18,7 +19,14 @@ void FileNotices::IncludeIsTheOutput(std::string_view name) {
 bool FileNotices::UsableSauce(InputFile* input, SauceRecord* record) {
   std::string reason;
   switch (input->Sauce(record, &reason)) {
-    case SauceStatus::kRecord: return true;
+    case SauceStatus::kRecord: {
+      std::string code_page = CodePageNotDrawn(*record);
+      if (!code_page.empty())
+        messages_->SayAbout(path_, "the SAUCE record asks for code page " +
+                                       Cp437ToEscapedUtf8(code_page) + "; drawn in code page " +
+                                       std::string(kDrawnCodePage));
+      return true;
+    }
     case SauceStatus::kBroken:
       messages_->SayAbout(path_, reason + "; the record is not used");
       break;

@@ -4,6 +4,7 @@
 //   korvaview: news.src: include file 'menu.inc' not found
 //   korvaview: news.src: include file 'page.txt' is the output; it is not read
 //   korvaview: art.ans: SAUCE record: width 0; the record is not used
+//   korvaview: art.ans: the SAUCE record asks for code page 866; drawn in code page 437
 #pragma once
 
 #include <string>
@@ -24,7 +25,8 @@ class FileNotices : public MissingIncludes {
   void IncludeIsTheOutput(std::string_view name) override;
 
   // The SAUCE record of `input`, when it has one that holds together; a
-  // broken one is told, and not used.
+  // broken one is told, and not used. A code page that its font name asks
+  // for and the screen is not drawn in is told too.
   bool UsableSauce(InputFile* input, SauceRecord* record);
 
  private:

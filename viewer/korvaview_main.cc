@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "base/printable.h"
 #include "platform/console.h"
 #include "platform/tool_messages.h"
 #include "viewer/preview.h"
@@ -144,7 +145,7 @@ bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* sta
       const char* equals = strchr(optarg, '=');
       if (equals && options->profile.Set(std::string_view(optarg, equals - optarg), equals + 1))
         return true;
-      messages->WrongUsage("--set " + std::string(optarg) +
+      messages->WrongUsage("--set " + Printable(optarg) +
                            ": give NAME=VALUE, with NAME a keyword that the BBS fills in, "
                            "such as USERNAME");
       return false;
@@ -174,8 +175,8 @@ bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* sta
       printf("%s\n", kVersion);
       *status = 0;
       return false;
-    // getopt has said what is wrong.
-    default: messages->WrongUsage(); return false;
+    // NextOption has said what is wrong.
+    default: return false;
   }
 }
 
@@ -186,10 +187,9 @@ int main(int argc, char** argv) {
   Console* console = Console::Process();
   ToolMessages messages(kProgram);
   messages.HandleIoFailures();
-  messages.NameInOptionMessages(argv);
   PreviewOptions options;
   int c, status;
-  while ((c = getopt_long(argc, argv, "sano:hV", kOptions, nullptr)) != -1)
+  while ((c = messages.NextOption(argc, argv, "sano:hV", kOptions)) != -1)
     if (!TakeOption(c, &options, &messages, &status)) return status;
   if (optind == argc) {
     messages.WrongUsage("no file given");

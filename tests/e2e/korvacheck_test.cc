@@ -452,6 +452,15 @@ TEST(Korvacheck, UsageAndErrors) {
       {{"in", "-W"}, 2, "", "korvacheck: option requires an argument -- 'W'\n" + kTry},
       {{"--help=all"}, 2, "", "korvacheck: option '--help' doesn't allow an argument\n" + kTry},
       {{"-fbogus", "in"}, 2, "", "korvacheck: unrecognized option '-fbogus'\n" + kTry},
+      // What was typed never talks to the terminal: a file named like an
+      // option, as "korvacheck *" gives it, and an option's argument.
+      {{"in", "--" ESC "]0;PWNED\a.src"},
+       2,
+       "",
+       "korvacheck: unrecognized option '--^[]0;PWNED^G.src'\n" + kTry},
+      {{"-" ESC, "in"}, 2, "", "korvacheck: invalid option -- '^['\n" + kTry},
+      {{"-W" ESC "[31m", "in"}, 2, "", "korvacheck: unknown warning kind '^[[31m'\n" + kTry},
+      {{"-f" ESC "[31m", "in"}, 2, "", "korvacheck: unrecognized option '-f^[[31m'\n" + kTry},
       {{"--max-warnings=-1", "in"},
        2,
        "",

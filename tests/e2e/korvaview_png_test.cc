@@ -241,3 +241,42 @@ TEST(KorvaviewSauce, InfoListsTheRecordAndBrokenOnesAreIgnoredWithANotice) {
             std::string::npos)
       << t.screen();
 }
+
+// Every screen is drawn in the PC's code page 437: a font name that asks for
+// another says so once, whichever output; one that asks for 437 or for none
+// says nothing, and neither does a record that is not used.
+TEST(KorvaviewSauce, ACodePageOtherThanThePcsIsTold) {
+  const struct {
+    std::string_view font;
+    std::string notice;
+  } cases[] = {
+      {"IBM VGA 866", "the SAUCE record asks for code page 866; drawn in code page 437"},
+      {"IBM EGA43 850", "the SAUCE record asks for code page 850; drawn in code page 437"},
+      {"IBM VGA50 865", "the SAUCE record asks for code page 865; drawn in code page 437"},
+      // The record's bytes are printable in the notice.
+      {"IBM VGA \x1b[2J", "the SAUCE record asks for code page \\x1B[2J; drawn in code page 437"},
+      {"IBM VGA 437", ""},
+      {"IBM VGA", ""},
+      {"IBM VGA50", ""},  // a font of its own, no code page 50
+      {"Amiga Topaz 2+", ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    SauceFields fields;
+    fields.font = c.font;
+    dir.Write("in.ans", "art\x1a" + SauceRecordBytes(fields));
+    std::string err = c.notice.empty() ? "" : "korvaview: in.ans: " + c.notice + "\n";
+    for (const char* format : {"--text", "--html", "--terminal"}) {
+      RunResult r = RunProgram(kView, {format, "in.ans"}, dir.path());
+      EXPECT_EQ(r.status, 0) << c.font << " " << format;
+      EXPECT_EQ(r.err, err) << c.font << " " << format;
+    }
+    EXPECT_EQ(RunProgram(kView, {"--text", "--no-sauce", "in.ans"}, dir.path()).err, "") << c.font;
+  }
+  // Real art's font names ask for the PC's code page or none.
+  REAL_ART_FILES_OR_SKIP(files);
+  for (const std::string& file : files) {
+    RunResult r = RunProgram(kView, {"--text", file}, "/tmp");
+    EXPECT_EQ(r.err.find("code page"), std::string::npos) << file << "\n" << r.err;
+  }
+}

@@ -209,6 +209,18 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
        "korvaview: --set USERNAME: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
        "such as USERNAME\n" +
            kTry},
+      // What was typed never talks to the terminal: a file named like an
+      // option, as "korvaview *" gives it, and an option's argument.
+      {{"in.ans", "--" ESC "]0;PWNED\a.ans"},
+       2,
+       "",
+       "korvaview: unrecognized option '--^[]0;PWNED^G.ans'\n" + kTry},
+      {{"--set", ESC "[31mX=1", "in.ans"},
+       2,
+       "",
+       "korvaview: --set ^[[31mX=1: give NAME=VALUE, with NAME a keyword that the BBS fills in, "
+       "such as USERNAME\n" +
+           kTry},
       {{"--columns=0", "in.ans"},
        2,
        "",

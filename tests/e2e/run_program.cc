@@ -204,9 +204,9 @@ void TerminalSession::ReadAvailable(int timeout_ms) {
   if (n > 0) screen_.append(buf, static_cast<size_t>(n));
 }
 
-bool TerminalSession::WaitFor(const std::string& text) {
+bool TerminalSession::WaitFor(const std::string& text, size_t from) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (screen_.find(text) == std::string::npos) {
+  while (screen_.find(text, from) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     ReadAvailable(100);
   }

@@ -57,8 +57,9 @@ class TerminalSession {
                   const std::string& dir, TerminalSize size = {});
   ~TerminalSession();
 
-  // Reads until the screen text holds `text` (true) or a few seconds pass.
-  bool WaitFor(const std::string& text);
+  // Reads until the screen text holds `text` (true), from its byte `from`
+  // on, or a few seconds pass.
+  bool WaitFor(const std::string& text, size_t from = 0);
   void Type(const std::string& keys);
   // Waits for the program to end and reads the rest of its output.
   int Wait();

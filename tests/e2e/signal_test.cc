@@ -134,6 +134,34 @@ TEST(Signals, ContinuedAfterAStopTheQuestionTakesSingleKeysAgain) {
   }
 }
 
+// Ctrl-Z at the question under dash, which restores no terminal modes of
+// its own: the program leaves line mode with echo for the shell, and after
+// fg the question takes single keys again.
+TEST(Signals, CtrlZUnderAShellGivesItTheTerminalInLineMode) {
+  const std::string dash = "/bin/dash";
+  if (access(dash.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << dash;
+  for (const Program& p : kPrograms) {
+    TempDir dir;
+    dir.Write("in.txt", "x");
+    dir.Write("out.txt", "old");
+    TerminalSession t(dash, {"-i"}, dir.path());
+    t.Type(p.exe + " in.txt out.txt\n");
+    ASSERT_TRUE(t.WaitFor(p.question)) << p.name << "\n" << t.screen();
+    ASSERT_TRUE(t.KeysRaw()) << p.name;
+    size_t asked = t.screen().size();
+    t.Type("\x1a");
+    ASSERT_TRUE(t.WaitFor("Stopped", asked)) << p.name << "\n" << t.screen();
+    EXPECT_TRUE(t.TerminalRestored()) << p.name;
+    t.Type("fg\n");
+    EXPECT_TRUE(t.KeysRaw()) << p.name;
+    t.Type("y");
+    EXPECT_TRUE(t.WaitFor("Done!", asked)) << p.name << "\n" << t.screen();
+    t.Type("exit\n");
+    EXPECT_EQ(t.Wait(), 0) << p.name;
+    EXPECT_EQ(dir.Read("out.txt"), "x" CRLF) << p.name;
+  }
+}
+
 // A signal that the program is started with ignored, as by nohup, stays
 // ignored: the run goes on.
 TEST(Signals, ASignalIgnoredFromTheStartStaysIgnored) {
