@@ -76,3 +76,16 @@ TEST(FatalDeathTest, ASignalRunsTheCleanupAndEndsAsItWould) {
       },
       testing::KilledBySignal(SIGTERM), "^$");
 }
+
+// Memory that runs out runs the clean-up, then says so, and ends with the
+// status given; nothing in between allocates.
+TEST(FatalDeathTest, MemoryThatRunsOutRunsTheCleanupThenItsMessage) {
+  EXPECT_EXIT(
+      {
+        Register("ab", "");
+        EndRunWhenMemoryRunsOut("out of memory\n", 2);
+        void* volatile huge = ::operator new (size_t{1} << 62);
+        (void)huge;
+      },
+      testing::ExitedWithCode(2), "^baout of memory\n$");
+}
