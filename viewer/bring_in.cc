@@ -74,7 +74,7 @@ int BringIn(const PreviewOptions& options, ToolMessages* messages) {
   }
   InputFile input;
   std::string error;
-  if (!input.Open(path, !options.source && options.sauce, &error)) {
+  if (!input.Open(path, !options.source && options.sauce, options.max_spool, &error)) {
     messages->CannotRead(path, error);
     return 2;
   }
