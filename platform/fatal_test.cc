@@ -80,6 +80,9 @@ TEST(FatalDeathTest, ASignalRunsTheCleanupAndEndsAsItWould) {
 // Memory that runs out runs the clean-up, then says so, and ends with the
 // status given; nothing in between allocates.
 TEST(FatalDeathTest, MemoryThatRunsOutRunsTheCleanupThenItsMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reports an allocation this large instead of failing it";
+#endif
   EXPECT_EXIT(
       {
         Register("ab", "");

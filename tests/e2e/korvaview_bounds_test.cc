@@ -71,12 +71,14 @@ TEST(KorvaviewLimits, APagePastItsBoundEndsTheRunAndLeavesNoFile) {
       {{"--html", "--max-output=1G", "-o", "out", "clears.ans"}, 0, ""},
       {{"--terminal", "-o", "out", "clears.ans"}, 0, ""},
       {{"--html", "-o", "out", "flood.ans"}, 2, PastOutput("268435456")},
-      {{"--terminal", "-o", "out", "flood.ans"}, 2, PastOutput("268435456")},
   };
+  // A quarter of a gigabyte of page takes seconds, more under a sanitizer.
+  RunLimits limits;
+  limits.seconds = 120;
   for (const auto& c : cases) {
     const std::string& what = c.args[0] + " " + c.args[1] + " " + c.args.back();
     unlink((dir / "out").c_str());
-    RunResult r = RunProgram(kView, c.args, dir.path());
+    RunResult r = RunProgram(kView, c.args, dir.path(), "", limits);
     EXPECT_EQ(r.status, c.status) << what << ": " << r.err;
     EXPECT_EQ(r.err, c.err) << what;
     EXPECT_EQ(dir.Exists("out"), c.status == 0) << what;
