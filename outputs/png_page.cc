@@ -13,6 +13,10 @@ void PngRowCounter::ShowRow(const ScreenRow& row) {
 PngPage::PngPage(const PcFont* font, int scale, std::string software, PngSink* sink)
     : font_(font), scale_(scale), software_(std::move(software)), writer_(sink) {}
 
+PngPage::PixelSize PngPage::SizeOf(int columns, int64_t rows) const {
+  return {int64_t{columns} * font_->width() * scale_, rows * font_->height() * scale_};
+}
+
 bool PngPage::Begin(int columns, int64_t rows, std::string* error) {
   if (scale_ < 1 || scale_ > kMaxScale) {
     *error = "the scale must be 1 to " + std::to_string(kMaxScale);
@@ -20,8 +24,7 @@ bool PngPage::Begin(int columns, int64_t rows, std::string* error) {
   }
   // PNG counts pixels in 31 bits.
   const int64_t kMaxPixels = 0x7FFFFFFF;
-  int64_t width = int64_t{columns} * font_->width() * scale_;
-  int64_t height = rows * font_->height() * scale_;
+  const auto [width, height] = SizeOf(columns, rows);
   if (columns < 1 || rows < 1 || width > kMaxPixels || height > kMaxPixels) {
     *error = "an image of " + std::to_string(columns) + " by " + std::to_string(rows) +
              " cells cannot be a PNG";

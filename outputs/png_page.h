@@ -36,6 +36,14 @@ class PngPage : public RowPresenter {
   // names `software` in the image; the font and the sink outlive the page.
   PngPage(const PcFont* font, int scale, std::string software, PngSink* sink);
 
+  struct PixelSize {
+    int64_t width = 0;
+    int64_t height = 0;
+  };
+
+  // The size in pixels of an image of `columns` by `rows` cells.
+  PixelSize SizeOf(int columns, int64_t rows) const;
+
   // Begins the image with the size a PngRowCounter counted. False with the
   // reason in *error, when the image cannot be that size or be written.
   bool Begin(int columns, int64_t rows, std::string* error);

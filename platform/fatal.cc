@@ -1,7 +1,10 @@
 #include "platform/fatal.h"
 
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
+
+#include <new>
 
 namespace {
 
@@ -10,6 +13,8 @@ CleanupHook* g_hooks[kMaxHooks];
 volatile sig_atomic_t g_hook_count = 0;
 void (*g_resume_hook)() = nullptr;
 bool g_signals_handled = false;
+const char* g_out_of_memory_message = "";
+int g_out_of_memory_status = 1;
 
 // The signals whose default action ends the process, leaving out SIGPIPE and
 // SIGXFSZ, which are ignored, and the real-time signals, numbered apart.
@@ -70,6 +75,15 @@ void HandleSignals() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleUnlessIgnored(sig);
 }
 
+// The clean-up comes first, so that the message is written on the
+// terminal as the shell has it, not on a view's screen.
+void EndRunOutOfMemory() {
+  RunCleanupHooks();
+  ssize_t ignored = write(2, g_out_of_memory_message, strlen(g_out_of_memory_message));
+  (void)ignored;
+  _exit(g_out_of_memory_status);
+}
+
 }  // namespace
 
 void AddCleanupHook(CleanupHook* hook) {
@@ -110,4 +124,10 @@ void RunCleanupHooks() {
 void EndRun(int status) {
   RunCleanupHooks();
   _exit(status);
+}
+
+void EndRunWhenMemoryRunsOut(const char* message, int status) {
+  g_out_of_memory_message = message;
+  g_out_of_memory_status = status;
+  std::set_new_handler(EndRunOutOfMemory);
 }

@@ -5,10 +5,10 @@
 //
 // Every signal whose default action ends the process runs the clean-up and
 // then ends it as that signal would, so that the caller sees the signal; an
-// abort (an exception nothing catches, such as std::bad_alloc) is one of
-// them. SIGPIPE and SIGXFSZ are ignored instead, so that a write fails with
-// an error that the run ends by. A signal ignored when the program starts
-// stays ignored.
+// abort (an exception nothing catches, such as std::bad_alloc in a program
+// that does not end its run when memory runs out) is one of them. SIGPIPE
+// and SIGXFSZ are ignored instead, so that a write fails with an error that
+// the run ends by. A signal ignored when the program starts stays ignored.
 #pragma once
 
 // Clean-up that a run that ends early must do.
@@ -39,3 +39,8 @@ void RunCleanupHooks();
 // Runs the clean-up hooks and ends the process with `status`, without
 // flushing anything: what must be written is written before.
 [[noreturn]] void EndRun(int status);
+
+// Makes memory that runs out (an allocation that finds none) end the run:
+// the clean-up, then `message` on standard error, then `status`. `message`
+// must live as long as the process: nothing is allocated then.
+void EndRunWhenMemoryRunsOut(const char* message, int status);

@@ -76,3 +76,19 @@ TEST(FatalDeathTest, ASignalRunsTheCleanupAndEndsAsItWould) {
       },
       testing::KilledBySignal(SIGTERM), "^$");
 }
+
+// Memory that runs out runs the clean-up, then says so, and ends with the
+// status given; nothing in between allocates.
+TEST(FatalDeathTest, MemoryThatRunsOutRunsTheCleanupThenItsMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reports an allocation this large instead of failing it";
+#endif
+  EXPECT_EXIT(
+      {
+        Register("ab", "");
+        EndRunWhenMemoryRunsOut("out of memory\n", 2);
+        void* volatile huge = ::operator new (size_t{1} << 62);
+        (void)huge;
+      },
+      testing::ExitedWithCode(2), "^baout of memory\n$");
+}

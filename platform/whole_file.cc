@@ -7,8 +7,16 @@
 #include "platform/file_system.h"
 
 bool OpenFileToRead(const std::string& path, int* fd, std::string* error) {
+  // The look-up leaves errno as its last failed call set it: ENOENT or
+  // ENOTDIR when the name leads nowhere, unchanged when it leads to what is
+  // no regular file. Any other value is the system's reason, such as a file
+  // that may not be read or no descriptor left.
+  errno = 0;
   if (OpenRegularFile(path, fd, nullptr)) return true;
-  *error = "not found, or no regular file";
+  if (errno == 0 || errno == ENOENT || errno == ENOTDIR)
+    *error = "not found, or no regular file";
+  else
+    *error = strerror(errno);
   return false;
 }
 

@@ -70,7 +70,7 @@ int BringIn(const PreviewOptions& options, ToolMessages* messages) {
   if (!OutputReplacesNoFileRead(options, "", messages)) return 2;
   InputFile input;
   std::string error;
-  if (!input.Open(path, !options.source && options.sauce, &error)) {
+  if (!input.Open(path, !options.source && options.sauce, options.max_spool, &error)) {
     messages->CannotRead(path, error);
     return 2;
   }

@@ -1,9 +1,12 @@
 // A file to show, open for reading from its start as often as the output
 // needs (an image is drawn in two passes): a regular file by its name, or
-// standard input, which is copied into a temporary file first when it
-// cannot be read again and must be.
+// standard input from where its descriptor stands, which is copied into a
+// temporary file first when it cannot be read again and must be.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <string>
 
 #include "art/sauce.h"
@@ -16,9 +19,10 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   // Opens `path`, "-" for standard input. `again`: it will be read from its
-  // start more than once, or its end looked at before it is read. False
-  // with the reason in *error.
-  bool Open(const std::string& path, bool again, std::string* error);
+  // start more than once, or its end looked at before it is read; standard
+  // input that cannot be is then kept, up to `most_kept` bytes. False with
+  // the reason in *error.
+  bool Open(const std::string& path, bool again, uint64_t most_kept, std::string* error);
 
   // The descriptor to read, at the start of the file until it is read.
   int fd() const { return fd_; }
@@ -30,8 +34,9 @@ class InputFile {
   SauceStatus Sauce(SauceRecord* record, std::string* reason);
 
  private:
-  bool Spool(std::string* error);
+  bool Spool(uint64_t most_kept, std::string* error);
 
   int fd_ = -1;
+  off_t start_ = 0;     // where standard input stood when it was opened
   bool owned_ = false;  // closed by this
 };

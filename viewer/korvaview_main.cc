@@ -8,10 +8,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cstdint>
 #include <string>
 
 #include "base/printable.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/tool_messages.h"
 #include "viewer/preview.h"
 
@@ -52,6 +54,12 @@ void Usage(FILE* out) {
           "      --ice             iCE colours: blink is a bright background (default: the\n"
           "                        SAUCE record's flag)\n"
           "      --no-sauce        ignore SAUCE records\n"
+          "      --max-pixels=N    draw no image of more than N pixels (default 64M)\n"
+          "      --max-output=N    write no page, text or view of more than N bytes\n"
+          "                        (default 64M)\n"
+          "      --max-spool=N     keep no more than N bytes of standard input where it\n"
+          "                        must be read whole before it is shown: for its SAUCE\n"
+          "                        record, or for an image (default 64M)\n"
           "      --info            list the files' SAUCE records and show nothing\n"
           "  -n, --no-wait         do not wait for a key at the PAUSE and MORE prompts\n"
           "      --baud=N          on a terminal that waits, draw the bytes as a modem of\n"
@@ -60,9 +68,10 @@ void Usage(FILE* out) {
           "  -h, --help            show this help and exit\n"
           "  -V, --version         show the version and exit\n"
           "\n"
-          "A FILE of - is standard input.\n"
-          "Exit status: 0 shown, 2 a file could not be read or written, or the options are\n"
-          "wrong.\n");
+          "A FILE of - is standard input. A number N may end in K, M or G (1024, 1024^2,\n"
+          "1024^3).\n"
+          "Exit status: 0 shown, 2 a file could not be read or written, a --max bound would\n"
+          "be passed, or the options are wrong.\n");
 }
 
 // The number of option `name`, from optarg; false, after a message, when it
@@ -77,6 +86,27 @@ bool TakeNumber(const char* name, int low, int high, int* value, ToolMessages* m
   }
   messages->WrongUsage(std::string(name) + " wants a number from " + std::to_string(low) + " to " +
                        std::to_string(high));
+  return false;
+}
+
+// The amount of option `name`, from optarg: a number that may end in K, M
+// or G; false, after a message, when it is none or not positive.
+bool TakeAmount(const char* name, int64_t* value, ToolMessages* messages) {
+  char* end;
+  errno = 0;
+  long long n = strtoll(optarg, &end, 10);
+  int shift = 0;
+  if (end != optarg && end[0] != '\0' && end[1] == '\0') {
+    const char* units = strchr("KMG", end[0]);
+    shift = units ? 10 * static_cast<int>(units - "KMG" + 1) : -1;
+    ++end;
+  }
+  if (errno == 0 && end != optarg && *end == '\0' && shift >= 0 && n >= 1 &&
+      n <= (INT64_MAX >> shift)) {
+    *value = static_cast<int64_t>(n) << shift;
+    return true;
+  }
+  messages->WrongUsage(std::string(name) + " wants a number from 1, which may end in K, M or G");
   return false;
 }
 
@@ -98,6 +128,9 @@ enum {
   kAns,
   kSrc,
   kBaud,
+  kMaxPixels,
+  kMaxOutput,
+  kMaxSpool,
 };
 
 const option kOptions[] = {
@@ -122,6 +155,9 @@ const option kOptions[] = {
     {"src", no_argument, nullptr, kSrc},
     {"no-wait", no_argument, nullptr, 'n'},
     {"baud", required_argument, nullptr, kBaud},
+    {"max-pixels", required_argument, nullptr, kMaxPixels},
+    {"max-output", required_argument, nullptr, kMaxOutput},
+    {"max-spool", required_argument, nullptr, kMaxSpool},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -154,6 +190,9 @@ bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* sta
     case kRows: return TakeNumber("--rows", 2, 1000, &options->setup.rows, messages);
     case kScale: return TakeNumber("--scale", 1, 8, &options->scale, messages);
     case kBaud: return TakeNumber("--baud", 300, 115200, &options->baud, messages);
+    case kMaxPixels: return TakeAmount("--max-pixels", &options->max_pixels, messages);
+    case kMaxOutput: return TakeAmount("--max-output", &options->max_output, messages);
+    case kMaxSpool: return TakeAmount("--max-spool", &options->max_spool, messages);
     case kFontWidth:
       if (strcmp(optarg, "8") == 0 || strcmp(optarg, "9") == 0) {
         options->setup.font_width = optarg[0] - '0';
@@ -187,6 +226,8 @@ int main(int argc, char** argv) {
   Console* console = Console::Process();
   ToolMessages messages(kProgram);
   messages.HandleIoFailures();
+  static const std::string out_of_memory = std::string(kProgram) + ": out of memory\n";
+  EndRunWhenMemoryRunsOut(out_of_memory.c_str(), 2);
   PreviewOptions options;
   int c, status;
   while ((c = messages.NextOption(argc, argv, "sano:hV", kOptions)) != -1)

@@ -7,6 +7,7 @@
 
 #include "base/printable.h"
 #include "outputs/html_page.h"
+#include "outputs/output_bound.h"
 #include "outputs/page_output.h"
 #include "outputs/pc_font.h"
 #include "outputs/png_page.h"
@@ -14,6 +15,7 @@
 #include "outputs/terminal_view.h"
 #include "outputs/text_page.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/output_file.h"
 #include "platform/tool_messages.h"
 #include "platform/whole_file.h"
@@ -77,11 +79,17 @@ bool PlayDisplay(int fd, Player* player, SourceLook* look, std::string* error) {
 
 // The files of a run, shown one after the other to a presenter, once or,
 // for an image, twice. Standard input, which cannot be opened again, is
-// kept for every pass.
+// kept for every pass, and for each "-" after the first, which shows the
+// same again.
 class Files {
  public:
   Files(const PreviewOptions& options, ToolMessages* messages)
-      : options_(options), messages_(messages) {}
+      : options_(options), messages_(messages) {
+    int inputs = 0;
+    for (const std::string& path : options_.files) inputs += path == "-";
+    again_ = options_.format == PreviewFormat::kPng || (!options_.source && options_.sauce) ||
+             inputs > 1;
+  }
 
   // Shows every file once; false when one could not be read, which is told
   // when `tell`.
@@ -127,15 +135,20 @@ class Files {
     return read;
   }
 
-  // Opens `path` from its start; false with the reason.
+  // Opens `path` from its start; false with the reason. Standard input
+  // that could not be kept fails the same way in every pass.
   bool Open(const std::string& path, std::unique_ptr<InputFile>* file, std::string* error) {
-    bool again = options_.format == PreviewFormat::kPng || (!options_.source && options_.sauce);
-    if (path == "-" && stdin_) {
+    if (path == "-" && (stdin_ || !stdin_error_.empty())) {
       file->reset();
-      return stdin_->Rewind(error);
+      if (stdin_) return stdin_->Rewind(error);
+      *error = stdin_error_;
+      return false;
     }
     auto opened = std::make_unique<InputFile>();
-    if (!opened->Open(path, again, error)) return false;
+    if (!opened->Open(path, again_, options_.max_spool, error)) {
+      if (path == "-") stdin_error_ = *error;
+      return false;
+    }
     *file = std::move(opened);
     return true;
   }
@@ -150,7 +163,9 @@ class Files {
 
   const PreviewOptions& options_;
   ToolMessages* messages_;
+  bool again_;  // the files are read from their start more than once
   std::unique_ptr<InputFile> stdin_;
+  std::string stdin_error_;  // why standard input could not be opened
 };
 
 // The size of the terminal the console writes to; one it does not tell
@@ -162,8 +177,9 @@ TerminalView::Size TerminalSize(const Console& console) {
 
 // What the presenters of one run write through. What it holds is written
 // out before korvaview ends on a failure, so that the output shows what was
-// drawn or written so far.
-class Outputs : public HeldOutput {
+// drawn or written so far; a page that would pass its bound ends the run
+// and is not kept.
+class Outputs : public HeldOutput, public OutputBoundPassed {
  public:
   // `on_console`: the output is a view on the console, not a page.
   Outputs(ToolMessages* messages, Console* console, bool on_console)
@@ -177,14 +193,24 @@ class Outputs : public HeldOutput {
     if (!page.is_file()) page.Flush();
   }
 
+  [[noreturn]] void OutputTooLarge(uint64_t bound) override {
+    FinishConsole();
+    messages_->Say("the output would be more than --max-output=" + std::to_string(bound) +
+                   " bytes; give a larger --max-output to write it");
+    EndRun(2);
+  }
+
+  bool on_console() const { return on_console_; }
+
   // Leaves the console's terminal fit for the shell, when the view is on it.
   void FinishConsole() {
     if (on_console_) console_->Finish();
   }
 
   PageOutput page;
-  std::unique_ptr<TextSink> coloured;  // the console, for the terminal view
-  MessageSink notices;                 // the terminal view's
+  std::unique_ptr<TextSink> coloured;    // the console, for the terminal view
+  std::unique_ptr<BoundedSink> bounded;  // the page or the console, as presenters write
+  MessageSink notices;                   // the terminal view's
   std::unique_ptr<Presenter> presenter;
   PcFont font;
   bool has_font = false;
@@ -203,7 +229,7 @@ ScreenSetup FirstSetup(const PreviewOptions& options) {
   InputFile input;
   std::string error, reason;
   SauceRecord record;
-  bool has_record = input.Open(options.files[0], true, &error) &&
+  bool has_record = input.Open(options.files[0], true, options.max_spool, &error) &&
                     input.Sauce(&record, &reason) == SauceStatus::kRecord;
   return SetupFor(options.setup, has_record ? &record : nullptr);
 }
@@ -232,17 +258,25 @@ bool MakePageFont(const PcFont& font, PageFont* page_font, std::string* error) {
   return true;
 }
 
+// The presenter of a page, text or a view, which writes through the bound
+// of its output.
 void MakePresenter(const PreviewOptions& options, Console* console, Outputs* outputs) {
+  bool on_console = outputs->on_console();
+  if (on_console) outputs->coloured = std::make_unique<ColouredConsole>(console);
+  outputs->bounded = std::make_unique<BoundedSink>(
+      on_console ? outputs->coloured.get() : static_cast<TextSink*>(&outputs->page),
+      static_cast<uint64_t>(options.max_output), outputs);
+  TextSink* out = outputs->bounded.get();
   if (options.format == PreviewFormat::kHtml) {
     std::string title = "korvaview: ";
     for (size_t i = 0; i < options.files.size(); ++i)
       title += (i > 0 ? ", " : "") + options.files[i];
     outputs->presenter = std::make_unique<HtmlPage>(
-        &outputs->page, title, outputs->has_font ? &outputs->page_font : nullptr, options.scale);
+        out, title, outputs->has_font ? &outputs->page_font : nullptr, options.scale);
   } else if (options.format == PreviewFormat::kText) {
-    outputs->presenter = std::make_unique<TextPage>(&outputs->page);
-  } else if (options.output) {
-    outputs->presenter = std::make_unique<TerminalPage>(&outputs->page);
+    outputs->presenter = std::make_unique<TextPage>(out);
+  } else if (!on_console) {
+    outputs->presenter = std::make_unique<TerminalPage>(out);
   } else {
     // Keys come from the terminal, and a file read from standard input
     // leaves none. A view that does not wait writes what it would write
@@ -251,13 +285,11 @@ void MakePresenter(const PreviewOptions& options, Console* console, Outputs* out
     for (const std::string& file : options.files) from_input |= file == "-";
     bool wait = options.wait && !from_input && console->output_to_terminal() &&
                 console->keys_from_terminal();
-    outputs->coloured = std::make_unique<ColouredConsole>(console);
     if (wait)
-      outputs->presenter =
-          std::make_unique<TerminalView>(outputs->coloured.get(), console, &outputs->notices,
-                                         TerminalSize(*console), options.baud);
+      outputs->presenter = std::make_unique<TerminalView>(out, console, &outputs->notices,
+                                                          TerminalSize(*console), options.baud);
     else
-      outputs->presenter = std::make_unique<TerminalPage>(outputs->coloured.get());
+      outputs->presenter = std::make_unique<TerminalPage>(out);
   }
 }
 
@@ -268,7 +300,7 @@ int ListRecords(const PreviewOptions& options, ToolMessages* messages) {
     const std::string& path = options.files[i];
     InputFile input;
     std::string error, reason;
-    if (!input.Open(path, true, &error)) {
+    if (!input.Open(path, true, options.max_spool, &error)) {
       messages->CannotRead(path, error);
       all = false;
       continue;
@@ -287,12 +319,21 @@ int ListRecords(const PreviewOptions& options, ToolMessages* messages) {
 
 // Draws the image in two passes, of which the first counts its rows; false
 // when it cannot be drawn, with *all false when a file could not be read.
+// The image's size is known before a pixel is drawn, and one of more
+// pixels than the bound is not.
 bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* outputs,
                Files* files, bool* all) {
   PngRowCounter counter;
   *all = files->ShowAll(&counter);
   OutputPngSink sink(&outputs->page);
   PngPage image(&outputs->font, options.scale, kSoftware, &sink);
+  PngPage::PixelSize size = image.SizeOf(counter.columns(), counter.rows());
+  if (size.width * size.height > options.max_pixels) {
+    messages->Say("the image would have " + std::to_string(size.width) + " x " +
+                  std::to_string(size.height) + " pixels, more than --max-pixels=" +
+                  std::to_string(options.max_pixels) + "; give a larger --max-pixels to draw it");
+    return false;
+  }
   std::string error;
   // What could not be read the first time has said so.
   bool drawn = image.Begin(counter.columns(), counter.rows(), &error) &&
@@ -326,7 +367,9 @@ int Preview(const PreviewOptions& asked, Console* console, ToolMessages* message
     outputs.has_font = LoadFont(options, &outputs.font, &error) &&
                        (options.format == PreviewFormat::kPng ||
                         MakePageFont(outputs.font, &outputs.page_font, &error));
-    if (!outputs.has_font && options.format == PreviewFormat::kPng) {
+    // Only the installed font, which the user did not name, may be left
+    // for one of the system's.
+    if (!outputs.has_font && (options.format == PreviewFormat::kPng || options.font_file)) {
       messages->Say(error);
       return 2;
     }

@@ -72,7 +72,7 @@ void CheckIncludesBeforeWriting(const PreviewOptions& options, ToolMessages* mes
   for (const std::string& path : options.files) {
     InputFile input;
     std::string error;
-    if (path == "-" || !input.Open(path, false, &error)) continue;
+    if (path == "-" || !input.Open(path, false, options.max_spool, &error)) continue;
     FileNotices notices(messages, path);
     OutputInclude check(&notices);
     StringSink nowhere(nullptr);

@@ -547,10 +547,10 @@ TEST(KorvaviewBounds, MemoryStaysFlatWhateverTheFile) {
     std::string piece;
     std::vector<std::string> args;  // before the file
   } cases[] = {
-      {"art as a page", art, {"--html", "-o", "/dev/null"}},
+      {"art as a page", art, {"--html", "-o", "/dev/null", "--max-output=1G"}},
       {"art as text", art, {"--text"}},
-      {"a source as a page", screens, {"--html", "-o", "/dev/null", "--source"}},
-      {"one long screen", "scroll" CRLF, {"--html", "-o", "/dev/null"}},
+      {"a source as a page", screens, {"--html", "-o", "/dev/null", "--source", "--max-output=1G"}},
+      {"one long screen", "scroll" CRLF, {"--html", "-o", "/dev/null", "--max-output=1G"}},
       {"a sequence of semicolons", ESC "[" + std::string(4096, ';'), {"--text"}},
   };
   for (const auto& c : cases) {

@@ -182,8 +182,8 @@ TEST(Signals, ASignalIgnoredFromTheStartStaysIgnored) {
   }
 }
 
-// Memory that runs out ends a program by abort (SIGABRT), which removes the
-// temporary file too. korvaview compiles a source in memory.
+// Memory that runs out ends korvaview with its message and status 2, and
+// removes the temporary file too.
 TEST(Signals, RunningOutOfMemoryRemovesTheTemporaryFile) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit gives";
@@ -200,6 +200,7 @@ TEST(Signals, RunningOutOfMemoryRemovesTheTemporaryFile) {
       RunProgram(KORVAVIEW_PATH,
                  {"--html", "--columns", "1000", "--rows", "1000", "-o", "page.html", "bells.ans"},
                  dir.path(), "", limits);
-  EXPECT_EQ(r.status, 128 + SIGABRT) << r.err;
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err, "korvaview: out of memory\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"bells.ans"});
 }
