@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <new>
 
 #include "base/ascii.h"
 
@@ -16,6 +17,14 @@
 // as it would be without listings, and leaves the others kept.
 
 namespace {
+
+size_t g_directories_read = 0;
+
+// Opens `dir` for reading its entries, counted.
+DIR* OpenDirectory(const char* dir) {
+  ++g_directories_read;
+  return opendir(dir);
+}
 
 bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -64,13 +73,15 @@ class BestMatch {
 }  // namespace
 
 bool MatchInDirectory(const char* dir, char* part, size_t n) {
-  DIR* d = opendir(dir);
+  DIR* d = OpenDirectory(dir);
   if (!d) return false;
   BestMatch best(part, n);
   while (struct dirent* entry = readdir(d)) best.Offer(entry->d_name, strlen(entry->d_name));
   closedir(d);
   return best.WriteOver(part);
 }
+
+size_t DirectoriesReadSoFar() { return g_directories_read; }
 
 bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
   if (n > NAME_MAX) return false;  // no entry has so long a name
@@ -102,7 +113,7 @@ bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
 bool DirectoryListings::ReadAndMatch(const char* dir, char* part, size_t n) {
   ++reads_;
   BestMatch best(part, n);
-  DIR* d = opendir(dir);
+  DIR* d = OpenDirectory(dir);
   bool fits = listing_count_ < kListings;
   uint32_t first = entries_used_;
   uint32_t names_before = names_used_;
@@ -155,4 +166,12 @@ void DirectoryListings::Clear() {
   listing_count_ = 0;
   entries_used_ = 0;
   names_used_ = 0;
+}
+
+DirectoryListings* RunListings::Get() {
+  if (!listings_ && !failed_) {
+    listings_.reset(new (std::nothrow) DirectoryListings);
+    failed_ = !listings_;
+  }
+  return listings_.get();
 }

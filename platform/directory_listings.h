@@ -14,10 +14,16 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
+
 // Reads directory `dir` for an entry named like part[0, n) in any letter
 // case and writes its name over that part. Of several, the smallest name
 // wins, so that the choice does not depend on the order of the directory.
 bool MatchInDirectory(const char* dir, char* part, size_t n);
+
+// How many times the process has read a directory, with listings or
+// without, for the tests.
+size_t DirectoriesReadSoFar();
 
 class DirectoryListings {
  public:
@@ -53,4 +59,19 @@ class DirectoryListings {
   char names_[kNameBytes];  // the names, each ended by a NUL
   uint32_t names_used_ = 0;
   size_t reads_ = 0;
+};
+
+// The listings of one run, made when a lookup first needs them; without
+// memory for them, directories are read for each name.
+class RunListings {
+ public:
+  // Null when there is no memory for them.
+  DirectoryListings* Get();
+
+  // How many times a directory has been read, for the tests.
+  size_t reads() const { return listings_ ? listings_->reads() : 0; }
+
+ private:
+  std::unique_ptr<DirectoryListings> listings_;
+  bool failed_ = false;
 };
