@@ -71,6 +71,11 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath], DirectoryListi
   size_t len = name.size();
   memcpy(path, name.data(), len);
   path[len] = '\0';
+  if (name.find('\\') == std::string_view::npos) return FindParts(path, len, listings);
+  // A backslash is an ordinary byte of a Linux name: a file that has it in
+  // its name is found by it before "\" is read as DOS's separator.
+  if (FindParts(path, len, listings) == Lookup::kFound) return Lookup::kFound;
+  memcpy(path, name.data(), len);
   for (size_t i = 0; i < len; ++i)
     if (path[i] == '\\') path[i] = '/';
   return FindParts(path, len, listings);

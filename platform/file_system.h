@@ -2,7 +2,9 @@
 //
 // A name behaves as on a DOS file system: "\" separates directories as well
 // as "/", and each directory and file of the path is found whatever the
-// letter case of its name on disk, an exact match first.
+// letter case of its name on disk, an exact match first. A Linux name may
+// hold a backslash: a name found with its backslashes as ordinary bytes is
+// that file, and only one that is not is read with DOS's separator.
 //
 // Every lookup takes the listings of its run, so that a run reads each
 // directory once however many names it looks for (see RunListings); without

@@ -285,3 +285,43 @@ TEST_F(FileSystemTest, ListingsOfMoreDirectoriesThanTheBudgetKeeps) {
   look_in("d1");
   EXPECT_EQ(files.directory_reads(), DirectoryListings::kListings + 2u + 2u);
 }
+
+// A Linux name may hold a backslash. A name found with its backslashes as
+// ordinary bytes, in any letter case, is that file; only one that is not is
+// read with "\" as DOS's separator, so that DOS-style names keep working.
+TEST_F(FileSystemTest, ABackslashIsPartOfANameThatHasOne) {
+  ASSERT_EQ(mkdir("parts", 0755), 0);
+  Touch("parts/header.src");
+  Touch("parts/footer.src");
+  Touch("parts\\footer.src");  // one file, beside the folder
+  Touch("a\\b.src");
+  const struct {
+    const char* name;
+    Lookup want;
+    const char* path;
+  } cases[] = {
+      {"a\\b.src", Lookup::kFound, "a\\b.src"},
+      {"A\\B.SRC", Lookup::kFound, "a\\b.src"},
+      {"./a\\b.src", Lookup::kFound, "./a\\b.src"},
+      {"parts\\header.src", Lookup::kFound, "parts/header.src"},
+      {"PARTS\\HEADER.SRC", Lookup::kFound, "parts/header.src"},
+      {"parts\\footer.src", Lookup::kFound, "parts\\footer.src"},
+      {"PARTS\\FOOTER.SRC", Lookup::kFound, "parts\\footer.src"},
+      {"parts/footer.src", Lookup::kFound, "parts/footer.src"},
+      // A name to create: the folder is found with DOS's separator.
+      {"PARTS\\NEW.ANS", Lookup::kNotFound, "parts/NEW.ANS"},
+      {"A\\NEW.ANS", Lookup::kPathNotFound, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string found = Find(c.name, c.want);
+    if (c.path) {
+      EXPECT_EQ(found, c.path) << c.name;
+    }
+  }
+  int fd;
+  FileId id;
+  ASSERT_TRUE(OpenRegularFile("A\\B.SRC", &fd, &id));
+  close(fd);
+  EXPECT_EQ(id, FindFileId("a\\b.src"));
+  EXPECT_FALSE(NamesLeadToOneFile("PARTS\\FOOTER.SRC", "parts/footer.src"));
+}
