@@ -89,7 +89,7 @@ bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
     ++reads_;
     return MatchInDirectory(dir, part, n);
   }
-  const Listing* listing = nullptr;
+  Listing* listing = nullptr;
   for (int i = 0; i < listing_count_ && !listing; ++i)
     if (strcmp(listings_[i].dir, dir) == 0) listing = &listings_[i];
   if (!listing) return ReadAndMatch(dir, part, n);
@@ -97,6 +97,16 @@ bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
     ++reads_;
     return MatchInDirectory(dir, part, n);
   }
+  if (!listing->sorted && listing->scans < kScansBeforeSorting) {
+    ++listing->scans;
+    BestMatch best(part, n);
+    for (uint32_t i = listing->first; i < listing->first + listing->count; ++i) {
+      const char* name = names_ + entries_[i];
+      best.Offer(name, strlen(name));
+    }
+    return best.WriteOver(part);
+  }
+  if (!listing->sorted) Sort(listing);
   const uint32_t* begin = entries_ + listing->first;
   const uint32_t* end = begin + listing->count;
   const uint32_t* at = std::lower_bound(begin, end, part, [&](uint32_t entry, const char* key) {
@@ -152,14 +162,21 @@ bool DirectoryListings::ReadAndMatch(const char* dir, char* part, size_t n) {
   listing.first = first;
   listing.count = entries_used_ - first;
   listing.whole = fits;
-  std::sort(entries_ + first, entries_ + entries_used_, [this](uint32_t a, uint32_t b) {
+  listing.sorted = false;
+  listing.scans = 0;
+  return best.WriteOver(part);
+}
+
+void DirectoryListings::Sort(Listing* listing) {
+  uint32_t* begin = entries_ + listing->first;
+  std::sort(begin, begin + listing->count, [this](uint32_t a, uint32_t b) {
     const char* x = names_ + a;
     const char* y = names_ + b;
     size_t x_len = strlen(x), y_len = strlen(y);
     int order = CompareUpperCase(x, x_len, y, y_len);
     return order != 0 ? order < 0 : memcmp(x, y, x_len) < 0;
   });
-  return best.WriteOver(part);
+  listing->sorted = true;
 }
 
 void DirectoryListings::Clear() {

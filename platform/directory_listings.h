@@ -4,8 +4,11 @@
 //
 // Reading a large directory costs far more than compiling a line, and a
 // source may name a missing include on every screen: DirectoryListings keeps
-// each directory's entries for the run, sorted by name in upper case, so
-// that a run reads each directory once. The listings share a fixed budget;
+// each directory's entries for the run, so that a run reads each directory
+// once. The first few names are looked for in a listing entry by entry;
+// a listing asked more often is sorted by name in upper case once, and
+// searched so. Sorting thousands of names costs more than a run of KORVA
+// does, which looks for a handful of names in its directory. The listings share a fixed budget;
 // see note [listing budget] in directory_listings.cc. A name added to a
 // directory later in the run under another letter case is not seen by that
 // run.
@@ -45,11 +48,17 @@ class DirectoryListings {
     uint32_t first = 0;  // in entries_
     uint32_t count = 0;
     bool whole = false;  // false: too large for the budget, read for each name
+    bool sorted = false;
+    int scans = 0;  // names looked for entry by entry
   };
+
+  // Looked for entry by entry before the listing is sorted.
+  static constexpr int kScansBeforeSorting = 8;
 
   // Reads `dir`, matching part[0, n) as MatchInDirectory does, and keeps its
   // entries when they fit.
   bool ReadAndMatch(const char* dir, char* part, size_t n);
+  void Sort(Listing* listing);
   void Clear();
 
   Listing listings_[kListings];

@@ -325,3 +325,21 @@ TEST_F(FileSystemTest, ABackslashIsPartOfANameThatHasOne) {
   EXPECT_EQ(id, FindFileId("a\\b.src"));
   EXPECT_FALSE(NamesLeadToOneFile("PARTS\\FOOTER.SRC", "parts/footer.src"));
 }
+
+// A kept listing gives what reading the directory gives, the smallest of
+// the names that match, both while it is searched entry by entry and once
+// it is sorted for the names looked for after those.
+TEST_F(FileSystemTest, AListingFindsTheSmallestNameBeforeAndAfterItIsSorted) {
+  Touch("menu.ans");
+  Touch("Menu.ans");
+  Touch("mENU.ans");
+  Touch("other");
+  RunListings listings;
+  for (int i = 0; i < 20; ++i) {
+    char path[kMaxPath];
+    EXPECT_EQ(FindDosPath("MENU.ANS", path, listings.Get()), Lookup::kFound) << i;
+    EXPECT_STREQ(path, "Menu.ans") << i;
+    EXPECT_EQ(FindDosPath("OTHER.ANS", path, listings.Get()), Lookup::kNotFound) << i;
+  }
+  EXPECT_EQ(listings.reads(), 1u);
+}
