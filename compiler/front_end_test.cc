@@ -44,7 +44,8 @@ class KorvaRunTest : public testing::Test {
 // KORVA upper-cases both names, so that a lower-case source is never there
 // as written: the input, the output and the includes are all found in one
 // listing of each directory. Read for each of them, a folder of many
-// screens made each run cost as much as all the screens.
+// screens made each run cost as much as all the screens. (The names have
+// letters enough that the directory is read, not asked for each variant.)
 TEST_F(KorvaRunTest, ARunReadsEachDirectoryOnce) {
   ASSERT_EQ(mkdir("parts", 0755), 0);
   dir_.Write("head.src", "head" CRLF);
@@ -56,20 +57,20 @@ TEST_F(KorvaRunTest, ARunReadsEachDirectoryOnce) {
     const char* existing;
     size_t reads;
   } cases[] = {
-      {"[INCLUDE head.src]" CRLF, "s.ans", nullptr, 1},
-      {"[INCLUDE head.src]" CRLF, "s.ans", "S.ANS", 1},
-      {"[INCLUDE head.src]" CRLF, "s.ans", "s.ans", 1},
-      {"[INCLUDE HEAD.SRC][INCLUDE MISSING.SRC]" CRLF "[INCLUDE Head.src]" CRLF, "s.ans", nullptr,
-       1},
-      {"[INCLUDE head.src][INCLUDE PARTS\\FOOT.SRC]" CRLF "[INCLUDE parts/Foot.src]" CRLF, "s.ans",
-       nullptr, 2},
+      {"[INCLUDE head.src]" CRLF, "screen.ans", nullptr, 1},
+      {"[INCLUDE head.src]" CRLF, "screen.ans", "SCREEN.ANS", 1},
+      {"[INCLUDE head.src]" CRLF, "screen.ans", "screen.ans", 1},
+      {"[INCLUDE HEAD.SRC][INCLUDE MISSING.SRC]" CRLF "[INCLUDE Head.src]" CRLF, "screen.ans",
+       nullptr, 1},
+      {"[INCLUDE head.src][INCLUDE PARTS\\FOOT.SRC]" CRLF "[INCLUDE parts/Foot.src]" CRLF,
+       "screen.ans", nullptr, 2},
   };
   for (const auto& c : cases) {
-    for (const char* name : {"S.ANS", "s.ans"}) unlink(name);
+    for (const char* name : {"SCREEN.ANS", "screen.ans"}) unlink(name);
     if (c.existing) dir_.Write(c.existing, "old");
-    dir_.Write("s.src", c.source);
-    EXPECT_EQ(Compile("s.src", c.output), c.reads) << c.source;
-    std::string written = dir_.Read(c.existing ? c.existing : "S.ANS");
+    dir_.Write("screen.src", c.source);
+    EXPECT_EQ(Compile("screen.src", c.output), c.reads) << c.source;
+    std::string written = dir_.Read(c.existing ? c.existing : "SCREEN.ANS");
     EXPECT_EQ(written.substr(0, 4), "head") << c.source;
   }
 }

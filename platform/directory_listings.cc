@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <limits.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <new>
@@ -16,9 +18,66 @@
 // is read; one too large for the whole budget is read again for each name,
 // as it would be without listings, and leaves the others kept.
 
+// note [asking or reading]: a name not there as written is found in any
+// letter case either from the directory's entries, or by asking the file
+// system for each letter-case variant of it, one lstat each, in ascending
+// byte order (upper case before lower), so that the first found is the
+// smallest match, as from the entries. Reading costs in proportion to the
+// directory, about one microsecond for each 150 bytes of its size on disk,
+// which grows with its entries on the common file systems; asking costs
+// about a microsecond for each of the 2^letters variants. So a directory at
+// least kBytesPerVariant times the variants is asked: in a folder of
+// thousands of screens, KORVA finds S1234.SRC in 16 looks instead of
+// reading 4,000 names each run. A directory that cannot be read is never
+// asked, so that what is found does not depend on the way.
+
 namespace {
 
 size_t g_directories_read = 0;
+
+constexpr off_t kBytesPerVariant = 128;
+constexpr size_t kMaxAskedLetters = 16;
+
+// Whether asking for each letter-case variant of part[0, n) costs less
+// than reading `dir`.
+bool AskingIsCheaper(const char* dir, const char* part, size_t n) {
+  size_t letters = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (IsLetter(part[i])) ++letters;
+  struct stat st;
+  return letters <= kMaxAskedLetters && stat(dir, &st) == 0 &&
+         st.st_size / kBytesPerVariant >= (off_t{1} << letters) && access(dir, R_OK) == 0;
+}
+
+// Asks for the letter-case variants of part[0, n) in `dir`, smallest first,
+// and writes the first found over the part.
+bool AskForVariants(const char* dir, char* part, size_t n) {
+  char path[DirectoryListings::kMaxDir + NAME_MAX + 2];
+  size_t at = strcmp(dir, ".") == 0 ? 0 : strlen(dir);
+  memcpy(path, dir, at);
+  memcpy(path + at, part, n);
+  path[at + n] = '\0';
+  char* name = path + at;
+  size_t letters[kMaxAskedLetters];
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (IsLetter(part[i])) letters[count++] = i;
+  // Bit count - 1 - j of `variant` says whether the j-th letter is lower
+  // case: counting up gives the variants in ascending byte order.
+  for (uint32_t variant = 0; variant < (uint32_t{1} << count); ++variant) {
+    for (size_t j = 0; j < count; ++j) {
+      char upper = UpperCaseByte(part[letters[j]]);
+      bool lower = (variant >> (count - 1 - j)) & 1;
+      name[letters[j]] = lower ? static_cast<char>(upper - 'A' + 'a') : upper;
+    }
+    struct stat st;
+    if (lstat(path, &st) == 0) {
+      memcpy(part, name, n);
+      return true;
+    }
+  }
+  return false;
+}
 
 // Opens `dir` for reading its entries, counted.
 DIR* OpenDirectory(const char* dir) {
@@ -92,6 +151,7 @@ bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
   Listing* listing = nullptr;
   for (int i = 0; i < listing_count_ && !listing; ++i)
     if (strcmp(listings_[i].dir, dir) == 0) listing = &listings_[i];
+  if (!listing && AskingIsCheaper(dir, part, n)) return AskForVariants(dir, part, n);
   if (!listing) return ReadAndMatch(dir, part, n);
   if (!listing->whole) {
     ++reads_;

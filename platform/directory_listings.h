@@ -8,7 +8,9 @@
 // once. The first few names are looked for in a listing entry by entry;
 // a listing asked more often is sorted by name in upper case once, and
 // searched so. Sorting thousands of names costs more than a run of KORVA
-// does, which looks for a handful of names in its directory. The listings share a fixed budget;
+// does, which looks for a handful of names in its directory. In a large
+// directory, a name with few letters is asked for in each letter case
+// instead; see note [asking or reading]. The listings share a fixed budget;
 // see note [listing budget] in directory_listings.cc. A name added to a
 // directory later in the run under another letter case is not seen by that
 // run.

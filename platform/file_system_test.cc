@@ -250,7 +250,7 @@ TEST_F(FileSystemTest, EachDirectoryIsReadOnceForARun) {
   std::string first = MakeTooLargeDirectory(dir_);
   for (int i = 0; i < 3; ++i) {
     TextReader reader;
-    EXPECT_FALSE(files.OpenForReading("Big/missing", &reader));
+    EXPECT_FALSE(files.OpenForReading("Big/missing-file-name", &reader));
     EXPECT_TRUE(files.OpenForReading("Big/" + first, &reader));
   }
   EXPECT_EQ(files.directory_reads(), 2u + 6u);
@@ -342,4 +342,30 @@ TEST_F(FileSystemTest, AListingFindsTheSmallestNameBeforeAndAfterItIsSorted) {
     EXPECT_EQ(FindDosPath("OTHER.ANS", path, listings.Get()), Lookup::kNotFound) << i;
   }
   EXPECT_EQ(listings.reads(), 1u);
+}
+
+// In a directory large beside the variants of a name in letter case, the
+// variants are asked for, smallest first, and the directory is not read:
+// what is found is what its entries would give.
+TEST_F(FileSystemTest, ANameWithFewLettersIsAskedForInALargeDirectory) {
+  for (int i = 0; i < 400; ++i) {
+    std::string name = "filler-";
+    name += std::to_string(i);
+    Touch(name.c_str());
+  }
+  Touch("ab.x");
+  Touch("aB.x");
+  Touch("Ab.x");
+  RunListings listings;
+  size_t before = DirectoriesReadSoFar();
+  char path[kMaxPath];
+  EXPECT_EQ(FindDosPath("AB.X", path, listings.Get()), Lookup::kFound);
+  EXPECT_STREQ(path, "Ab.x");
+  EXPECT_EQ(FindDosPath("ab.X", path, listings.Get()), Lookup::kFound);
+  EXPECT_STREQ(path, "Ab.x");
+  EXPECT_EQ(FindDosPath("AB.Y", path, listings.Get()), Lookup::kNotFound);
+  EXPECT_EQ(DirectoriesReadSoFar(), before);
+  // Without listings, the directory is read: the same name is found.
+  EXPECT_EQ(Find("AB.X", Lookup::kFound), "Ab.x");
+  EXPECT_EQ(DirectoriesReadSoFar(), before + 1);
 }
