@@ -28,7 +28,9 @@
 // about a microsecond for each of the 2^letters variants. So a directory at
 // least kBytesPerVariant times the variants is asked: in a folder of
 // thousands of screens, KORVA finds S1234.SRC in 16 looks instead of
-// reading 4,000 names each run. A directory that cannot be read is never
+// reading 4,000 names each run. A run that looks for more names than a
+// few, as korvacheck does for each screen's display file, reads the
+// directory once after them. A directory that cannot be read is never
 // asked, so that what is found does not depend on the way.
 
 namespace {
@@ -151,7 +153,10 @@ bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
   Listing* listing = nullptr;
   for (int i = 0; i < listing_count_ && !listing; ++i)
     if (strcmp(listings_[i].dir, dir) == 0) listing = &listings_[i];
-  if (!listing && AskingIsCheaper(dir, part, n)) return AskForVariants(dir, part, n);
+  if (!listing && asked_ < kAskedBeforeReading && AskingIsCheaper(dir, part, n)) {
+    ++asked_;
+    return AskForVariants(dir, part, n);
+  }
   if (!listing) return ReadAndMatch(dir, part, n);
   if (!listing->whole) {
     ++reads_;

@@ -56,6 +56,8 @@ class DirectoryListings {
 
   // Looked for entry by entry before the listing is sorted.
   static constexpr int kScansBeforeSorting = 8;
+  // Names asked for in each letter case before directories are read.
+  static constexpr int kAskedBeforeReading = 8;
 
   // Reads `dir`, matching part[0, n) as MatchInDirectory does, and keeps its
   // entries when they fit.
@@ -70,6 +72,7 @@ class DirectoryListings {
   char names_[kNameBytes];  // the names, each ended by a NUL
   uint32_t names_used_ = 0;
   size_t reads_ = 0;
+  int asked_ = 0;
 };
 
 // The listings of one run, made when a lookup first needs them; without

@@ -365,6 +365,13 @@ TEST_F(FileSystemTest, ANameWithFewLettersIsAskedForInALargeDirectory) {
   EXPECT_STREQ(path, "Ab.x");
   EXPECT_EQ(FindDosPath("AB.Y", path, listings.Get()), Lookup::kNotFound);
   EXPECT_EQ(DirectoriesReadSoFar(), before);
+  // A run that looks for many names reads the directory once after a few.
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(FindDosPath("AB.X", path, listings.Get()), Lookup::kFound);
+    EXPECT_STREQ(path, "Ab.x");
+  }
+  EXPECT_EQ(DirectoriesReadSoFar(), before + 1);
+  before = DirectoriesReadSoFar();
   // Without listings, the directory is read: the same name is found.
   EXPECT_EQ(Find("AB.X", Lookup::kFound), "Ab.x");
   EXPECT_EQ(DirectoriesReadSoFar(), before + 1);
