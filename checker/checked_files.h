@@ -3,9 +3,14 @@
 // goes on.
 #pragma once
 
+#include <stddef.h>
+
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "platform/directory_listings.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 
@@ -17,8 +22,15 @@ bool OpenLines(const std::string& path, TextReader* reader, int* failure, std::s
 // False, with the reason in *error, when the reader left a failure.
 bool ReadToTheEnd(int failure, std::string* error);
 
-// Include files found as KORVA finds them. A failed read ends the include
-// there, as if the file ended, and is kept for TakeFailure.
+// Include files found as KORVA finds them, for all the sources of a run. A
+// failed read ends the include there, as if the file ended, and is kept for
+// TakeFailure.
+//
+// As in KORVA, an include read to its end is kept for the rest of the run,
+// and the names are looked for in one set of listings: a board's screens
+// include the same few files, and reading them, or the directory, again for
+// every screen makes checking many screens cost far more than checking one
+// the more screens there are.
 class CheckedFiles : public FileSystem {
  public:
   bool OpenForReading(std::string_view name, TextReader* reader) override;
@@ -35,8 +47,29 @@ class CheckedFiles : public FileSystem {
   const char* opened_path() const { return opened_path_; }
   FileId opened_id() const { return opened_id_; }
 
+  // Where the run's names are looked for.
+  DirectoryListings* listings() { return listings_.Get(); }
+
+  // The largest include kept, and how much all those kept may take.
+  static constexpr size_t kMaxKept = 64 * 1024;
+  static constexpr size_t kMaxKeptInAll = 8 * 1024 * 1024;
+
  private:
+  struct Kept {
+    std::string path;
+    FileId id;
+    std::string bytes;
+  };
+
+  // Reads all of the include open as `fd` into a kept copy under `name`;
+  // null, with the file as it was opened, when it is too large to keep or a
+  // read fails (the line-by-line read meets the failure again).
+  const Kept* Keep(std::string_view name, int fd);
+
   int failure_ = 0;
   char opened_path_[kMaxPath] = "";
   FileId opened_id_;
+  RunListings listings_;
+  std::map<std::string, Kept, std::less<>> kept_;  // by the name the INCLUDE gives
+  size_t kept_bytes_ = 0;
 };

@@ -9,7 +9,7 @@ namespace {
 // The name of the display file KORVA makes of `source`: its name with the
 // extension .ANS, found as KORVA finds an output name (an existing file
 // whatever its case, else the upper-cased name).
-std::string DisplayFileOf(const std::string& source) {
+std::string DisplayFileOf(const std::string& source, DirectoryListings* listings) {
   size_t slash = source.rfind('/');
   size_t dot = source.rfind('.');
   std::string target = dot != std::string::npos && (slash == std::string::npos || dot > slash)
@@ -18,7 +18,8 @@ std::string DisplayFileOf(const std::string& source) {
   target += ".ans";
   for (char& c : target) c = UpperCaseByte(c);
   char path[kMaxPath];
-  if (FindDosPath(target, path) != Lookup::kPathNotFound && path[0] != '\0') target = path;
+  if (FindDosPath(target, path, listings) != Lookup::kPathNotFound && path[0] != '\0')
+    target = path;
   return target;
 }
 
@@ -44,12 +45,14 @@ bool MakeName(std::string_view name, bool target, std::string* out) {
 
 }  // namespace
 
-void DependencyLine(const std::string& source, const SourceChecked& checked, Reporter* reporter,
-                    std::string* line) {
+void DependencyLine(const std::string& source, const SourceChecked& checked,
+                    DirectoryListings* listings, Reporter* reporter, std::string* line) {
   std::string target, name;
   line->clear();
   const std::string& on_disk = checked.path.empty() ? source : checked.path;
-  if (!MakeName(DisplayFileOf(on_disk), true, &target) || !MakeName(on_disk, false, &name)) return;
+  if (!MakeName(DisplayFileOf(on_disk, listings), true, &target) ||
+      !MakeName(on_disk, false, &name))
+    return;
   *line = target + ": " + name;
   for (const SourceChecked::Include& include : checked.includes) {
     if (MakeName(include.path, false, &name)) {

@@ -18,9 +18,12 @@
 #include "checker/diagnostics.h"
 #include "checker/source_check.h"
 
-// The line for the source at `source`, checked into `checked`, in *line;
+class DirectoryListings;
+
+// The line for the source at `source`, checked into `checked`, in *line,
+// its display file looked for in `listings`;
 // each include whose name make cannot take is left out, with a warning at
 // its INCLUDE to `reporter`, and the whole line, left empty, when it is the
 // source's or its display file's.
-void DependencyLine(const std::string& source, const SourceChecked& checked, Reporter* reporter,
-                    std::string* line);
+void DependencyLine(const std::string& source, const SourceChecked& checked,
+                    DirectoryListings* listings, Reporter* reporter, std::string* line);

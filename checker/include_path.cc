@@ -34,9 +34,9 @@ bool GoesAbove(std::string_view name) {
 }
 
 // The path that `name` leads to, links followed; empty when there is none.
-std::string RealPath(std::string_view name) {
+std::string RealPath(std::string_view name, DirectoryListings* listings = nullptr) {
   char path[kMaxPath];
-  if (FindDosPath(name, path) != Lookup::kFound) return std::string();
+  if (FindDosPath(name, path, listings) != Lookup::kFound) return std::string();
   char* real = realpath(path, nullptr);
   if (!real) return std::string();
   std::string result = real;
@@ -46,8 +46,8 @@ std::string RealPath(std::string_view name) {
 
 }  // namespace
 
-std::string OutsideTheBoard(std::string_view name) {
-  std::string real = RealPath(name);
+std::string OutsideTheBoard(std::string_view name, DirectoryListings* listings) {
+  std::string real = RealPath(name, listings);
   for (const char* system : {"/proc", "/sys", "/dev"})
     if (!real.empty() && Under(real, system)) return std::string("is in ") + system;
   struct stat st;

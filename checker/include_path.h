@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Why the include file `name`, found as KORVA finds it, lies outside the
-// board's files ("is named by an absolute path"); empty when it does not.
-std::string OutsideTheBoard(std::string_view name);
+class DirectoryListings;
+
+// Why the include file `name`, found as KORVA finds it in `listings`, lies
+// outside the board's files ("is named by an absolute path"); empty when it
+// does not.
+std::string OutsideTheBoard(std::string_view name, DirectoryListings* listings = nullptr);

@@ -13,6 +13,7 @@
 #include "base/ascii.h"
 #include "base/printable.h"
 #include "checker/bring_in_hint.h"
+#include "checker/checked_files.h"
 #include "checker/dependency_line.h"
 #include "checker/diagnostics.h"
 #include "checker/display_check.h"
@@ -185,10 +186,11 @@ void CannotRead(const std::string& file, const std::string& reason, Console* out
 
 // Writes the dependency line of a checked source; the warnings of names left
 // out of it go to `errors`, and why there is none to `messages`, after them.
-void WriteDependencyLine(const std::string& path, const SourceChecked& source, Console* out,
-                         Console* errors, Reporter* left_out, ToolMessages* messages) {
+void WriteDependencyLine(const std::string& path, const SourceChecked& source, CheckedFiles* files,
+                         Console* out, Console* errors, Reporter* left_out,
+                         ToolMessages* messages) {
   std::string line;
-  DependencyLine(path, source, left_out, &line);
+  DependencyLine(path, source, files->listings(), left_out, &line);
   if (!line.empty()) out->WriteLine(line);
   errors->Finish();
   if (line.empty())
@@ -211,6 +213,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* m
   bool unreadable = false;
   size_t checked = 0;
   std::vector<std::string> losing;  // display files that lose part of their picture
+  CheckedFiles files;
   auto losses = [&] {
     size_t n = 0;
     for (int i = 0; i < static_cast<int>(Warning::kCount); ++i)
@@ -221,15 +224,16 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* m
     std::string error;
     SourceChecked source;
     size_t lost_before = losses();
-    bool read = run.options.display ? CheckDisplay(path, run.options.roundtrip, checks, &error)
-                                    : CheckSource(path, run.options, checks, &source, &error);
+    bool read = run.options.display
+                    ? CheckDisplay(path, run.options.roundtrip, checks, &error)
+                    : CheckSource(path, run.options, &files, checks, &source, &error);
     checks->EndFile(path);
     if (!read) {
       CannotRead(path, error, out, messages);
       unreadable = true;
       continue;
     }
-    if (run.deps) WriteDependencyLine(path, source, out, &errors, &left_out, messages);
+    if (run.deps) WriteDependencyLine(path, source, &files, out, &errors, &left_out, messages);
     if (run.options.display && losses() > lost_before) losing.push_back(path);
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.

@@ -72,7 +72,7 @@ class SourceListener : public CompileObserver {
         ansi_in_file_(ansi_keywords) {
     places_.emplace_back(file, reporter);
     // A source that includes itself depends on nothing more.
-    FileId id = FindFileId(file);
+    FileId id = FindFileId(file, files->listings());
     included_.insert({id.dev, id.ino});
   }
 
@@ -146,8 +146,9 @@ class SourceListener : public CompileObserver {
 
   void IncludeBegins(std::string_view name, bool found) override {
     LineWarnings& here = places_.back();
-    std::string outside =
-        reporter_->Enabled(Warning::kIncludePath) ? OutsideTheBoard(name) : std::string();
+    std::string outside = reporter_->Enabled(Warning::kIncludePath)
+                              ? OutsideTheBoard(name, files_->listings())
+                              : std::string();
     if (!outside.empty())
       here.Hold(include_column_ + 1, Warning::kIncludePath,
                 "include file \"" + Printable(name) + "\" " + outside +
@@ -332,23 +333,23 @@ bool CompileFile(const std::string& path, bool ansi, FileSystem* files, CompileO
 
 }  // namespace
 
-bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
-                 SourceChecked* checked, std::string* error) {
+bool CheckSource(const std::string& path, const CheckOptions& options, CheckedFiles* files,
+                 Reporter* reporter, SourceChecked* checked, std::string* error) {
+  // Found once, then opened by the path on disk.
+  char found[kMaxPath];
+  checked->path = FindDosPath(path, found, files->listings()) == Lookup::kFound ? found : path;
+  const std::string& on_disk = checked->path;
   std::vector<Diagnostic> line_ends;
-  if (!ScanLineEnds(path, /*display=*/false, &line_ends, error)) return false;
+  if (!ScanLineEnds(on_disk, /*display=*/false, &line_ends, error)) return false;
   size_t ansi_keywords = 0;
   if (!options.ansi && reporter->Enabled(Warning::kAnsiOff)) {
     AnsiKeywordCounter counter;
-    CheckedFiles files;
-    if (!CompileFile(path, options.ansi, &files, &counter, error)) return false;
+    if (!CompileFile(on_disk, options.ansi, files, &counter, error)) return false;
     ansi_keywords = counter.count();
   }
-  char found[kMaxPath];
-  checked->path = FindDosPath(path, found) == Lookup::kFound ? found : path;
-  CheckedFiles files;
-  SourceListener listener(path, options, ansi_keywords, reporter, &files, checked);
+  SourceListener listener(path, options, ansi_keywords, reporter, files, checked);
   listener.Expect(std::move(line_ends));
-  bool read = CompileFile(path, options.ansi, &files, &listener, error);
+  bool read = CompileFile(on_disk, options.ansi, files, &listener, error);
   listener.Finish();
   return read;
 }

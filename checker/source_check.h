@@ -7,6 +7,8 @@
 
 #include "checker/diagnostics.h"
 
+class CheckedFiles;
+
 struct CheckOptions {
   bool ansi = true;        // compile as with /a
   bool display = false;    // the files are display files
@@ -31,7 +33,8 @@ struct SourceChecked {
   std::string unread_include, read_error;
 };
 
-// Reports the warnings of the source file at `path` and fills *checked.
-// False when it cannot be read, with the reason in *error.
-bool CheckSource(const std::string& path, const CheckOptions& options, Reporter* reporter,
-                 SourceChecked* checked, std::string* error);
+// Reports the warnings of the source file at `path`, its includes read from
+// `files`, and fills *checked. False when it cannot be read, with the reason
+// in *error.
+bool CheckSource(const std::string& path, const CheckOptions& options, CheckedFiles* files,
+                 Reporter* reporter, SourceChecked* checked, std::string* error);

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <new>
-
 #include "platform/directory_listings.h"
 #include "platform/io_failure.h"
 
@@ -27,18 +25,9 @@ bool IsLastPart(const char* path, size_t end, size_t len) {
   return true;
 }
 
-}  // namespace
-
-Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath], DirectoryListings* listings) {
-  path[0] = '\0';
-  if (name.size() >= kMaxPath || name.find('\0') != std::string_view::npos)
-    return Lookup::kNotFound;
-  size_t len = name.size();
-  memcpy(path, name.data(), len);
-  path[len] = '\0';
-  for (size_t i = 0; i < len; ++i)
-    if (path[i] == '\\') path[i] = '/';
-
+// Finds the parts of path[0, len), which "/" separates, rewriting each one
+// found in another letter case as it is on disk.
+Lookup FindParts(char* path, size_t len, DirectoryListings* listings) {
   // Each matched part has the length of the part as written, so the path
   // can be rewritten in place.
   size_t i = 0;
@@ -73,10 +62,29 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath], DirectoryListi
   return Lookup::kFound;
 }
 
-FileId FindFileId(std::string_view name) {
+}  // namespace
+
+Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath], DirectoryListings* listings) {
+  path[0] = '\0';
+  if (name.size() >= kMaxPath || name.find('\0') != std::string_view::npos)
+    return Lookup::kNotFound;
+  size_t len = name.size();
+  memcpy(path, name.data(), len);
+  path[len] = '\0';
+  if (name.find('\\') == std::string_view::npos) return FindParts(path, len, listings);
+  // A backslash is an ordinary byte of a Linux name: a file that has it in
+  // its name is found by it before "\" is read as DOS's separator.
+  if (FindParts(path, len, listings) == Lookup::kFound) return Lookup::kFound;
+  memcpy(path, name.data(), len);
+  for (size_t i = 0; i < len; ++i)
+    if (path[i] == '\\') path[i] = '/';
+  return FindParts(path, len, listings);
+}
+
+FileId FindFileId(std::string_view name, DirectoryListings* listings) {
   char path[kMaxPath];
   struct stat st;
-  if (FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0) return IdOf(st);
+  if (FindDosPath(name, path, listings) == Lookup::kFound && stat(path, &st) == 0) return IdOf(st);
   return FileId();
 }
 
@@ -85,14 +93,15 @@ FileId DescriptorFileId(int fd) {
   return fstat(fd, &st) == 0 ? IdOf(st) : FileId();
 }
 
-bool NamesLeadToOneFile(std::string_view a, std::string_view b) {
-  return a == b || FindFileId(a) == FindFileId(b);
+bool NamesLeadToOneFile(std::string_view a, std::string_view b, DirectoryListings* listings) {
+  return a == b || FindFileId(a, listings) == FindFileId(b, listings);
 }
 
-bool RegularFileExists(std::string_view name) {
+bool RegularFileExists(std::string_view name, DirectoryListings* listings) {
   char path[kMaxPath];
   struct stat st;
-  return FindDosPath(name, path) == Lookup::kFound && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+  return FindDosPath(name, path, listings) == Lookup::kFound && stat(path, &st) == 0 &&
+         S_ISREG(st.st_mode);
 }
 
 bool OpenRegularFile(std::string_view name, int* fd, FileId* id, DirectoryListings* listings) {
@@ -127,13 +136,9 @@ bool DiskFileSystem::OpenForReading(std::string_view name, TextReader* reader) {
       return true;
     }
   }
-  if (!listings_ && !listings_failed_) {
-    listings_.reset(new (std::nothrow) DirectoryListings);
-    listings_failed_ = !listings_;
-  }
   int fd;
   FileId id;
-  if (!OpenRegularFile(name, &fd, &id, listings_.get())) return false;
+  if (!OpenRegularFile(name, &fd, &id, listings_.Get())) return false;
   for (int i = 0; i < excluded_count_; ++i) {
     if (id == excluded_[i]) {
       close(fd);

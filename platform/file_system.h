@@ -2,14 +2,19 @@
 //
 // A name behaves as on a DOS file system: "\" separates directories as well
 // as "/", and each directory and file of the path is found whatever the
-// letter case of its name on disk, an exact match first.
+// letter case of its name on disk, an exact match first. A Linux name may
+// hold a backslash: a name found with its backslashes as ordinary bytes is
+// that file, and only one that is not is read with DOS's separator.
+//
+// Every lookup takes the listings of its run, so that a run reads each
+// directory once however many names it looks for (see RunListings); without
+// them, a name not there as written reads its directory each time.
 // Only regular files can be opened for reading, and opening never blocks: a
 // directory, a FIFO or a device counts as a file that cannot be opened.
 #pragma once
 
 #include <sys/types.h>
 
-#include <memory>
 #include <string_view>
 
 #include "platform/directory_listings.h"
@@ -38,17 +43,18 @@ Lookup FindDosPath(std::string_view name, char (&path)[kMaxPath],
                    DirectoryListings* listings = nullptr);
 
 // The id of the entry that `name` leads to; not valid when there is none.
-FileId FindFileId(std::string_view name);
+FileId FindFileId(std::string_view name, DirectoryListings* listings = nullptr);
 
 // The id of the file open as `fd`; not valid when it cannot be told.
 FileId DescriptorFileId(int fd);
 
 // Whether two names are one, or lead to one entry on disk by another path or
 // a link: writing the one would destroy the other.
-bool NamesLeadToOneFile(std::string_view a, std::string_view b);
+bool NamesLeadToOneFile(std::string_view a, std::string_view b,
+                        DirectoryListings* listings = nullptr);
 
 // Whether `name` leads to a regular file.
-bool RegularFileExists(std::string_view name);
+bool RegularFileExists(std::string_view name, DirectoryListings* listings = nullptr);
 
 // Opens the regular file that `name` leads to for reading; false when there is
 // none or it cannot be opened.
@@ -66,7 +72,8 @@ class FileSystem {
 // Small files are read once and kept for the rest of the run: a source may
 // include the same file on every screen, and opening it each time costs more
 // system calls than compiling its lines costs work. Likewise the directories
-// in which names are looked for in any letter case.
+// in which names are looked for in any letter case, which the run's other
+// lookups share through listings().
 constexpr int kKeptFiles = 4;
 constexpr size_t kMaxKeptFile = 4096;
 
@@ -78,8 +85,11 @@ class DiskFileSystem : public FileSystem {
   // old one that it replaces and the new one, by any name. Up to two.
   void Exclude(FileId id);
 
+  // The listings in which the run's names are looked for.
+  DirectoryListings* listings() { return listings_.Get(); }
+
   // How many times a directory has been read, for the tests.
-  size_t directory_reads() const { return listings_ ? listings_->reads() : 0; }
+  size_t directory_reads() const { return listings_.reads(); }
 
  private:
   struct Kept {
@@ -96,10 +106,7 @@ class DiskFileSystem : public FileSystem {
   static constexpr int kMaxExcluded = 2;
   FileId excluded_[kMaxExcluded];
   int excluded_count_ = 0;
-  // Made at the first include; without memory for them, directories are
-  // read for each name.
-  std::unique_ptr<DirectoryListings> listings_;
-  bool listings_failed_ = false;
+  RunListings listings_;
   Kept kept_[kKeptFiles];
   int next_ = 0;
 };

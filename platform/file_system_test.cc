@@ -301,7 +301,7 @@ TEST_F(FileSystemTest, EachDirectoryIsReadOnceForARun) {
   std::string first = MakeTooLargeDirectory(dir_);
   for (int i = 0; i < 3; ++i) {
     TextReader reader;
-    EXPECT_FALSE(files.OpenForReading("Big/missing", &reader));
+    EXPECT_FALSE(files.OpenForReading("Big/missing-file-name", &reader));
     EXPECT_TRUE(files.OpenForReading("Big/" + first, &reader));
   }
   EXPECT_EQ(files.directory_reads(), 2u + 6u);
@@ -335,4 +335,95 @@ TEST_F(FileSystemTest, ListingsOfMoreDirectoriesThanTheBudgetKeeps) {
   look_in("d0");
   look_in("d1");
   EXPECT_EQ(files.directory_reads(), DirectoryListings::kListings + 2u + 2u);
+}
+
+// A Linux name may hold a backslash. A name found with its backslashes as
+// ordinary bytes, in any letter case, is that file; only one that is not is
+// read with "\" as DOS's separator, so that DOS-style names keep working.
+TEST_F(FileSystemTest, ABackslashIsPartOfANameThatHasOne) {
+  ASSERT_EQ(mkdir("parts", 0755), 0);
+  Touch("parts/header.src");
+  Touch("parts/footer.src");
+  Touch("parts\\footer.src");  // one file, beside the folder
+  Touch("a\\b.src");
+  const struct {
+    const char* name;
+    Lookup want;
+    const char* path;
+  } cases[] = {
+      {"a\\b.src", Lookup::kFound, "a\\b.src"},
+      {"A\\B.SRC", Lookup::kFound, "a\\b.src"},
+      {"./a\\b.src", Lookup::kFound, "./a\\b.src"},
+      {"parts\\header.src", Lookup::kFound, "parts/header.src"},
+      {"PARTS\\HEADER.SRC", Lookup::kFound, "parts/header.src"},
+      {"parts\\footer.src", Lookup::kFound, "parts\\footer.src"},
+      {"PARTS\\FOOTER.SRC", Lookup::kFound, "parts\\footer.src"},
+      {"parts/footer.src", Lookup::kFound, "parts/footer.src"},
+      // A name to create: the folder is found with DOS's separator.
+      {"PARTS\\NEW.ANS", Lookup::kNotFound, "parts/NEW.ANS"},
+      {"A\\NEW.ANS", Lookup::kPathNotFound, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string found = Find(c.name, c.want);
+    if (c.path) {
+      EXPECT_EQ(found, c.path) << c.name;
+    }
+  }
+  int fd;
+  FileId id;
+  ASSERT_TRUE(OpenRegularFile("A\\B.SRC", &fd, &id));
+  close(fd);
+  EXPECT_EQ(id, FindFileId("a\\b.src"));
+  EXPECT_FALSE(NamesLeadToOneFile("PARTS\\FOOTER.SRC", "parts/footer.src"));
+}
+
+// A kept listing gives what reading the directory gives, the smallest of
+// the names that match, both while it is searched entry by entry and once
+// it is sorted for the names looked for after those.
+TEST_F(FileSystemTest, AListingFindsTheSmallestNameBeforeAndAfterItIsSorted) {
+  Touch("menu.ans");
+  Touch("Menu.ans");
+  Touch("mENU.ans");
+  Touch("other");
+  RunListings listings;
+  for (int i = 0; i < 20; ++i) {
+    char path[kMaxPath];
+    EXPECT_EQ(FindDosPath("MENU.ANS", path, listings.Get()), Lookup::kFound) << i;
+    EXPECT_STREQ(path, "Menu.ans") << i;
+    EXPECT_EQ(FindDosPath("OTHER.ANS", path, listings.Get()), Lookup::kNotFound) << i;
+  }
+  EXPECT_EQ(listings.reads(), 1u);
+}
+
+// In a directory large beside the variants of a name in letter case, the
+// variants are asked for, smallest first, and the directory is not read:
+// what is found is what its entries would give.
+TEST_F(FileSystemTest, ANameWithFewLettersIsAskedForInALargeDirectory) {
+  for (int i = 0; i < 400; ++i) {
+    std::string name = "filler-";
+    name += std::to_string(i);
+    Touch(name.c_str());
+  }
+  Touch("ab.x");
+  Touch("aB.x");
+  Touch("Ab.x");
+  RunListings listings;
+  size_t before = DirectoriesReadSoFar();
+  char path[kMaxPath];
+  EXPECT_EQ(FindDosPath("AB.X", path, listings.Get()), Lookup::kFound);
+  EXPECT_STREQ(path, "Ab.x");
+  EXPECT_EQ(FindDosPath("ab.X", path, listings.Get()), Lookup::kFound);
+  EXPECT_STREQ(path, "Ab.x");
+  EXPECT_EQ(FindDosPath("AB.Y", path, listings.Get()), Lookup::kNotFound);
+  EXPECT_EQ(DirectoriesReadSoFar(), before);
+  // A run that looks for many names reads the directory once after a few.
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(FindDosPath("AB.X", path, listings.Get()), Lookup::kFound);
+    EXPECT_STREQ(path, "Ab.x");
+  }
+  EXPECT_EQ(DirectoriesReadSoFar(), before + 1);
+  before = DirectoriesReadSoFar();
+  // Without listings, the directory is read: the same name is found.
+  EXPECT_EQ(Find("AB.X", Lookup::kFound), "Ab.x");
+  EXPECT_EQ(DirectoriesReadSoFar(), before + 1);
 }

@@ -173,7 +173,7 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-bool CreateOutputFile(std::string_view name, int* fd, int* error) {
+bool CreateOutputFile(std::string_view name, int* fd, int* error, DirectoryListings* listings) {
   // A name that no file can have ends the run here, before any work.
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     *error = ENOENT;
@@ -184,7 +184,7 @@ bool CreateOutputFile(std::string_view name, int* fd, int* error) {
     return false;
   }
   char path[kMaxPath];
-  Lookup found = FindDosPath(name, path);
+  Lookup found = FindDosPath(name, path, listings);
   if (found == Lookup::kPathNotFound) {
     *error = ENOENT;
     return false;

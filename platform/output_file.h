@@ -21,8 +21,10 @@
 // Creates the output `name` for writing and gives its descriptor. False when
 // that fails, with the errno value in *error: ENOENT when a directory of the
 // name is missing, ENOTDIR when a part of it is a file, EEXIST when it is a
-// symbolic link to no file.
-bool CreateOutputFile(std::string_view name, int* fd, int* error);
+// symbolic link to no file. The name is looked for in `listings` as
+// FindDosPath does.
+bool CreateOutputFile(std::string_view name, int* fd, int* error,
+                      DirectoryListings* listings = nullptr);
 
 // Puts the finished output in place, once its descriptor is closed. A
 // failure is an I/O failure of "CloseFile".

@@ -8,9 +8,10 @@
 #include "platform/output_file.h"
 #include "platform/text_file.h"
 
-bool OpenInputFile(Console* console, std::string_view name, TextReader* input) {
+bool OpenInputFile(Console* console, std::string_view name, TextReader* input,
+                   DirectoryListings* listings) {
   int fd;
-  if (!OpenRegularFile(name, &fd, nullptr)) {
+  if (!OpenRegularFile(name, &fd, nullptr, listings)) {
     console->WriteLine();
     console->WriteLine("  Input file not found or incorrectly specified.");
     return false;
@@ -19,10 +20,10 @@ bool OpenInputFile(Console* console, std::string_view name, TextReader* input) {
   return true;
 }
 
-FileId CreateOutput(std::string_view name, TextWriter* output) {
+FileId CreateOutput(std::string_view name, TextWriter* output, DirectoryListings* listings) {
   int fd, error;
   // Creating, a missing entry can only be a directory of the path.
-  if (!CreateOutputFile(name, &fd, &error))
+  if (!CreateOutputFile(name, &fd, &error, listings))
     IoFailedWithCode(error == ENOENT ? kPathNotFound : DosErrorCode(error, IoDirection::kWrite),
                      error, IoDirection::kWrite, "CreateFile", name);
   output->OpenDescriptor(fd, name);

@@ -10,14 +10,17 @@ class Console;
 class TextReader;
 class TextWriter;
 
-// Opens the input file `name` for *input. False, after an empty line and
-// "  Input file not found or incorrectly specified.", when it is no regular
-// file that can be read.
-bool OpenInputFile(Console* console, std::string_view name, TextReader* input);
+// Opens the input file `name`, looked for in `listings`, for *input. False,
+// after an empty line and "  Input file not found or incorrectly
+// specified.", when it is no regular file that can be read.
+bool OpenInputFile(Console* console, std::string_view name, TextReader* input,
+                   DirectoryListings* listings = nullptr);
 
-// Creates the output file `name` for *output and gives the id of the file
-// being written; a failure is an I/O failure of "CreateFile".
-FileId CreateOutput(std::string_view name, TextWriter* output);
+// Creates the output file `name`, looked for in `listings`, for *output and
+// gives the id of the file being written; a failure is an I/O failure of
+// "CreateFile".
+FileId CreateOutput(std::string_view name, TextWriter* output,
+                    DirectoryListings* listings = nullptr);
 
 // Closes the input, then the output, and puts the finished output in place.
 void CloseRunFiles(TextReader* input, TextWriter* output);

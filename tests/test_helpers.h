@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -162,6 +163,24 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// The working directory moved to `dir` while this lives, for code that finds
+// names from where it runs.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const TempDir& dir)
+      : moved_(getcwd(old_, sizeof old_) == old_ && chdir(dir.path().c_str()) == 0) {}
+  ~WorkingDirectory() {
+    if (moved_ && chdir(old_) != 0) abort();
+  }
+  bool moved() const { return moved_; }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  char old_[4096];
+  bool moved_;
 };
 
 // Include files served from memory, by exact name.
