@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/bounded_string.h"
+#include "base/counted.h"
 #include "base/printable.h"
 
 namespace {
@@ -21,11 +22,6 @@ const char kRed[] = "\x1b[1;31m";
 const char kGreen[] = "\x1b[1;32m";
 const char kCyan[] = "\x1b[1;36m";
 const char kPlain[] = "\x1b[0m";
-
-// "1 warning", "3 warnings".
-std::string Counted(size_t n, const char* thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
 
 }  // namespace
 

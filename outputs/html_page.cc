@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "art/cp437.h"
+#include "base/counted.h"
 #include "base/printable.h"
 #include "base/text_sink.h"
 #include "vocab/colours.h"
@@ -223,8 +224,8 @@ void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
                std::to_string(mark.column + 1) + " (" + MarkName(mark.kind) + ")";
   }
   if (marks_ > listed_.size())
-    caption += "; " + std::to_string(marks_ - listed_.size()) + " more marks";
-  if (scrolled > 0) caption += "; " + std::to_string(scrolled) + " rows scrolled off its top";
+    caption += "; " + Counted(static_cast<int64_t>(marks_ - listed_.size()), "more mark");
+  if (scrolled > 0) caption += "; " + Counted(scrolled, "row") + " scrolled off its top";
   caption += end == ScreenEnd::kClear ? "; then the screen is cleared." : "; the end of the file.";
   caption += "</figcaption>\n</figure>\n";
   out_->Write(caption);

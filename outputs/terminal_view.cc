@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/counted.h"
 #include "base/key_source.h"
 #include "base/text_sink.h"
 #include "vocab/control_bytes.h"
@@ -20,11 +21,6 @@ const char kBlankRow[] = "\x1b[0m\x1b[K";
 
 std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
-// "1 column", "20 columns".
-std::string Counted(int n, const char* thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 // Esc alone, not a key that sends an escape sequence such as an arrow,

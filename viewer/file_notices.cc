@@ -7,7 +7,7 @@
 #include "viewer/input_file.h"
 
 void FileNotices::IncludeNotFound(std::string_view name) {
-  messages_->SayAbout(path_, "include file '" + Printable(name) + "' not found");
+  Tell("include file '" + Printable(name) + "' not found");
 }
 
 void FileNotices::IncludeIsTheOutput(std::string_view name) {
@@ -22,15 +22,16 @@ bool FileNotices::UsableSauce(InputFile* input, SauceRecord* record) {
     case SauceStatus::kRecord: {
       std::string code_page = CodePageNotDrawn(*record);
       if (!code_page.empty())
-        messages_->SayAbout(path_, "the SAUCE record asks for code page " +
-                                       Cp437ToEscapedUtf8(code_page) + "; drawn in code page " +
-                                       std::string(kDrawnCodePage));
+        Tell("the SAUCE record asks for code page " + Cp437ToEscapedUtf8(code_page) +
+             "; drawn in code page " + std::string(kDrawnCodePage));
       return true;
     }
-    case SauceStatus::kBroken:
-      messages_->SayAbout(path_, reason + "; the record is not used");
-      break;
+    case SauceStatus::kBroken: Tell(reason + "; the record is not used"); break;
     case SauceStatus::kNoRecord: break;
   }
   return false;
+}
+
+void FileNotices::Tell(const std::string& notice) {
+  if (tell_) messages_->SayAbout(path_, notice);
 }

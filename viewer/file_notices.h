@@ -18,7 +18,10 @@ class ToolMessages;
 
 class FileNotices : public MissingIncludes {
  public:
-  FileNotices(ToolMessages* messages, const std::string& path) : messages_(messages), path_(path) {}
+  // `tell`: false for a file read again, as for the second pass of an
+  // image, whose notices were told the first time.
+  FileNotices(ToolMessages* messages, const std::string& path, bool tell = true)
+      : messages_(messages), path_(path), tell_(tell) {}
 
   void IncludeNotFound(std::string_view name) override;
   // Ends the run, with status 2: its output is refused.
@@ -30,6 +33,10 @@ class FileNotices : public MissingIncludes {
   bool UsableSauce(InputFile* input, SauceRecord* record);
 
  private:
+  // Says a notice about the file, when it is told.
+  void Tell(const std::string& notice);
+
   ToolMessages* messages_;
   const std::string& path_;
+  bool tell_;
 };

@@ -114,7 +114,7 @@ class Files {
     std::unique_ptr<InputFile> opened;
     if (!Open(path, &opened, error)) return false;
     InputFile* input = Input(path, &opened);
-    FileNotices notices(messages_, path);
+    FileNotices notices(messages_, path, tell);
     SauceRecord record;
     bool has_record = !options_.source && options_.sauce && notices.UsableSauce(input, &record);
     ScreenSetup setup = SetupFor(options_.setup, has_record ? &record : nullptr);

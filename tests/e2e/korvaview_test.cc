@@ -119,6 +119,60 @@ TEST(Korvaview, ASourceShownAsADisplayFileIsSaidToBeOne) {
   }
 }
 
+// An image is drawn in two passes over its files; each notice of a file is
+// told once all the same.
+TEST(Korvaview, AnImageTellsEachNoticeOnce) {
+  SauceFields broken;
+  broken.width = 0;
+  SauceFields code_page;
+  code_page.font = "IBM VGA 866";
+  const struct {
+    std::string file;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"a" CRLF "\x1a" + SauceRecordBytes(broken),
+       {},
+       "korvaview: in: SAUCE record: width 0; the record is not used\n"},
+      {"a" CRLF "\x1a" + SauceRecordBytes(code_page),
+       {},
+       "korvaview: in: the SAUCE record asks for code page 866; drawn in code page 437\n"},
+      {"[INCLUDE gone.src]" CRLF,
+       {"--source"},
+       "korvaview: in: include file 'gone.src' not found\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("in", c.file);
+    std::vector<std::string> args = c.options;
+    for (const char* arg : {"--png", "-o", "out.png", "in"}) args.push_back(arg);
+    RunResult r = RunProgram(kView, args, dir.path());
+    if (r.err.find("fonts-pc") != std::string::npos) continue;
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Counts in the page's captions are said in words: "1 row", "2 rows".
+TEST(Korvaview, APageCountsInWords) {
+  const struct {
+    int lines;
+    const char* caption;
+  } cases[] = {
+      {25, "; 1 row scrolled off its top;"},
+      {26, "; 2 rows scrolled off its top;"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string file;
+    for (int i = 0; i < c.lines; ++i) file += "line" CRLF;
+    dir.Write("in", file);
+    RunResult r = RunProgram(kView, {"--html", "in"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.caption), std::string::npos) << c.lines;
+  }
+}
+
 TEST(Korvaview, WritesTheOutputFileWholeOrNotAtAll) {
   TempDir dir;
   CopyFixtures(dir);
