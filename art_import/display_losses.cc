@@ -35,8 +35,9 @@ std::vector<std::string> DisplayLosses::Texts() const {
   if (more_moved && !more_rows.empty())
     texts.push_back(
         "MORE stops at other places than in the input (where a row too long for one line goes "
-        "on over two or more, or a line feed alone becomes a line end), and where it stops, or "
-        "stopped in the input, its prompt paints over what is there when it is taken away: " +
+        "on over two or more, or a CR or line feed alone becomes a line end), and where it "
+        "stops, or stopped in the input, its prompt paints over what is there when it is taken "
+        "away: " +
         RowList(more_rows));
   if (nearest_colours)
     texts.push_back("colours beyond the 16 (256 and RGB) are written as the nearest of the 16");
