@@ -2,9 +2,15 @@
 
 namespace {
 
+// Past this many rows the notice says how many more there are: a file of
+// thousands of screens could have a row for each.
+constexpr size_t kMostRowsListed = 50;
+
 // "rows 3, 7 to 9 and 12", each screen's after its number when there are
 // more.
-std::string RowList(const std::vector<ScreenRowNumber>& rows) {
+std::string RowList(std::vector<ScreenRowNumber> rows) {
+  size_t unlisted = rows.size() > kMostRowsListed ? rows.size() - kMostRowsListed : 0;
+  rows.resize(rows.size() - unlisted);
   bool one_screen = rows.front().screen == rows.back().screen && rows.front().screen == 1;
   std::string text;
   for (size_t i = 0; i < rows.size();) {
@@ -25,6 +31,7 @@ std::string RowList(const std::vector<ScreenRowNumber>& rows) {
       text += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
     i = end;
   }
+  if (unlisted > 0) text += "; and " + std::to_string(unlisted) + " more after them";
   return text;
 }
 

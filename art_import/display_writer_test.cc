@@ -384,4 +384,8 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   run.more_moved = true;
   run.more_rows = {{1, 3}, {1, 5}, {1, 6}, {1, 7}, {1, 9}};
   EXPECT_TRUE(run.Texts()[0].ends_with(": rows 3, 5 to 7 and 9")) << run.Texts()[0];
+  // A file of many screens names the first fifty rows, and counts the rest.
+  run.more_rows.clear();
+  for (int row = 1; row <= 80; ++row) run.more_rows.push_back({1, row * 2});
+  EXPECT_TRUE(run.Texts()[0].ends_with(", 98 and 100; and 30 more after them")) << run.Texts()[0];
 }
