@@ -16,7 +16,7 @@ namespace write_input {
 
 // Past this the expansion stops: long enough for a screen's many
 // redraws, short enough to keep each run quick.
-constexpr size_t kMaxExpanded = 1 << 17;
+constexpr size_t kMaxExpanded = 1 << 16;
 
 class Tokens {
  public:
@@ -28,6 +28,7 @@ class Tokens {
       Token(Next());
       last_ = out_.substr(start);
     }
+    if (out_.size() > kMaxExpanded) out_.resize(kMaxExpanded);
     return out_;
   }
 
