@@ -145,6 +145,28 @@ size_t ReadComments(std::string_view before, SauceRecord* record) {
   return start;
 }
 
+// Where the EOF byte before the record lies: just before its comment block
+// (`block_at`, the record's own start `record_at` without one), or, where
+// the comment count is wrong, before a block of another count; false when
+// there is none. See note [no EOF byte] in the header.
+bool FindEofByte(std::string_view tail, size_t record_at, size_t block_at, size_t* eof_at) {
+  if (block_at > 0 && tail[block_at - 1] == kCtrlZ) {
+    *eof_at = block_at - 1;
+    return true;
+  }
+  if (block_at != record_at) return false;
+  for (size_t lines = 1; lines <= kSauceMaxComments; ++lines) {
+    size_t size = kCommentId.size() + lines * kSauceCommentLineSize;
+    if (size + 1 > record_at) break;
+    size_t start = record_at - size;
+    if (tail.substr(start, kCommentId.size()) == kCommentId && tail[start - 1] == kCtrlZ) {
+      *eof_at = start - 1;
+      return true;
+    }
+  }
+  return false;
+}
+
 SauceStatus Broken(std::string_view what, std::string* reason) {
   *reason = "SAUCE record: ";
   *reason += what;
@@ -205,8 +227,9 @@ SauceStatus ReadSauce(std::string_view tail, uint64_t file_size, SauceRecord* re
   if (!ReadDate(&r)) return Broken("date " + Cp437ToEscapedUtf8(r.date) + " is no date", reason);
 
   size_t block_at = ReadComments(tail.substr(0, record_at), &r);
-  bool eof_byte = block_at > 0 && tail[block_at - 1] == kCtrlZ;
-  r.art_size = file_size - (tail.size() - block_at) - (eof_byte ? 1 : 0);
+  size_t eof_at;
+  if (!FindEofByte(tail, record_at, block_at, &eof_at)) return SauceStatus::kNoRecord;
+  r.art_size = file_size - (tail.size() - eof_at);
   *record = std::move(r);
   return SauceStatus::kRecord;
 }

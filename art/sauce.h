@@ -11,8 +11,11 @@
 // What the reader makes of a record that does not hold together:
 // - Fewer than 128 bytes, or no kSauceId at the start of the last 128: no
 //   record. A record cut short is therefore no record: its bytes are art.
+// - No EOF byte before the record or its comment block: no record, see
+//   note [no EOF byte].
 // - A comment count with no "COMNT" where the count puts it: the count is
-//   wrong, the rest is sound. The record is kept, without comments;
+//   wrong, the rest is sound. The record is kept, without comments, where
+//   the EOF byte comes just before it or before a block of another count;
 //   `comment_count` still says what the record claimed.
 // - A width of 0 or over 1000 in a text file type that gives a width, or a
 //   date that is not a day of the calendar: a broken record, with a one-line
@@ -21,6 +24,15 @@
 //   as the zero.
 // - Letter spacing or aspect ratio 11, which has no meaning, reads as no
 //   preference.
+//
+// note [no EOF byte]
+// The BBS, like DOS's TYPE, shows a display file up to its first Ctrl-Z, and
+// art tools write one before the record so that it is not shown. Without
+// it the caller sees the record's bytes as text ("SAUCE00Title..."), drawn
+// at the art's end. Such a record is taken for the text it is: the width,
+// font and flags it holds are not used, so that nothing both draws it and
+// obeys it, and korvaview, korvacheck and the BBS agree on what the file
+// shows.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +78,7 @@ struct SauceRecord {
   AspectRatio aspect_ratio = AspectRatio::kNone;
   std::string font;  // TInfoS up to its first NUL, trailing blanks cut
   // The bytes of the file before the EOF byte that precedes the comment
-  // block or record (before the block itself when the EOF byte is missing).
+  // block or record.
   uint64_t art_size = 0;
 };
 

@@ -299,9 +299,8 @@ TEST(Sauce, AWrongCommentCountKeepsTheRecordWithoutComments) {
     EXPECT_EQ(r.record.title, "Winter Night") << c.what;
     EXPECT_EQ(r.record.comment_count, c.count) << c.what;
     EXPECT_TRUE(r.record.comments.empty()) << c.what;
-    // With no block found, the art runs up to the record.
-    EXPECT_EQ(r.record.art_size, file.size() - kSauceRecordSize - (block.empty() ? 1 : 0))
-        << c.what;
+    // The art ends at the EOF byte, before the block of another count.
+    EXPECT_EQ(r.record.art_size, 3u) << c.what;
   }
 }
 
@@ -312,11 +311,8 @@ TEST(Sauce, TheArtEndsAtTheEofByteBeforeTheBlock) {
     size_t art_size;
   } cases[] = {
       {"EOF byte", "art", "\x1a", 0, 3},
-      {"no EOF byte", "art", "", 0, 3},
       {"Ctrl-Z bytes in the art", "a\x1a\x1a", "\x1a", 0, 3},
       {"a comment block", "art", "\x1a" + CommentBlock({"hi"}), 1, 3},
-      {"a comment block, no EOF byte", "art", CommentBlock({"hi"}), 1, 3},
-      {"nothing but the record", "", "", 0, 0},
       {"nothing but the EOF byte and the record", "", "\x1a", 0, 0},
   };
   for (const auto& c : cases) {
@@ -327,6 +323,37 @@ TEST(Sauce, TheArtEndsAtTheEofByteBeforeTheBlock) {
     ASSERT_EQ(r.status, SauceStatus::kRecord) << c.what;
     EXPECT_EQ(r.record.art_size, c.art_size) << c.what;
     EXPECT_EQ(r.record.comments.size(), c.comments) << c.what;
+  }
+}
+
+// A caller sees a record with no EOF byte before it as text, which is all
+// that it is then: not a record whose width or font is used.
+TEST(Sauce, NoRecordWithoutTheEofByteBeforeIt) {
+  const struct {
+    std::string what, before_record;
+    uint8_t comments;
+  } cases[] = {
+      {"no EOF byte", "art", 0},
+      {"a comment block, no EOF byte", "art" + CommentBlock({"hi"}), 1},
+      {"nothing but the record", "", 0},
+      {"the EOF byte in the art, not before the record",
+       "a\x1a"
+       "bc",
+       0},
+      {"the EOF byte in the art, not before the block",
+       "a\x1a"
+       "bc" +
+           CommentBlock({"hi"}),
+       1},
+      {"a comment count with no block, no EOF byte", "art", 2},
+      {"a block of another count, no EOF byte", "art" + CommentBlock({"hi", "ho"}), 1},
+  };
+  for (const auto& c : cases) {
+    Fields f;
+    f.comments = c.comments;
+    Result r = ReadFileEnd(c.before_record + RecordBytes(f));
+    EXPECT_EQ(r.status, SauceStatus::kNoRecord) << c.what;
+    EXPECT_EQ(r.reason, "") << c.what;
   }
 }
 
@@ -344,14 +371,8 @@ TEST(Sauce, ReadsOnlyTheTailItIsGiven) {
   ASSERT_EQ(ReadSauce(tail, file.size(), &record, &reason), SauceStatus::kRecord);
   EXPECT_EQ(record.comments, lines);
   EXPECT_EQ(record.art_size, 50000u);
-  // One byte less and the EOF byte is out of sight: the art then runs up to
-  // the block.
-  ASSERT_EQ(ReadSauce(tail.substr(1), file.size(), &record, &reason), SauceStatus::kRecord);
-  EXPECT_EQ(record.comments.size(), 255u);
-  EXPECT_EQ(record.art_size, 50001u);
-  // Less than the block: the count looks wrong from here.
-  ASSERT_EQ(ReadSauce(tail.substr(2), file.size(), &record, &reason), SauceStatus::kRecord);
-  EXPECT_TRUE(record.comments.empty());
+  // One byte less and the EOF byte is out of sight, and so is the record.
+  EXPECT_EQ(ReadSauce(tail.substr(1), file.size(), &record, &reason), SauceStatus::kNoRecord);
   // A file size smaller than the tail: only the last bytes are the file's.
   std::string small = ArtFile("art", Fields());
   ASSERT_EQ(ReadSauce("COMNT" + small, small.size(), &record, &reason), SauceStatus::kRecord);
@@ -378,6 +399,9 @@ TEST(Sauce, AnyTailIsReadSafely) {
       if (next() % 2 == 0) tail[at + 94] = 1;                     // Character, for the width check
       size_t block = 5 + static_cast<unsigned char>(tail[at + 104]) * kSauceCommentLineSize;
       if (next() % 2 == 0 && block <= at) tail.replace(at - block, 5, "COMNT");
+      // The EOF byte, before the block or the record.
+      size_t eof_after = next() % 2 == 0 ? block : 0;
+      if (next() % 4 != 0 && eof_after < at) tail[at - eof_after - 1] = kCtrlZ;
     }
     uint64_t more = next() % 100000;
     uint64_t file_size = tail.size() + (next() % 3 == 0 ? 0 : more);

@@ -4,6 +4,7 @@
 // empty when there is none.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,16 @@
 struct ShownScreens : public Presenter {
   std::vector<std::vector<ScreenRow>> screens;
   std::vector<int> codes;  // the BBS's codes, in order
+  // Where MORE prompts stopped: screen, row and column.
+  std::vector<std::vector<int64_t>> more_stops;
   std::vector<ScreenRow> rows;
 
   void FileBegins(std::string_view) override {}
   void RowScrolled(const ScreenRow& row) override { rows.push_back(Looks(row)); }
-  void Marked(const Mark&) override {}
+  void Marked(const Mark& mark) override {
+    if (mark.kind == MarkKind::kMore)
+      more_stops.push_back({static_cast<int64_t>(screens.size()), mark.row, mark.column});
+  }
   bool Stop(const Screen&, StopKind) override { return true; }
   void ScreenEnds(const Screen& screen, ScreenEnd) override {
     for (int r = 0; r < screen.rows(); ++r) rows.push_back(Looks(screen.Row(r)));
@@ -61,13 +67,13 @@ inline CallerProfile EveryValue(size_t length) {
 }
 
 // Plays `display` as korvaview does for the writer: the caller's screen of
-// `setup`, without MORE prompts, up to the first Ctrl-Z.
+// `setup`, without MORE prompts unless `more`, up to the first Ctrl-Z.
 inline ShownScreens Shown(std::string_view display, const ScreenSetup& setup,
-                          const CallerProfile& profile) {
+                          const CallerProfile& profile, bool more = false) {
   ShownScreens shown;
   CodeList codes(&shown.codes);
   Player player(&profile, setup.columns, setup.rows, &shown, setup.ice);
-  player.set_more_prompts(false);
+  player.set_more_prompts(more);
   player.set_code_observer(&codes);
   player.Play(display);
   player.Finish();
@@ -101,6 +107,24 @@ inline std::string PictureDifference(const ShownScreens& a, const ShownScreens& 
         }
   }
   return {};
+}
+
+// Where MORE prompts stop in the two plays, when not at the same places,
+// or else the first difference in what they show.
+inline std::string MoreDifference(const ShownScreens& a, const ShownScreens& b) {
+  if (a.more_stops != b.more_stops) {
+    size_t i = 0;
+    while (i < a.more_stops.size() && i < b.more_stops.size() && a.more_stops[i] == b.more_stops[i])
+      ++i;
+    auto at = [](const std::vector<std::vector<int64_t>>& stops, size_t k) {
+      if (k >= stops.size()) return std::string("none");
+      return "screen " + std::to_string(stops[k][0] + 1) + ", row " +
+             std::to_string(stops[k][1] + 1) + ", column " + std::to_string(stops[k][2] + 1);
+    };
+    return "MORE stop " + std::to_string(i + 1) + " at " + at(a.more_stops, i) + " instead of " +
+           at(b.more_stops, i);
+  }
+  return PictureDifference(a, b);
 }
 
 // Whether the written file comes back through UNKORVA and KORVA /a byte for

@@ -1,11 +1,51 @@
 #include "art_import/display_losses.h"
 
+namespace {
+
+// Past this many rows the notice says how many more there are: a file of
+// thousands of screens could have a row for each.
+constexpr size_t kMostRowsListed = 50;
+
+// "rows 3, 7 to 9 and 12", each screen's after its number when there are
+// more.
+std::string RowList(std::vector<ScreenRowNumber> rows) {
+  size_t unlisted = rows.size() > kMostRowsListed ? rows.size() - kMostRowsListed : 0;
+  rows.resize(rows.size() - unlisted);
+  bool one_screen = rows.front().screen == rows.back().screen && rows.front().screen == 1;
+  std::string text;
+  for (size_t i = 0; i < rows.size();) {
+    size_t end = i;
+    while (end < rows.size() && rows[end].screen == rows[i].screen) ++end;
+    if (!text.empty()) text += "; ";
+    if (!one_screen) text += "screen " + std::to_string(rows[i].screen) + " ";
+    std::vector<std::string> runs;
+    for (size_t k = i; k < end;) {
+      size_t last = k;
+      while (last + 1 < end && rows[last + 1].row == rows[last].row + 1) ++last;
+      runs.push_back(std::to_string(rows[k].row));
+      if (last > k) runs.back() += " to " + std::to_string(rows[last].row);
+      k = last + 1;
+    }
+    text += end - i == 1 ? "row " : "rows ";
+    for (size_t k = 0; k < runs.size(); ++k)
+      text += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
+    i = end;
+  }
+  if (unlisted > 0) text += "; and " + std::to_string(unlisted) + " more after them";
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string> DisplayLosses::Texts() const {
   std::vector<std::string> texts;
-  if (more_moved)
+  if (more_moved && !more_rows.empty())
     texts.push_back(
-        "rows too long for one line go on over two or more, so MORE stops may come at other "
-        "lines");
+        "MORE stops at other places than in the input (where a row too long for one line goes "
+        "on over two or more, or a CR or line feed alone becomes a line end), and where it "
+        "stops, or stopped in the input, its prompt paints over what is there when it is taken "
+        "away: " +
+        RowList(more_rows));
   if (nearest_colours)
     texts.push_back("colours beyond the 16 (256 and RGB) are written as the nearest of the 16");
   if (bright_background)

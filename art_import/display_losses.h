@@ -5,18 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "art_import/more_stops.h"
+
 // What the written file cannot keep of the input, each once.
 struct DisplayLosses {
-  bool more_moved = false;         // extra line ends move where MORE stops
-  bool nearest_colours = false;    // 256 and RGB colours, as the nearest of the 16
-  bool bright_background = false;  // without iCE colours there is no such thing
-  bool fsedit = false;             // FSEDIT's code reads back as no keyword
-  bool code_in_sequence = false;   // a code of the BBS's inside an escape sequence
-  bool escape_cell = false;        // ESC shown as a character
-  bool fixed_place = false;        // after a letter code, written for the sample caller's place
+  bool more_moved = false;                 // MORE stops elsewhere, or leaves other blanks
+  std::vector<ScreenRowNumber> more_rows;  // where: see note [MORE stops]
+  bool nearest_colours = false;            // 256 and RGB colours, as the nearest of the 16
+  bool bright_background = false;          // without iCE colours there is no such thing
+  bool fsedit = false;                     // FSEDIT's code reads back as no keyword
+  bool code_in_sequence = false;           // a code of the BBS's inside an escape sequence
+  bool escape_cell = false;                // ESC shown as a character
+  bool fixed_place = false;  // after a letter code, written for the sample caller's place
 
   // Whether the written file shows the same picture as the input (apart
-  // from where MORE stops) for the sample caller, and for any caller.
+  // from what MORE prompts do) for the sample caller, and for any caller.
   bool picture_kept() const { return !bright_background && !code_in_sequence && !escape_cell; }
   bool same_for_every_caller() const { return picture_kept() && !fixed_place && !fsedit; }
 

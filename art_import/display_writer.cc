@@ -32,7 +32,8 @@
 // grows too long (note [line breaks]). A line end counts as a line feed for
 // the BBS's MORE prompt, so where a row takes more lines than before, MORE
 // stops may come elsewhere; the writer's own screen does not prompt for
-// MORE, and reports the move instead.
+// MORE, and the rows where the prompts of the two files differ are reported
+// instead (note [MORE stops]).
 
 namespace {
 
@@ -72,7 +73,8 @@ DisplayWriter::DisplayWriter(const ScreenSetup& setup, const CallerProfile* prof
       presenter_(new NoPresenter),
       player_(profile, setup.columns, setup.rows, presenter_, setup.ice),
       screen_(player_.screen()),
-      colours_(setup.ice) {
+      colours_(setup.ice),
+      more_stops_(setup, profile) {
   player_.set_more_prompts(false);
   player_.set_code_observer(this);
   screen_->set_observer(this);
@@ -83,6 +85,7 @@ DisplayWriter::~DisplayWriter() { delete presenter_; }
 // ---- The input, line by line, as the line reader splits it. ----
 
 void DisplayWriter::Write(std::string_view bytes) {
+  if (!ended_) more_stops_.InputPlayed(bytes);
   for (char c : bytes) {
     if (ended_) return;
     if (after_cr_) {
@@ -117,7 +120,16 @@ void DisplayWriter::Finish() {
     TakeLine(LineEnd::kNone);
   }
   EndPendingCr();
+  EndLastLine();
+  losses_.more_rows = more_stops_.Finish(losses_.picture_kept());
+  losses_.more_moved = !losses_.more_rows.empty();
+}
+
+void DisplayWriter::EndLastLine() {
   if (line_.empty() && !line_.end_due()) return;
+  // Moves after the last line end draw nothing, and a line end of their own
+  // would be one more line feed, before which MORE may stop.
+  if (!line_.end_due() && line_.OnlyMoves()) return;
   // The last line had no line end of its own; the one it gets must not
   // scroll the screen, also where a caller's value moves the row.
   if (!line_.end_due() && (cursor_.row_floats() || screen_->cursor_row() == setup_.rows - 1))
@@ -139,7 +151,7 @@ void DisplayWriter::TakeLine(LineEnd end) {
   const char* terminator = kEnds[static_cast<int>(end)];
   if (!input_long_ && end == LineEnd::kCrLf && CanCopy()) {
     StartLine(true);
-    out_->Write(input_line_ + "\r\n");
+    Emit(input_line_ + "\r\n");
     player_.Play(input_line_);
     // A code's first byte last takes the line end's CR for its letter: the
     // cursor does not go back, and stays where a caller's value left it.
@@ -496,7 +508,6 @@ void DisplayWriter::EndPendingCr() {
     for (; left > 0; left -= kMaxArgument) AddMove(kLeft, left);
     return;
   }
-  if (player_.more_on()) losses_.more_moved = true;
   // The CR returns without moving down; a line end moves down too, which a
   // move up undoes, before it on any row but the top (where the screen
   // would not scroll), after it on the top row.
@@ -599,7 +610,6 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   bool at_sample_place = false;
   size_t at = line_.BreakPlace(now, coming, at_end, &at_sample_place);
   if (at_sample_place) losses_.fixed_place = true;
-  if (player_.more_on()) losses_.more_moved = true;
   // The cursor waits past the last column, and what comes is no character
   // to take the wrap: only drawing that column again brings it back there.
   std::string redrawn;
@@ -628,6 +638,11 @@ void DisplayWriter::WriteLine(const std::string& source) {
   std::string display;
   CompileText(source, true, nullptr, nullptr, &display, nullptr);
   if (display.empty()) display = "\r\n";
+  Emit(display);
+}
+
+void DisplayWriter::Emit(const std::string& display) {
+  more_stops_.WrittenPlayed(display);
   out_->Write(display);
 }
 

@@ -20,6 +20,7 @@
 #include "art_import/cursor_knowledge.h"
 #include "art_import/display_losses.h"
 #include "art_import/line_being_built.h"
+#include "art_import/more_stops.h"
 #include "art_import/skipped_blanks.h"
 #include "art_import/written_colours.h"
 #include "art_import/written_place.h"
@@ -95,7 +96,10 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void Break(bool coming_character, size_t coming, bool at_end);
   std::string Redrawn(Cell cell);
   void EndLine();
+  void EndLastLine();
   void WriteLine(const std::string& source);
+  // Display lines written out.
+  void Emit(const std::string& display);
 
   // Where the cursor stands: the screen's, and the one of what is written.
   Place ScreenPlace() const;
@@ -122,6 +126,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   WrittenColours colours_;
   SkippedBlanks skipped_;
   PendingCr cr_;
+  MoreStops more_stops_;
 
   DisplayLosses losses_;
   int64_t lines_copied_ = 0;

@@ -54,6 +54,13 @@ std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSe
     std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
     if (out.codes != codes) problems += "codes kept: they differ\n";
   }
+  // The sample caller's MORE prompts, unless the writer said where they
+  // differ.
+  if (w.losses.picture_kept() && !w.losses.more_moved) {
+    std::string difference = MoreDifference(Shown(w.display, setup, CallerProfile(), true),
+                                            Shown(input, setup, CallerProfile(), true));
+    if (!difference.empty()) problems += "same MORE stops: " + difference + "\n";
+  }
   return problems;
 }
 
@@ -68,6 +75,13 @@ TEST(DisplayWriter, RealArtSurvivesAndShowsTheSame) {
 }
 
 namespace {
+
+// `count` lines of `text`.
+std::string Lines(int count, const std::string& text) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += text + CRLF;
+  return lines;
+}
 
 // A row of `columns` cells, each in colours of its own.
 std::string DenseRow(int columns) {
@@ -298,7 +312,8 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
            "Ax" CRLF,
        &DisplayLosses::code_in_sequence},
       {"ESC shown as a character", ESC "[" ESC "x" CRLF, &DisplayLosses::escape_cell},
-      {"MORE on and a row continued", DenseRow(80) + CRLF, &DisplayLosses::more_moved},
+      {"MORE on and a row continued before a stop", DenseRow(80) + CRLF + Lines(30, "x"),
+       &DisplayLosses::more_moved},
   };
   for (const auto& c : cases) {
     Written w = Write(c.input);
@@ -311,4 +326,66 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
   ice.ice = true;
   EXPECT_FALSE(Write(ESC "[5;44mx" CRLF, ice).losses.bright_background);
   EXPECT_EQ(Problems(ESC "[5;44mx" ESC "[0;104my" CRLF, ice), "");
+}
+
+// The BBS's MORE prompt comes after a screenful of line feeds, before the
+// next byte, and its backspaces leave blanks in the colours of the moment:
+// the written file stops where the input does, or the notice names the rows
+// where it does not.
+TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
+  std::string lfs_to_bottom = std::string(21, '\n') + ESC "[7mm\n\n\n";
+  const struct {
+    const char* what;
+    std::string input;
+  } kept[] = {
+      // The last line feeds leave the cursor at a column: no move after
+      // them, which would be a byte after the screenful.
+      {"line feeds to the last row in reverse video", lfs_to_bottom},
+      {"a colour after a screenful, before a character", Lines(24, "a") + ESC "[7m"
+                                                                              "x" CRLF},
+      {"a screenful and a half of short lines", Lines(40, ESC "[1;31mred" ESC "[0m")},
+      {"a dense row after the last stop", Lines(30, "x") + DenseRow(80) + CRLF},
+  };
+  for (const auto& c : kept) {
+    Written w = Write(c.input);
+    EXPECT_FALSE(w.losses.more_moved) << c.what << ": " << w.losses.Texts()[0];
+    EXPECT_EQ(Problems(c.input), "") << c.what;
+  }
+
+  // A dense row takes more lines than one, and the stop after it comes
+  // that many rows earlier: the notice says which.
+  std::string dense_first = DenseRow(80) + CRLF + Lines(30, "x");
+  Written w = Write(dense_first);
+  std::string problem;
+  size_t extra = WrittenLines(Write(DenseRow(80) + CRLF).display, &problem).size() - 1;
+  ASSERT_GT(extra, 0u);
+  ASSERT_EQ(w.losses.Texts().size(), 1u);
+  // Where the written file stops, and where the input did.
+  EXPECT_TRUE(w.losses.Texts()[0].ends_with(": rows " + std::to_string(25 - extra) + " and 25"))
+      << w.losses.Texts()[0];
+  // A caller who said No to MORE gets no prompt to move.
+  CallerProfile no_more;
+  no_more.Set("MORE", "No");
+  EXPECT_FALSE(Write(dense_first, ScreenSetup(), no_more).losses.more_moved);
+  // Stops moved on several screens are named with the screen's number, and
+  // rows in a run as one.
+  std::string two = dense_first + "\x0c" + dense_first;
+  std::string text = Write(two).losses.Texts()[0];
+  std::string rows = "rows " + std::to_string(25 - extra) + " and 25";
+  EXPECT_TRUE(text.ends_with(": screen 1 " + rows + "; screen 2 " + rows)) << text;
+  // A line feed alone is a line end and a move back to the column, which
+  // comes after the stop: the prompt stands at the row's start.
+  std::string lf_alone = lfs_to_bottom + "x";
+  Written moved = Write(lf_alone);
+  ASSERT_EQ(moved.losses.Texts().size(), 1u);
+  EXPECT_TRUE(moved.losses.Texts()[0].ends_with(": row 25")) << moved.losses.Texts()[0];
+  // Rows in a run are named as one.
+  DisplayLosses run;
+  run.more_moved = true;
+  run.more_rows = {{1, 3}, {1, 5}, {1, 6}, {1, 7}, {1, 9}};
+  EXPECT_TRUE(run.Texts()[0].ends_with(": rows 3, 5 to 7 and 9")) << run.Texts()[0];
+  // A file of many screens names the first fifty rows, and counts the rest.
+  run.more_rows.clear();
+  for (int row = 1; row <= 80; ++row) run.more_rows.push_back({1, row * 2});
+  EXPECT_TRUE(run.Texts()[0].ends_with(", 98 and 100; and 30 more after them")) << run.Texts()[0];
 }

@@ -172,3 +172,9 @@ void LineBeingBuilt::RecountBracketFrom(size_t first) {
       text_bracket_ = static_cast<int>(i);
   }
 }
+
+bool LineBeingBuilt::OnlyMoves() const {
+  for (const Piece& piece : pieces_)
+    if (piece.move == 0) return false;
+  return true;
+}

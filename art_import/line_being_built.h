@@ -59,6 +59,9 @@ class LineBeingBuilt {
   // Whether `more` bytes fit the line, with the room for its end.
   bool Fits(size_t more) const;
 
+  // Whether every piece is a cursor move: the line draws nothing.
+  bool OnlyMoves() const;
+
   bool end_due() const { return end_due_; }
   bool held() const { return held_; }
   const Place& held_place() const { return held_place_; }

@@ -1,10 +1,11 @@
 // libFuzzer target: any display file written again by korvaview's display
 // writer. On every input the written file must come back through UNKORVA
 // and KORVA /a byte for byte, within the bounds of a line, keep the BBS's
-// codes in their order, and show what the input shows (unless the writer
-// said it cannot); written from the input in two pieces it must be the same.
+// codes in their order, and show what the input shows, MORE prompts and
+// all (unless the writer said it cannot); written from the input in two pieces it must be the same.
 // The first two bytes give the columns and rows, the third's top bit iCE
-// colours and the rest where the input is cut.
+// colours and the rest where the input is cut; the input follows, as it is
+// or as tokens (see write_input.h).
 
 #include <stddef.h>
 #include <stdint.h>
@@ -17,6 +18,7 @@
 #include "art_import/display_checks.h"
 #include "art_import/display_writer.h"
 #include "vocab/keyword_table.h"
+#include "write_input.h"
 
 namespace {
 
@@ -51,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setup.columns = 1 + data[0] % 100;
   setup.rows = 2 + data[1] % 40;
   setup.ice = data[2] >> 7;
-  std::string_view input(reinterpret_cast<const char*>(data + 3), size - 3);
+  std::string bytes =
+      WriteInput(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
+  std::string_view input(bytes);
   size_t cut = input.empty() ? 0 : (data[2] & 0x7F) % (input.size() + 1);
   static const CallerProfile profile;
   Result whole = Write(input, {}, setup, profile);
@@ -69,5 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (caller == &profile ? whole.losses.picture_kept() : whole.losses.same_for_every_caller())
       Require(PictureDifference(out, in), "same picture");
   }
+  // The sample caller's MORE prompts, unless the writer said where they
+  // differ.
+  if (whole.losses.picture_kept() && !whole.losses.more_moved)
+    Require(MoreDifference(Shown(whole.display, setup, profile, true),
+                           Shown(input, setup, profile, true)),
+            "same MORE stops");
   return 0;
 }

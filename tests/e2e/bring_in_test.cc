@@ -52,6 +52,14 @@ TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
     EXPECT_EQ(PictureDifference(Shown(written, setup, profile), Shown(art, setup, profile)), "")
         << path << "\n"
         << view.err;
+    // With the sample caller's MORE prompts, unless korvaview named the rows
+    // where they differ.
+    if (view.err.find("MORE stops at other places") == std::string::npos) {
+      EXPECT_EQ(
+          MoreDifference(Shown(written, setup, profile, true), Shown(art, setup, profile, true)),
+          "")
+          << path;
+    }
   }
 }
 
@@ -102,6 +110,51 @@ TEST(BringIn, ForTheScreenOfTheSauceRecordAndWithoutIt) {
   EXPECT_EQ(
       PictureDifference(Shown(r.out, eighty, CallerProfile()), Shown(art, eighty, CallerProfile())),
       "");
+  // Without the EOF byte before it, the BBS sends the record to the caller
+  // as text: it is drawn, on 80 columns, and its width is not used.
+  for (const std::string& no_eof :
+       {art + SauceRecordBytes(wide), "a\x1a" + art + SauceRecordBytes(wide)}) {
+    dir.Write("no-eof.ans", no_eof);
+    r = RunProgram(kView, {"--ans", "no-eof.ans"}, dir.path());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("SAUCE00") != std::string::npos, no_eof[0] != 'a') << Hex(r.out);
+    EXPECT_EQ(PictureDifference(Shown(r.out, eighty, CallerProfile()),
+                                Shown(no_eof, eighty, CallerProfile())),
+              "");
+    EXPECT_EQ(RunProgram(kView, {"--info", "no-eof.ans"}, dir.path()).out.find("width"),
+              std::string::npos);
+  }
+}
+
+// The BBS's MORE prompt, for the sample caller who has it on, stops the
+// written file where it stops the input; where it cannot, the rows are
+// named.
+TEST(BringIn, MoreStopsWhereTheInputStopsOrTheNoticeSaysWhere) {
+  TempDir dir;
+  // Line feeds alone down to the last row, in reverse video.
+  dir.Write("r.ans", std::string(21, '\n') + ESC "[7mm\n\n\n");
+  RunResult r = RunProgram(kView, {"--ans", "-o", "r2.ans", "r.ans"}, dir.path());
+  EXPECT_EQ(r.err, "");
+  for (const char* more : {"MORE=Yes", "MORE=No"})
+    EXPECT_EQ(RunProgram(kView, {"--set", more, "--text", "-n", "r2.ans"}, dir.path()).out,
+              RunProgram(kView, {"--set", more, "--text", "-n", "r.ans"}, dir.path()).out)
+        << more;
+  // A row of 80 colours takes more than one line, and the stop after it
+  // comes earlier.
+  std::string dense;
+  for (int c = 0; c < 80; ++c)
+    dense += ESC "[3" + std::to_string(c % 8) + ";4" + std::to_string(c / 8 % 8) + "m#";
+  std::string art = dense + ESC "[0m" CRLF;
+  for (int i = 0; i < 30; ++i) art += "line" CRLF;
+  dir.Write("dense.ans", art);
+  r = RunProgram(kView, {"--ans", "-o", "dense2.ans", "dense.ans"}, dir.path());
+  EXPECT_NE(r.err.find("korvaview: dense.ans: MORE stops at other places than in the input"),
+            std::string::npos)
+      << r.err;
+  // Where the input stopped, after 24 lines, and where the written file
+  // stops, three lines earlier.
+  EXPECT_TRUE(r.err.ends_with("when it is taken away: rows 22 and 25\n")) << r.err;
+  EXPECT_EQ(RunProgram(kView, {"--set", "MORE=No", "--ans", "dense.ans"}, dir.path()).err, "");
 }
 
 TEST(BringIn, OneFileAndNeverOverIt) {
