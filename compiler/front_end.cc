@@ -59,26 +59,29 @@ bool AskForNames(KorvaRun* run) {
 
 bool CheckAndOpenFiles(KorvaRun* run) {
   Console* console = run->console;
+  const FileName typed_input = run->input_name, typed_output = run->output_name;
   UpperCase(&run->input_name);
   UpperCase(&run->output_name);
+  std::string_view input = NameToLookUp(typed_input, run->input_name);
+  std::string_view output = NameToLookUp(typed_output, run->output_name);
   // Every name of the run is looked for in one set of listings: upper-cased,
   // a name is seldom there as written, and a large directory read for each
   // lookup costs more than the compiling.
   DirectoryListings* listings = run->files.listings();
-  if (NamesLeadToOneFile(run->input_name, run->output_name, listings)) {
+  if (run->input_name == run->output_name || NamesLeadToOneFile(input, output, listings)) {
     console->WriteLine("  Input and output file names must be different.");
     console->Exit(0);
   }
-  if (!OpenInputFile(console, run->input_name, &run->input, listings)) return false;
+  if (!OpenInputFile(console, input, &run->input, listings)) return false;
   // An existing file gets the question even when it cannot be read.
-  if (RegularFileExists(run->output_name, listings) && !run->overwrite_without_asking) {
+  if (RegularFileExists(output, listings) && !run->overwrite_without_asking) {
     if (!OverwriteAllowed(console, "  Output file exists, overwrite it (y/n)? ")) return false;
   }
-  FileId written = CreateOutput(run->output_name, &run->output, listings);
+  FileId written = CreateOutput(output, &run->output, listings);
   // An include never reads the display file, neither the one that the run
   // replaces nor the one that it writes (a temporary file until the end),
   // by whatever path, /proc/self/fd/N included: it would grow as it is read.
-  run->files.Exclude(FindFileId(run->output_name, listings));
+  run->files.Exclude(FindFileId(output, listings));
   run->files.Exclude(written);
   return true;
 }

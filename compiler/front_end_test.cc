@@ -41,9 +41,9 @@ class KorvaRunTest : public testing::Test {
 
 }  // namespace
 
-// KORVA upper-cases both names, so that a lower-case source is never there
-// as written: the input, the output and the includes are all found in one
-// listing of each directory. Read for each of them, a folder of many
+// KORVA upper-cases both names, so that a new display file's name is not
+// there as written: the output and the includes are all found in one
+// listing of each directory, and a name typed as it is on disk in none. Read for each of them, a folder of many
 // screens made each run cost as much as all the screens. (The names have
 // letters enough that the directory is read, not asked for each variant.)
 TEST_F(KorvaRunTest, ARunReadsEachDirectoryOnce) {
@@ -58,8 +58,9 @@ TEST_F(KorvaRunTest, ARunReadsEachDirectoryOnce) {
     size_t reads;
   } cases[] = {
       {"[INCLUDE head.src]" CRLF, "screen.ans", nullptr, 1},
-      {"[INCLUDE head.src]" CRLF, "screen.ans", "SCREEN.ANS", 1},
-      {"[INCLUDE head.src]" CRLF, "screen.ans", "screen.ans", 1},
+      // A name there as typed, or as upper-cased, is found without a read.
+      {"[INCLUDE head.src]" CRLF, "screen.ans", "SCREEN.ANS", 0},
+      {"[INCLUDE head.src]" CRLF, "screen.ans", "screen.ans", 0},
       {"[INCLUDE HEAD.SRC][INCLUDE MISSING.SRC]" CRLF "[INCLUDE Head.src]" CRLF, "screen.ans",
        nullptr, 1},
       {"[INCLUDE head.src][INCLUDE PARTS\\FOOT.SRC]" CRLF "[INCLUDE parts/Foot.src]" CRLF,
@@ -72,5 +73,25 @@ TEST_F(KorvaRunTest, ARunReadsEachDirectoryOnce) {
     EXPECT_EQ(Compile("screen.src", c.output), c.reads) << c.source;
     std::string written = dir_.Read(c.existing ? c.existing : "SCREEN.ANS");
     EXPECT_EQ(written.substr(0, 4), "head") << c.source;
+  }
+}
+
+// A name typed as it is on disk is that file, also where other files' names
+// differ from it only in letter case; a name that is not there as typed is
+// found in any case, the smallest first.
+TEST_F(KorvaRunTest, ANameTypedAsItIsOnDiskIsThatFile) {
+  dir_.Write("Screen.src", "mixed" CRLF);
+  dir_.Write("screen.src", "lower" CRLF);
+  const struct {
+    const char* typed;
+    const char* compiled;
+  } cases[] = {
+      {"screen.src", "lower"},
+      {"Screen.src", "mixed"},
+      {"SCREEN.src", "mixed"},
+  };
+  for (const auto& c : cases) {
+    Compile(c.typed, "out.ans");
+    EXPECT_EQ(dir_.Read("OUT.ANS"), std::string(c.compiled) + CRLF) << c.typed;
   }
 }

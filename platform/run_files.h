@@ -10,6 +10,13 @@ class Console;
 class TextReader;
 class TextWriter;
 
+// The name to look the file `upper`, a name upper-cased, up by: `typed`,
+// the name before upper-casing, when an entry is named so exactly, else
+// `upper`, found in any letter case. Of several files whose names differ
+// only in letter case the one typed is taken, and a name typed as it is on
+// disk is found without reading its directory.
+std::string_view NameToLookUp(std::string_view typed, std::string_view upper);
+
 // Opens the input file `name`, looked for in `listings`, for *input. False,
 // after an empty line and "  Input file not found or incorrectly
 // specified.", when it is no regular file that can be read.
