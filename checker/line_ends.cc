@@ -20,7 +20,12 @@ void LineEndScan::Add(std::string_view bytes) {
     at_.Pass(c);
   }
   size_ += bytes.size();
-  if (!ended_) return;
+  if (!ended_) {
+    if (!display_) return;
+    last_ += bytes;
+    if (last_.size() > 2 * kSauceRecordSize) last_.erase(0, last_.size() - kSauceRecordSize);
+    return;
+  }
   std::string_view rest = bytes.substr(i);
   after_end_ += rest.size();
   if (!display_) return;
@@ -36,6 +41,12 @@ bool LineEndScan::HasSauce() const {
   std::string_view tail = tail_;
   if (tail.size() > kSauceTailSize) tail.remove_prefix(tail.size() - kSauceTailSize);
   return ReadSauce(tail, size_, &record, &reason) != SauceStatus::kNoRecord;
+}
+
+bool LineEndScan::EndsInSauceText() const {
+  if (!display_ || ended_ || last_.size() < kSauceRecordSize) return false;
+  return std::string_view(last_).substr(last_.size() - kSauceRecordSize, kSauceId.size()) ==
+         kSauceId;
 }
 
 std::vector<Diagnostic> LineEndScan::Warnings() const {
@@ -67,6 +78,11 @@ std::vector<Diagnostic> LineEndScan::Warnings() const {
     found.push_back(Diagnostic{at_.line, at_.column, Warning::kSauce,
                                "a SAUCE record follows the Ctrl-Z: UNKORVA drops it, and with it "
                                "the art's title, author, width and iCE colours"});
+  if (EndsInSauceText())
+    found.push_back(Diagnostic{at_.line, at_.column, Warning::kSauce,
+                               "the file ends in a SAUCE record with no Ctrl-Z before it: the "
+                               "caller sees the record as text, and its width, font and flags "
+                               "are not used (put a Ctrl-Z before it)"});
   if (after_end_ != 0 && !sauce)
     found.push_back(Diagnostic{at_.line, at_.column, Warning::kCtrlZ,
                                "a Ctrl-Z ends the file here; the " + std::to_string(after_end_) +

@@ -26,6 +26,9 @@ class LineEndScan {
   // Whether a display file's end after its Ctrl-Z is a SAUCE record, as
   // korvaview reads one.
   bool HasSauce() const;
+  // Whether a display file with no Ctrl-Z ends in a SAUCE record, which
+  // the caller then sees as text.
+  bool EndsInSauceText() const;
 
   bool display_;
   TextPosition at_, first_bare_lf_;
@@ -34,6 +37,7 @@ class LineEndScan {
   size_t after_end_ = 0;
   uint64_t size_ = 0;  // of the file so far
   std::string tail_;   // the Ctrl-Z and the last bytes after it, of a display file
+  std::string last_;   // a display file's last bytes, while no Ctrl-Z has come
 };
 
 // Scans the regular file at `path` and adds its warnings to *found. False

@@ -77,6 +77,13 @@ TEST(LineEnds, BareLineFeedsInSourcesAndEarlyEndsInBoth) {
        true,
        "f:2:1: warning: a Ctrl-Z ends the file here; the 12 bytes after it are never read "
        "[-Wctrl-z]\n"},
+      // With no Ctrl-Z before it, the record is text that the caller sees.
+      {"art" CRLF + SauceRecordBytes({}), true,
+       "f:2:129: warning: the file ends in a SAUCE record with no Ctrl-Z before it: the caller "
+       "sees the record as text, and its width, font and flags are not used (put a Ctrl-Z "
+       "before it) [-Wsauce]\n"},
+      {"art" CRLF + SauceRecordBytes({}), false, ""},
+      {"art" CRLF + SauceRecordBytes({}).substr(1), true, ""},
       {"a\n\x1a"
        "b\n",
        false,
