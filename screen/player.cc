@@ -21,9 +21,10 @@ bool IsBbsByte(char byte) {
 
 }  // namespace
 
-Player::Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter, bool ice)
+Player::Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter, bool ice,
+               const TerminalRules& rules)
     : profile_(profile),
-      screen_(columns, rows, ice),
+      screen_(columns, rows, ice, rules),
       presenter_(presenter),
       slice_(presenter->PaceSlice()) {
   // A caller who answered Yes to MORE in their settings gets the prompt.

@@ -30,8 +30,9 @@ class CodeObserver {
 class Player : private ScreenListener {
  public:
   // With `ice`, the screen shows iCE colours: blink is a bright background.
+  // The screen is a terminal of `rules`.
   Player(const CallerProfile* profile, int columns, int rows, Presenter* presenter,
-         bool ice = false);
+         bool ice = false, const TerminalRules& rules = kAnsiBbsTerminal);
 
   // Shows display bytes; a code may be split between two calls. False once
   // the rest of the file is not to be shown: a Ctrl-Z ended it, or the

@@ -45,6 +45,17 @@ constexpr int kBright = 8;
 // The columns that TAB goes to are its multiples.
 constexpr int kTabStop = 8;
 
+// Ends SGR 8's concealing.
+constexpr int kSgrNoConceal = 28;
+
+// Ctrl-N ends the tune of ANSI music.
+constexpr unsigned char kMusicEnd = 14;
+
+// The final bytes of the sequences whose meaning the rules choose.
+constexpr char kDeleteLinesOrMusic = 'M';
+constexpr char kMusic = 'N';
+constexpr char kPabloColour = 't';
+
 }  // namespace
 
 Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
@@ -57,11 +68,11 @@ Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
 
 Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
   Cell cell;
-  cell.byte = byte;
+  cell.byte = attributes.conceal ? ' ' : byte;
   int foreground = attributes.foreground;
   int background = attributes.background;
   if (attributes.reverse) std::swap(foreground, background);
-  if (attributes.bold && foreground < kBright) foreground += kBright;
+  if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
   if (ice && attributes.blink) background |= kBright;
   cell.foreground = static_cast<uint8_t>(foreground);
   cell.background = static_cast<uint8_t>(background);
@@ -109,9 +120,10 @@ int Screen::LastRowShown() const {
   return -1;
 }
 
-void Screen::Erase(int row, int from, int to) {
+void Screen::Erase(int row, int from, int to) { Erase(row, from, to, Blank()); }
+
+void Screen::Erase(int row, int from, int to, const Cell& blank) {
   size_t p = Physical(row);
-  Cell blank = Blank();
   if (clear_[p] == blank.background) return;
   ScreenRow& cells = grid_[p];
   std::fill(cells.begin() + from, cells.begin() + to, blank);
@@ -163,13 +175,17 @@ void Screen::Write(std::string_view bytes) {
         } else if (byte >= 0x40 && byte <= 0x7e) {
           // The one past the last kept took the digits of all the others.
           if (parameters_.size() > kMaxParameters) parameters_.pop_back();
-          if (!private_) Sequence(static_cast<char>(byte));
+          // A sequence may open a state of its own.
           state_ = State::kText;
+          if (!private_) Sequence(static_cast<char>(byte));
         } else if (byte < 0x20 || byte > 0x7e) {
           // Not a sequence after all: the byte shows as it is.
           state_ = State::kText;
           Put(byte);
         }
+        break;
+      case State::kMusic:
+        if (byte == kMusicEnd) state_ = State::kText;
         break;
     }
   }
@@ -193,10 +209,13 @@ void Screen::Put(unsigned char byte) {
     case kTab: Tab(); return;
     default: break;
   }
-  if (!Draws(byte)) return;
+  if (Draws(byte)) Draw(byte);
+}
+
+void Screen::Draw(unsigned char byte) {
   if (wrap_pending_) {
     column_ = 0;
-    Down();
+    Down(true);
     wrap_pending_ = false;
   }
   Cell cell = Drawn(byte);
@@ -210,6 +229,10 @@ void Screen::Put(unsigned char byte) {
   }
   switch (rules_.last_column) {
     case TerminalRules::LastColumn::kWrapPending: wrap_pending_ = true; return;
+    case TerminalRules::LastColumn::kWrapsAtOnce:
+      column_ = 0;
+      Down(true);
+      return;
   }
 }
 
@@ -217,6 +240,7 @@ bool Screen::Draws(unsigned char byte) const {
   if (byte == 0) {
     switch (rules_.nul) {
       case TerminalRules::Nul::kDrawn: return true;
+      case TerminalRules::Nul::kIgnored: return false;
     }
   } else if (byte < ' ' || byte == 127) {  // 127 is DEL
     switch (rules_.control_bytes) {
@@ -241,6 +265,12 @@ void Screen::LineFeed() {
       Down();
       wrap_pending_ = false;
       return;
+    case TerminalRules::LineFeed::kDownKeepingWrap: Down(); return;
+    case TerminalRules::LineFeed::kNewLine:
+      column_ = 0;
+      Down();
+      wrap_pending_ = false;
+      return;
   }
 }
 
@@ -248,6 +278,11 @@ void Screen::Tab() {
   switch (rules_.tab) {
     case TerminalRules::Tab::kToNextStop:
       column_ = std::min(columns_ - 1, (column_ / kTabStop + 1) * kTabStop);
+      return;
+    case TerminalRules::Tab::kPaintsToNextStop:
+      // A wrap that waits ends the spaces where they would go on waiting.
+      do Draw(' ');
+      while (column_ % kTabStop != 0 && !wrap_pending_);
       return;
   }
 }
@@ -270,17 +305,17 @@ void Screen::MoveCursor(int row, int column) {
   }
 }
 
-void Screen::Down() {
+void Screen::Down(bool wrapping) {
   if (row_ < rows_ - 1) {
     ++row_;
     return;
   }
   switch (rules_.bottom) {
-    case TerminalRules::Bottom::kScrolls: Scroll(); return;
+    case TerminalRules::Bottom::kScrolls: Scroll(wrapping); return;
   }
 }
 
-void Screen::Scroll() {
+void Screen::Scroll(bool wrapping) {
   if (listener_)
     listener_->RowScrolled(Row(0));
   else
@@ -289,6 +324,13 @@ void Screen::Scroll() {
   top_ = (top_ + 1) % rows_;
   switch (rules_.new_row) {
     case TerminalRules::NewRow::kCurrentBackground: Erase(rows_ - 1, 0, columns_); return;
+    case TerminalRules::NewRow::kBlack: Erase(rows_ - 1, 0, columns_, Cell()); return;
+    case TerminalRules::NewRow::kBlackAfterWrap:
+      if (wrapping)
+        Erase(rows_ - 1, 0, columns_, Cell());
+      else
+        Erase(rows_ - 1, 0, columns_);
+      return;
   }
 }
 
@@ -309,6 +351,14 @@ void Screen::Sequence(char final_byte) {
     case 'm': SelectGraphics(); return;
     case 's': SaveCursor(); return;
     case 'u': RestoreCursor(); return;
+    case kDeleteLinesOrMusic:
+    case kMusic: LineSequence(final_byte); return;
+    case kPabloColour:
+      switch (rules_.pablo_colours) {
+        case TerminalRules::PabloColours::kIgnored: return;
+        case TerminalRules::PabloColours::kNearestOfSixteen: SelectPabloColour(); return;
+      }
+      return;
     default: return;
   }
 }
@@ -343,6 +393,13 @@ void Screen::EraseInDisplay(int mode) {
     if (listener_) listener_->Clearing();
     switch (rules_.clear_screen) {
       case TerminalRules::ClearScreen::kClearsAndHomes: Clear(); break;
+      case TerminalRules::ClearScreen::kClearsInPlace: {
+        int row = row_, column = column_;
+        Clear();
+        row_ = row;
+        column_ = column;
+        break;
+      }
     }
     return;
   }
@@ -350,6 +407,42 @@ void Screen::EraseInDisplay(int mode) {
   int row = row_;
   EraseInLine(mode);
   for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r) Erase(r, 0, columns_);
+}
+
+void Screen::LineSequence(char final_byte) {
+  switch (rules_.line_sequences) {
+    case TerminalRules::LineSequences::kIgnored: return;
+    case TerminalRules::LineSequences::kDeleteLines:
+      if (final_byte == kDeleteLinesOrMusic) DeleteLines(Parameter(0, 1));
+      return;
+    case TerminalRules::LineSequences::kMusic: state_ = State::kMusic; return;
+  }
+}
+
+void Screen::DeleteLines(int count) {
+  // As the VT's do, the cursor goes to the first column.
+  column_ = 0;
+  count = std::min(count, rows_ - row_);
+  if (all_clear_ == Blank().background) return;
+  for (int r = row_; r + count < rows_; ++r) {
+    std::swap(RowAt(r), RowAt(r + count));
+    std::swap(clear_[Physical(r)], clear_[Physical(r + count)]);
+  }
+  all_clear_ = -1;
+  for (int r = rows_ - count; r < rows_; ++r) Erase(r, 0, columns_);
+}
+
+// ESC [ 0 ; r ; g ; b t and ESC [ 1 ; r ; g ; b t; another first parameter,
+// or one missing, changes nothing.
+void Screen::SelectPabloColour() {
+  if (parameters_.size() != 4 || parameters_[0] > 1) return;
+  int colour = NearestColour(std::min(parameters_[1], 255), std::min(parameters_[2], 255),
+                             std::min(parameters_[3], 255));
+  if (parameters_[0] == 0)
+    attributes_.background = colour;
+  else
+    attributes_.foreground = colour;
+  attributes_.unbrightened = parameters_[0] == 1;
 }
 
 void Screen::SelectGraphics() {
@@ -368,6 +461,7 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrNormalIntensity:
       switch (rules_.intensity) {
         case Rules::Intensity::kFaintEndsBold: a.bold = p == kSgrBold; break;
+        case Rules::Intensity::kBoldOnly: a.bold = a.bold || p == kSgrBold; break;
       }
       return 0;
     case kSgrBlink:
@@ -375,25 +469,40 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrNoBlink:
       switch (rules_.blink) {
         case Rules::Blink::kSlowOrFast: a.blink = p != kSgrNoBlink; break;
+        case Rules::Blink::kSlowOnly: a.blink = a.blink || p == kSgrBlink; break;
       }
       return 0;
     case kSgrReverse:
     case kSgrNoReverse:
       switch (rules_.reverse) {
         case Rules::Reverse::kSwapsColours: a.reverse = p == kSgrReverse; break;
+        case Rules::Reverse::kSwapsOnly: a.reverse = a.reverse || p == kSgrReverse; break;
       }
       return 0;
     case kSgrConceal:
+    case kSgrNoConceal:
       switch (rules_.conceal) {
         case Rules::Conceal::kIgnored: break;
+        case Rules::Conceal::kBlanks: a.conceal = p == kSgrConceal; break;
       }
       return 0;
-    case kSgrDefaultForeground: a.foreground = kLightGrey; return 0;
+    case kSgrDefaultForeground:
+      a.foreground = kLightGrey;
+      a.unbrightened = false;
+      return 0;
     case kSgrDefaultBackground: a.background = kBlack; return 0;
     case kSgrExtendedForeground:
     case kSgrExtendedBackground:
       switch (rules_.extended_colours) {
-        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i);
+        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false);
+        case Rules::ExtendedColours::kNearestOfSixteenRgbNotBold:
+          return SelectNearestColour(i, true);
+        case Rules::ExtendedColours::kIgnored: {
+          TextAttributes kept = a;
+          size_t took = SelectNearestColour(i, false);
+          a = kept;
+          return took;
+        }
       }
       return 0;
     default: break;
@@ -401,6 +510,7 @@ size_t Screen::SelectGraphic(size_t i) {
   int foreground = OfEight(p, kSgrForeground), background = OfEight(p, kSgrBackground);
   int bright_foreground = OfEight(p, kSgrBrightForeground);
   int bright_background = OfEight(p, kSgrBrightBackground);
+  if (foreground >= 0 || bright_foreground >= 0) a.unbrightened = false;
   if (foreground >= 0) a.foreground = foreground;
   if (background >= 0) a.background = background;
   if (bright_foreground >= 0 || bright_background >= 0) {
@@ -409,13 +519,14 @@ size_t Screen::SelectGraphic(size_t i) {
         if (bright_foreground >= 0) a.foreground = kBright + bright_foreground;
         if (bright_background >= 0) a.background = kBright + bright_background;
         break;
+      case Rules::BrightColours::kIgnored: break;
     }
   }
   return 0;
 }
 
 // 38;5;n and 38;2;r;g;b, and the same with 48 for the background.
-size_t Screen::SelectNearestColour(size_t i) {
+size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened) {
   size_t count = parameters_.size();
   if (i + 1 >= count) return 0;
   int colour = -1;
@@ -428,8 +539,12 @@ size_t Screen::SelectNearestColour(size_t i) {
                            std::min(parameters_[i + 4], 255));
     took = 4;
   }
-  if (colour >= 0)
-    (parameters_[i] == kSgrExtendedForeground ? attributes_.foreground : attributes_.background) =
-        colour;
+  if (colour < 0) return took;
+  if (parameters_[i] == kSgrExtendedBackground) {
+    attributes_.background = colour;
+    return took;
+  }
+  attributes_.foreground = colour;
+  attributes_.unbrightened = rgb_unbrightened && took == 4;
   return took;
 }

@@ -73,6 +73,9 @@ struct TextAttributes {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool conceal = false;  // characters drawn as blanks
+  // The foreground was given as RGB, which bold leaves as it is.
+  bool unbrightened = false;
   bool operator==(const TextAttributes&) const = default;
 };
 
@@ -141,6 +144,8 @@ class Screen {
   ScreenRow& RowAt(int row) { return grid_[Physical(row)]; }
 
   void Put(unsigned char byte);
+  // Draws `byte` at the cursor and moves on, wrapping as the rules say.
+  void Draw(unsigned char byte);
   // Whether `byte`, which moves no cursor, is drawn as a character.
   bool Draws(unsigned char byte) const;
   void CarriageReturn();
@@ -149,9 +154,10 @@ class Screen {
   void Backspace();
   // Puts the cursor at `row` and `column`, which may be off the screen.
   void MoveCursor(int row, int column);
-  // One row down in the same column, at the bottom as the rules say.
-  void Down();
-  void Scroll();
+  // One row down in the same column, at the bottom as the rules say;
+  // `wrapping` when a character's wrap goes there.
+  void Down(bool wrapping = false);
+  void Scroll(bool wrapping);
   void Sequence(char final_byte);
   void SaveCursor();
   void RestoreCursor();
@@ -159,12 +165,18 @@ class Screen {
   // Does parameter `i` of a colour sequence; gives how many of the
   // parameters after it it took as its own.
   size_t SelectGraphic(size_t i);
-  size_t SelectNearestColour(size_t i);
+  // With `rgb_unbrightened`, bold leaves an RGB foreground as it is.
+  size_t SelectNearestColour(size_t i, bool rgb_unbrightened);
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
+  void DeleteLines(int count);
+  // ESC [ M and ESC [ N as the rules say.
+  void LineSequence(char final_byte);
+  void SelectPabloColour();
   // Blanks the cells [from, to) of screen row `row` with the current
   // background.
   void Erase(int row, int from, int to);
+  void Erase(int row, int from, int to, const Cell& blank);
   int Parameter(size_t i, int otherwise) const;
 
   ScreenListener* listener_ = nullptr;
@@ -189,7 +201,8 @@ class Screen {
   // The sequence being read: after ESC, after ESC [, its parameters. As a
   // terminal does, a few parameters are kept and the rest are read past.
   static constexpr size_t kMaxParameters = 32;
-  enum class State { kText, kEscape, kSequence } state_ = State::kText;
+  // kMusic: the tune of ANSI music, up to its Ctrl-N.
+  enum class State { kText, kEscape, kSequence, kMusic } state_ = State::kText;
   std::vector<int> parameters_;
   bool parameter_started_ = false;
   bool private_ = false;  // ESC [ ? ...: modes of the terminal, ignored

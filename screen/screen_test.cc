@@ -361,6 +361,165 @@ TEST(TerminalRules, TheAnsiBbsTerminal) {
       {"save_restore", FULL_ROW ESC "7y", {FULL_ROW, "y", ""}, 1, 1},
       {"save_restore", FULL_ROW ESC "[sy", {"xxxxxxxxxy", "", ""}, 0, 9},
       {"save_restore", FULL_ROW ESC "7" ESC "8y", {"xxxxxxxxxy", "", ""}, 0, 9},
+      // line_sequences: ESC [ M is read past, and what follows it is drawn.
+      {"line_sequences",
+       "a" ESC "[MFC\x0e"
+       "b",
+       {"aFC\x0e"
+        "b",
+        "", ""},
+       0,
+       5},
+      {"line_sequences", "a\r\nb" ESC "[H" ESC "[M", {"a", "b", ""}, 0, 0},
+      // pablo_colours: read past.
+      {"pablo_colours", ESC "[1;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
   };
   ExpectRuleCases(kAnsiBbsTerminal, cases);
+}
+
+TEST(TerminalRules, TheDosConsole) {
+  using namespace std::string_literals;
+  const std::vector<RuleCase> cases = {
+      // last_column: the wrap comes at once, so a full row and CR LF leave a
+      // blank row, and a move counts from the row under the full one.
+      {"last_column", FULL_ROW, {FULL_ROW, "", ""}, 1, 0},
+      {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "", "y"}, 2, 1},
+      {"last_column", FULL_ROW ESC "[Ay", {"yxxxxxxxxx", "", ""}, 0, 1},
+      {"last_column", ESC "[3;1H" FULL_ROW, {"", "", FULL_ROW, ""}, 2, 0},
+      // line_feed: down in the same column, and no more.
+      {"line_feed", "ab\ncd", {"ab", "  cd", ""}, 1, 4},
+      // tab: spaces in the current colours, wrapping as characters do.
+      {"tab",
+       ESC "[44mab\tc",
+       {"ab      c", "", ""},
+       0,
+       9,
+       {{0, 2, Cell{' ', 7, 4}}, {0, 7, Cell{' ', 7, 4}}, {0, 9, Cell{' ', 7, 0}}}},
+      {"tab", "abcdefghi\tz", {"abcdefghi", "z", ""}, 1, 1},
+      // new_row: black, after a LF and after a wrap alike.
+      {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 1, {{2, 5, Cell{' ', 7, 0}}}},
+      {"new_row",
+       ESC "[44m" ESC "[3;1H" FULL_ROW,
+       {"", "", FULL_ROW, ""},
+       2,
+       0,
+       {{1, 0, Cell{'x', 7, 4}}, {2, 0, Cell{' ', 7, 0}}}},
+      // clear_screen: and home.
+      {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"y", "", ""}, 0, 1},
+      // nul: the blank of code page 437.
+      {"nul", "a\0b"s, {"a\0b"s, "", ""}, 0, 3, {{0, 1, Cell{0, 7, 0}}}},
+      // The colours the PC's console knows, and no more: 2, 22, 6, 25 and
+      // 27 are read past, and so are 90-107 and 38 and 48 with theirs.
+      {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
+      {"blink", ESC "[6mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, false}}}},
+      {"blink", ESC "[5;25mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, true}}}},
+      {"reverse", ESC "[7;27mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 0, 7}}}},
+      {"conceal", ESC "[44;8mx", {"", "", ""}, 0, 1, {{0, 0, Cell{' ', 7, 4}}}},
+      {"bright_colours", ESC "[31;90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
+      {"extended_colours",
+       ESC "[38;5;196;48;2;0;0;170mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 0, false}}}},
+      {"extended_colours", ESC "[38;2;1;2;3;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 15, 0}}}},
+      // line_sequences: ANSI music, its tune up to Ctrl-N not drawn.
+      {"line_sequences",
+       "a" ESC "[MFT120O3CDE\x0e"
+       "b",
+       {"ab", "", ""},
+       0,
+       2},
+      {"line_sequences",
+       "a" ESC "[NL8C\x0e"
+       "b",
+       {"ab", "", ""},
+       0,
+       2},
+      {"line_sequences", "a" ESC "[MCD" ESC "[31mE", {"a", "", ""}, 0, 1},
+      // pablo_colours: read past.
+      {"pablo_colours", ESC "[1;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+  };
+  ExpectRuleCases(kDosTerminal, cases);
+}
+
+TEST(TerminalRules, TheVt100Terminal) {
+  using namespace std::string_literals;
+  const std::vector<RuleCase> cases = {
+      // last_column: the wrap waits; CR ends it.
+      {"last_column", FULL_ROW, {FULL_ROW, "", ""}, 0, 9},
+      {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "y", ""}, 1, 1},
+      // line_feed: down, and the wrap goes on waiting.
+      {"line_feed", FULL_ROW "\ny", {FULL_ROW, "", "y"}, 2, 1},
+      {"line_feed", "ab\ncd", {"ab", "  cd", ""}, 1, 4},
+      // new_row: black when a wrap scrolls it in, the current background
+      // when LF does.
+      {"new_row",
+       ESC "[44m" ESC "[3;1H" FULL_ROW "y",
+       {"", "", FULL_ROW, "y"},
+       2,
+       1,
+       {{2, 0, Cell{'y', 7, 4}}, {2, 5, Cell{' ', 7, 0}}}},
+      {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 1, {{2, 5, Cell{' ', 7, 4}}}},
+      // nul: read past.
+      {"nul", "a\0b"s, {"ab", "", ""}, 0, 2},
+      // clear_screen: the cursor stays.
+      {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"", "    y", ""}, 1, 5},
+      // line_sequences: ESC [ n M deletes n rows, at most those from the
+      // cursor's down, and the first column is the cursor's.
+      {"line_sequences", "a\r\nb\r\nc" ESC "[H" ESC "[M", {"b", "c", ""}, 0, 0},
+      {"line_sequences", "a\r\nb\r\nc" ESC "[2;4H" ESC "[5M", {"a", "", ""}, 1, 0},
+      {"line_sequences",
+       "a\r\nb\r\nc" ESC "[44m" ESC "[2H" ESC "[M",
+       {"a", "c", ""},
+       1,
+       0,
+       {{1, 0, Cell{'c', 7, 0}}, {2, 5, Cell{' ', 7, 4}}}},
+      // conceal: blanks on the background, until 28.
+      {"conceal", ESC "[44;8mx", {"", "", ""}, 0, 1, {{0, 0, Cell{' ', 7, 4}}}},
+      {"conceal", ESC "[8;28mx", {"x", "", ""}, 0, 1},
+      // bright and extended colours; bold leaves an RGB colour as given, not
+      // one of 256, and a colour of 30-37 after it is brightened again.
+      {"bright_colours", ESC "[90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 8, 15}}}},
+      {"extended_colours", ESC "[1;38;2;170;0;0mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
+      {"extended_colours", ESC "[1;38;5;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
+      {"extended_colours",
+       ESC "[1;38;2;170;0;0;31mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 9, 0}}}},
+      {"extended_colours", ESC "[48;2;0;0;170mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+  };
+  ExpectRuleCases(kVt100Terminal, cases);
+}
+
+TEST(TerminalRules, TheCanvas) {
+  const std::vector<RuleCase> cases = {
+      // last_column: the wrap comes at once.
+      {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "", "y"}, 2, 1},
+      // line_feed: a new line.
+      {"line_feed", "ab\ncd", {"ab", "cd", ""}, 1, 2},
+      // bottom: every row is kept, the ones that left the top first.
+      {"bottom", "a\nb\nc\nd", {"a", "b", "c", "d"}, 2, 1},
+      // new_row: black.
+      {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 0, {{2, 5, Cell{' ', 7, 0}}}},
+      // clear_screen: a page anew, from its top.
+      {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"y", "", ""}, 0, 1},
+      // pablo_colours: the nearest of the 16; bold leaves the foreground as
+      // given; another first parameter, or one missing, changes nothing.
+      {"pablo_colours", ESC "[1;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
+      {"pablo_colours", ESC "[0;0;0;170tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      {"pablo_colours",
+       ESC "[1;170;0;0t" ESC "[1mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 1, 0}}}},
+      {"pablo_colours", ESC "[2;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      {"pablo_colours", ESC "[1;170;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      // line_sequences: read past.
+      {"line_sequences", "a" ESC "[Mb", {"ab", "", ""}, 0, 2},
+  };
+  ExpectRuleCases(kCanvas, cases);
 }

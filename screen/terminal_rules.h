@@ -19,6 +19,9 @@ struct TerminalRules {
     // pending: CR, LF, backspace, ESC 8 and every sequence but a colour end
     // it; TAB, ESC 7 and the sequences of private modes leave it.
     kWrapPending,
+    // The cursor goes to the start of the next row at once, scrolling on the
+    // last row: a full row followed by CR LF leaves a blank row under it.
+    kWrapsAtOnce,
   };
 
   // CR.
@@ -31,6 +34,11 @@ struct TerminalRules {
     // One row down in the same column (see Bottom for the last row), and a
     // pending wrap ends: CR is what returns to the first column.
     kDownEndingWrap,
+    // One row down in the same column, and a pending wrap stays: the next
+    // character goes to the start of the row under that.
+    kDownKeepingWrap,
+    // To the first column of the next row, as CR LF.
+    kNewLine,
   };
 
   // TAB.
@@ -38,6 +46,9 @@ struct TerminalRules {
     // To the next column that is a multiple of 8, at most the last column,
     // painting nothing; a pending wrap stays.
     kToNextStop,
+    // Spaces in the current colours up to the next column that is a multiple
+    // of 8, as characters, so that they wrap as characters do.
+    kPaintsToNextStop,
   };
 
   // Backspace.
@@ -62,6 +73,10 @@ struct TerminalRules {
   // The row that a scroll brings in at the bottom.
   enum class NewRow {
     kCurrentBackground,  // blanks on the background of the colours in force
+    kBlack,              // blanks on black, whatever the colours
+    // Blanks on black when a character's wrap brought it in, on the current
+    // background when LF did.
+    kBlackAfterWrap,
   };
 
   // ESC [ 2 J.
@@ -69,11 +84,13 @@ struct TerminalRules {
     // Every cell blank on the current background, and the cursor home, as
     // ANSI.SYS does, which the art was drawn for.
     kClearsAndHomes,
+    kClearsInPlace,  // every cell blank, and the cursor where it was
   };
 
   // The byte 0.
   enum class Nul {
-    kDrawn,  // as a character, which shows blank, and the cursor moves on
+    kDrawn,    // as a character, which shows blank, and the cursor moves on
+    kIgnored,  // nothing drawn, the cursor stays
   };
 
   // The bytes below 32 that move no cursor, but NUL, and 127. (ESC opens a
@@ -85,27 +102,33 @@ struct TerminalRules {
   // SGR 1, 2 and 22.
   enum class Intensity {
     kFaintEndsBold,  // 1 makes the foreground bright; 2 and 22 end it
+    kBoldOnly,       // 1 makes the foreground bright; 2 and 22 are read past
   };
 
   // SGR 5, 6 and 25.
   enum class Blink {
     // 5 and 6 blink (with iCE colours: brighten the background); 25 ends it.
     kSlowOrFast,
+    kSlowOnly,  // 5 blinks; 6 and 25 are read past
   };
 
   // SGR 7 and 27.
   enum class Reverse {
     kSwapsColours,  // 7 draws and erases with the two colours swapped; 27 ends it
+    kSwapsOnly,     // 7 swaps them; 27 is read past
   };
 
-  // SGR 8.
+  // SGR 8 and 28.
   enum class Conceal {
     kIgnored,  // read past: concealed text is drawn
+    // 8 draws characters as blanks on the background; 28 and 0 end it.
+    kBlanks,
   };
 
   // SGR 90-97 and 100-107.
   enum class BrightColours {
-    kKnown,  // the bright colours 8-15, as foreground and as background
+    kKnown,    // the bright colours 8-15, as foreground and as background
+    kIgnored,  // read past
   };
 
   // SGR 38 and 48: 38;5;n, one of xterm's 256 colours, and 38;2;r;g;b.
@@ -114,6 +137,29 @@ struct TerminalRules {
     // no more. One without all of its parameters takes only the one after it
     // (the 5 or the 2), and the rest are read as parameters of their own.
     kNearestOfSixteen,
+    // The same, but bold leaves an RGB foreground as it was given, as it
+    // brightens only the colours of the palette.
+    kNearestOfSixteenRgbNotBold,
+    // Read past with all of their parameters.
+    kIgnored,
+  };
+
+  // ESC [ n M: a line's sequence, or music.
+  enum class LineSequences {
+    kIgnored,  // read past
+    // ESC [ n M deletes n rows at the cursor's: those under them move up,
+    // and blank rows on the current background come in at the bottom.
+    kDeleteLines,
+    // ANSI music: ESC [ M or ESC [ N, then the tune up to a Ctrl-N (14),
+    // played silently; the tune is not drawn.
+    kMusic,
+  };
+
+  // PabloDraw's colours: ESC [ 0 ; r ; g ; b t a background, ESC [ 1 ; r ;
+  // g ; b t a foreground.
+  enum class PabloColours {
+    kIgnored,           // read past
+    kNearestOfSixteen,  // the nearest of the 16 colours
   };
 
   // ESC 7 and ESC [ s save the cursor, ESC 8 and ESC [ u restore it.
@@ -144,6 +190,8 @@ struct TerminalRules {
   BrightColours bright_colours;
   ExtendedColours extended_colours;
   SaveRestore save_restore;
+  LineSequences line_sequences;
+  PabloColours pablo_colours;
 
   bool operator==(const TerminalRules&) const = default;
 };
@@ -169,4 +217,63 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .bright_colours = TerminalRules::BrightColours::kKnown,
     .extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteen,
     .save_restore = TerminalRules::SaveRestore::kPosition,
+    .line_sequences = TerminalRules::LineSequences::kIgnored,
+    .pablo_colours = TerminalRules::PabloColours::kIgnored,
 };
+
+// The other kinds, each by what it does otherwise than the BBS's terminal.
+
+// DOS's console, as DOSBox shows it: ANSI.SYS on the PC's text screen.
+// Seen there: a character in the last column wraps at once, and a scroll
+// brings in a black row whatever the colours; TAB is written as spaces in
+// the current colours; ESC [2J clears and homes; of the colours only 0, 1,
+// 5, 7, 8 and 30-47 (90-107, 38 and 48 change nothing); NUL shows as the
+// blank that it is in code page 437; LF goes down and no more; a BBS's ANSI
+// music is played (here silently) and its tune not shown.
+inline constexpr TerminalRules kDosTerminal = [] {
+  TerminalRules rules = kAnsiBbsTerminal;
+  rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
+  rules.tab = TerminalRules::Tab::kPaintsToNextStop;
+  rules.new_row = TerminalRules::NewRow::kBlack;
+  rules.intensity = TerminalRules::Intensity::kBoldOnly;
+  rules.blink = TerminalRules::Blink::kSlowOnly;
+  rules.reverse = TerminalRules::Reverse::kSwapsOnly;
+  rules.conceal = TerminalRules::Conceal::kBlanks;
+  rules.bright_colours = TerminalRules::BrightColours::kIgnored;
+  rules.extended_colours = TerminalRules::ExtendedColours::kIgnored;
+  rules.line_sequences = TerminalRules::LineSequences::kMusic;
+  return rules;
+}();
+
+// A VT100-style terminal, as tmux (and xterm) shows it. Seen in tmux: the
+// wrap waits for the next character, and LF keeps it waiting; a row that a
+// wrap scrolls in is black, one that LF scrolls in has the current
+// background; NUL is read past; ESC [2J leaves the cursor where it was; ESC
+// [ n M deletes lines; 8 conceals; the bright and extended colours are
+// known, and bold leaves an RGB colour as given. The cells hold 16 colours,
+// so a colour of 256 or an RGB one is the nearest of them.
+inline constexpr TerminalRules kVt100Terminal = [] {
+  TerminalRules rules = kAnsiBbsTerminal;
+  rules.line_feed = TerminalRules::LineFeed::kDownKeepingWrap;
+  rules.new_row = TerminalRules::NewRow::kBlackAfterWrap;
+  rules.clear_screen = TerminalRules::ClearScreen::kClearsInPlace;
+  rules.nul = TerminalRules::Nul::kIgnored;
+  rules.conceal = TerminalRules::Conceal::kBlanks;
+  rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
+  rules.line_sequences = TerminalRules::LineSequences::kDeleteLines;
+  return rules;
+}();
+
+// An art editor's canvas, as ansilove and PabloDraw draw a file: a
+// character in the last column wraps at once, LF is a new line, and
+// PabloDraw's RGB colours are read. A canvas grows a page where a terminal
+// scrolls; the screen scrolls here, and the rows that leave its top are
+// kept, so a page shows them all, on black as a canvas's new rows are.
+inline constexpr TerminalRules kCanvas = [] {
+  TerminalRules rules = kAnsiBbsTerminal;
+  rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
+  rules.line_feed = TerminalRules::LineFeed::kNewLine;
+  rules.new_row = TerminalRules::NewRow::kBlack;
+  rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
+  return rules;
+}();
