@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/tool_messages.h"
+#include "screen/terminal_kind.h"
 #include "viewer/preview.h"
 
 namespace {
@@ -51,6 +52,10 @@ void Usage(FILE* out) {
           "      --font-width=N    cells 8 or 9 pixels wide (default: the SAUCE record's\n"
           "                        letter spacing, else 8)\n"
           "      --scale=N         draw each pixel N by N, 1 to 8 (default 1)\n"
+          "      --terminal-kind=KIND\n"
+          "                        show the files as a terminal of KIND shows them: dos\n"
+          "                        (DOS's console), vt100 (xterm, tmux) or canvas (an art\n"
+          "                        editor's page) (default: a BBS caller's ANSI terminal)\n"
           "      --ice             iCE colours: blink is a bright background (default: the\n"
           "                        SAUCE record's flag)\n"
           "      --no-sauce        ignore SAUCE records\n"
@@ -131,6 +136,7 @@ enum {
   kMaxPixels,
   kMaxOutput,
   kMaxSpool,
+  kTerminalKind,
 };
 
 const option kOptions[] = {
@@ -158,6 +164,7 @@ const option kOptions[] = {
     {"max-pixels", required_argument, nullptr, kMaxPixels},
     {"max-output", required_argument, nullptr, kMaxOutput},
     {"max-spool", required_argument, nullptr, kMaxSpool},
+    {"terminal-kind", required_argument, nullptr, kTerminalKind},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -201,6 +208,10 @@ bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* sta
       messages->WrongUsage("--font-width wants 8 or 9");
       return false;
     case kFont: options->font_file = optarg; return true;
+    case kTerminalKind:
+      if (TerminalRulesNamed(optarg, &options->terminal)) return true;
+      messages->WrongUsage("--terminal-kind " + Printable(optarg) + ": give " + kTerminalKindNames);
+      return false;
     case kIce: options->setup.ice = 1; return true;
     case kNoSauce: options->sauce = false; return true;
     case kInfo: options->info = true; return true;

@@ -120,7 +120,8 @@ class Files {
     ScreenSetup setup = SetupFor(options_.setup, has_record ? &record : nullptr);
     presenter->FileBegins(path);
     if (has_record) presenter->FileInfo(record);
-    Player player(&options_.profile, setup.columns, setup.rows, presenter, setup.ice);
+    Player player(&options_.profile, setup.columns, setup.rows, presenter, setup.ice,
+                  options_.terminal);
     bool read = true;
     SourceLook look;
     if (options_.source)

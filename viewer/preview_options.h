@@ -7,6 +7,7 @@
 
 #include "screen/caller_profile.h"
 #include "screen/screen_setup.h"
+#include "screen/terminal_rules.h"
 
 // The bounds of a run, each well above what real art needs: the largest
 // image of the art at twice its size has some 34 million pixels, the
@@ -30,10 +31,11 @@ struct PreviewOptions {
   const char* font_file = nullptr;  // the PC font to draw in, instead of the installed one
   int scale = 1;                    // CSS or image pixels to a pixel of the font
   int baud = 0;                     // a terminal waited on gets the bytes at this speed; 0: at once
-  int64_t max_pixels = kDefaultMaxPixels;  // of the image
-  int64_t max_output = kDefaultMaxOutput;  // bytes of a page, text or terminal output
-  int64_t max_spool = kDefaultMaxSpool;    // bytes of standard input kept to be read again
-  SetupChoices setup;                      // the caller's screen, as far as the options set it
+  int64_t max_pixels = kDefaultMaxPixels;     // of the image
+  int64_t max_output = kDefaultMaxOutput;     // bytes of a page, text or terminal output
+  int64_t max_spool = kDefaultMaxSpool;       // bytes of standard input kept to be read again
+  SetupChoices setup;                         // the caller's screen, as far as the options set it
+  TerminalRules terminal = kAnsiBbsTerminal;  // the caller's terminal
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input
 };

@@ -92,6 +92,32 @@ TEST(Korvaview, CallerDataAndCompilingAsKorvaDoes) {
   EXPECT_EQ(RunProgram(kView, {"--text", "-s", "-"}, dir.path(), "[BAUD]").out, "33600\n");
 }
 
+// Each kind of terminal on a full row, CR LF and a bare LF: DOS's console
+// and a canvas wrap at once and leave a blank row, a VT100 waits as the
+// BBS's terminal does; a bare LF keeps the column but on a canvas.
+TEST(Korvaview, EachTerminalKindShowsTheFileAsItDoes) {
+  TempDir dir;
+  const std::string row(80, 'x');
+  dir.Write("in.ans", row + "\r\nab\ncd\r\n");
+  const struct {
+    std::vector<std::string> kind;
+    std::string text;
+  } cases[] = {
+      {{}, row + "\nab\n  cd\n"},
+      {{"--terminal-kind=vt100"}, row + "\nab\n  cd\n"},
+      {{"--terminal-kind=dos"}, row + "\n\nab\n  cd\n"},
+      {{"--terminal-kind", "canvas"}, row + "\n\nab\ncd\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.kind;
+    args.insert(args.end(), {"--text", "in.ans"});
+    RunResult r = RunProgram(kView, args, dir.path());
+    std::string what = c.kind.empty() ? "no kind" : c.kind.back();
+    EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+    EXPECT_EQ(r.out, c.text) << what;
+  }
+}
+
 // A source shown as a display file is its bracketed text; korvaview says
 // so, once, for a file with keywords and no display code.
 TEST(Korvaview, ASourceShownAsADisplayFileIsSaidToBeOne) {
@@ -300,6 +326,14 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
        "'--no-wait'\n" +
            kTry},
       {{}, 2, "", "korvaview: no file given\n" + kTry},
+      {{"--terminal-kind=amiga", "in.ans"},
+       2,
+       "",
+       "korvaview: --terminal-kind amiga: give dos, vt100 or canvas\n" + kTry},
+      {{"--terminal-kind=DOS", "in.ans"},
+       2,
+       "",
+       "korvaview: --terminal-kind DOS: give dos, vt100 or canvas\n" + kTry},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kView, c.args, dir.path());
