@@ -118,6 +118,24 @@ TEST(Korvaview, EachTerminalKindShowsTheFileAsItDoes) {
   }
 }
 
+// On real art, every kind shows every file, with the same notices as
+// without a kind: the kind changes what the screen does, not how the file
+// is read.
+TEST(Korvaview, EveryTerminalKindShowsRealArt) {
+  REAL_ART_FILES_OR_SKIP(files);
+  TempDir dir;
+  for (const std::string& file : files) {
+    RunResult plain = RunProgram(kView, {"--text", file}, dir.path());
+    for (const char* kind : {"dos", "vt100", "canvas"}) {
+      RunResult r =
+          RunProgram(kView, {"--text", std::string("--terminal-kind=") + kind, file}, dir.path());
+      EXPECT_EQ(r.status, plain.status) << kind << " " << file;
+      EXPECT_EQ(r.err, plain.err) << kind << " " << file;
+      EXPECT_FALSE(r.out.empty()) << kind << " " << file;
+    }
+  }
+}
+
 // A source shown as a display file is its bracketed text; korvaview says
 // so, once, for a file with keywords and no display code.
 TEST(Korvaview, ASourceShownAsADisplayFileIsSaidToBeOne) {
