@@ -209,6 +209,7 @@ bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* sta
       return false;
     case kFont: options->font_file = optarg; return true;
     case kTerminalKind:
+      options->terminal_kind_given = true;
       if (TerminalRulesNamed(optarg, &options->terminal)) return true;
       messages->WrongUsage("--terminal-kind " + Printable(optarg) + ": give " + kTerminalKindNames);
       return false;
@@ -248,5 +249,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.files.assign(argv + optind, argv + argc);
+  bool bring_in = options.format == PreviewFormat::kAns || options.format == PreviewFormat::kSrc;
+  if (bring_in && options.terminal_kind_given) {
+    messages.WrongUsage(
+        "--terminal-kind does not apply to --ans and --src, which write for a BBS caller's ANSI "
+        "terminal");
+    return 2;
+  }
   return Preview(options, console, &messages);
 }

@@ -36,6 +36,7 @@ struct PreviewOptions {
   int64_t max_spool = kDefaultMaxSpool;       // bytes of standard input kept to be read again
   SetupChoices setup;                         // the caller's screen, as far as the options set it
   TerminalRules terminal = kAnsiBbsTerminal;  // the caller's terminal
+  bool terminal_kind_given = false;           // by --terminal-kind
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input
 };
