@@ -214,6 +214,12 @@ class Font:
         self.full = tuple(tuple(True for _ in range(cell_width)) for _ in range(cell_height))
         self.byte_of_mask.setdefault(self.full, FULL_BLOCK)
 
+    def mask_of(self, byte):
+        for mask, known in self.byte_of_mask.items():
+            if known == byte:
+                return mask
+        return None
+
     def read_cell(self, pixels):
         colours = []
         for line in pixels:
@@ -242,13 +248,16 @@ class Font:
 
 # Glyphs that are each other's inverse: the first in fg on bg looks as the
 # second in bg on fg.
-INVERSE_PAIRS = {0xDF: 0xDC, 0xDE: 0xDD, 0x08: 0x07, 0x0A: 0x09, 0xB2: 0xB0}
+INVERSE_PAIRS = {0xDF: 0xDC, 0xDE: 0xDD, 0x08: 0x07, 0x0A: 0x09}
 
 
 def visible(cell):
     """A cell as it looks: a blank and a full block of one colour alike, a
-    glyph and its inverse in swapped colours alike."""
+    glyph and its inverse in swapped colours alike, any glyph drawn in its
+    background's colour as a blank."""
     byte, fg, bg = cell
+    if fg is not None and fg == bg:
+        return ("solid", bg)
     if byte in INVERSE_PAIRS:
         byte, fg, bg = INVERSE_PAIRS[byte], bg, fg
     if byte in BLANK_BYTES:
@@ -258,6 +267,13 @@ def visible(cell):
     return (byte, fg, bg)
 
 
+def looks_alike(a, b):
+    """Whether two cells look the same; a colour a picture cannot tell
+    (None) matches any."""
+    va, vb = visible(a), visible(b)
+    return len(va) == len(vb) and all(x == y or x is None or y is None for x, y in zip(va, vb))
+
+
 def first_difference(ours, theirs):
     """(row, column, our cell, their cell) of the first cell that looks
     different, or None."""
@@ -265,7 +281,7 @@ def first_difference(ours, theirs):
         a = ours[r] if r < len(ours) else [(0x20, 7, 0)] * COLUMNS
         b = theirs[r] if r < len(theirs) else [(0x20, 7, 0)] * COLUMNS
         for c in range(COLUMNS):
-            if visible(a[c]) != visible(b[c]):
+            if not looks_alike(a[c], b[c]):
                 return (r, c, a[c], b[c])
     return None
 
@@ -300,6 +316,11 @@ def shown_part(data):
 def has_bare_lf(data):
     part = shown_part(data)
     return any(byte == 0x0A and (i == 0 or part[i - 1] != 0x0D) for i, byte in enumerate(part))
+
+
+def moves_cursor_up(data):
+    """Cursor placing, moving up or restoring: the moves that need a screen."""
+    return re.search(rb"\x1b\[[0-9;]*[HfAu]", shown_part(data)) is not None
 
 
 def has_wide_colour(data):
@@ -363,6 +384,10 @@ def _wait_for(path, seconds):
     return False
 
 
+# The glyphs of the last DOSBox run.
+dosbox_font = None
+
+
 def start_xvfb():
     """A headless X server on a display of its own choosing: (process, display)."""
     read_end, write_end = os.pipe()
@@ -417,7 +442,8 @@ def dosbox_screens(datas):
             if os.environ.get("KORVA_REFERENCES_KEEP"):
                 shutil.copy(shot, "%s/dosbox%d.xwd" % (os.environ["KORVA_REFERENCES_KEEP"], i))
             if i == 0:
-                font = Font(image, 8, 16)
+                global dosbox_font
+                font = dosbox_font = Font(image, 8, 16)
             else:
                 results.append(font.read_grid(image, ROWS))
     finally:
@@ -483,7 +509,11 @@ def parse_sgr(params, state):
 
 
 def parse_capture(text):
-    """capture-pane -e lines as cells; bold brightens the eight colours."""
+    """capture-pane -e lines as cells; bold brightens the eight colours.
+
+    tmux 3.3 leaves out the cells at a line's end that were erased and never
+    written, whatever background the erase gave them, so those read as
+    spaces of unknown colours."""
     grid = []
     state = (7, 0, False, False)
     for line in text.split("\n")[:ROWS]:
@@ -507,10 +537,10 @@ def parse_capture(text):
             pos += 1
         row = row[:COLUMNS]
         while len(row) < COLUMNS:
-            row.append((0x20, 7, 0))
+            row.append((0x20, None, None))
         grid.append(row)
     while len(grid) < ROWS:
-        grid.append([(0x20, 7, 0)] * COLUMNS)
+        grid.append([(0x20, None, None)] * COLUMNS)
     return grid
 
 
@@ -547,7 +577,7 @@ def tmux_screens(datas, name="korva-references"):
 
 # --- ansilove -------------------------------------------------------------
 
-_ansilove_font = None
+ansilove_font = None
 
 
 def ansilove_image(data, work, kind=None):
@@ -566,18 +596,18 @@ def ansilove_image(data, work, kind=None):
 
 def ansilove_page(data):
     """The whole page ansilove draws of a file, as many rows as it has."""
-    global _ansilove_font
+    global ansilove_font
     work = tempfile.mkdtemp(prefix="korva-ansilove-")
     try:
-        if _ansilove_font is None:
+        if ansilove_font is None:
             everything = bytes(b for byte in range(256) for b in (byte, 0x07))
             everything += b" \x07" * (4 * COLUMNS - 256)
             image = ansilove_image(everything, work, "bin")
-            _ansilove_font = Font(image, image.width // COLUMNS, 16)
+            ansilove_font = Font(image, image.width // COLUMNS, 16)
         image = ansilove_image(data, work)
-        if image is None or image.width != COLUMNS * _ansilove_font.cell_width:
+        if image is None or image.width != COLUMNS * ansilove_font.cell_width:
             return None
-        return _ansilove_font.read_grid(image, image.height // 16)
+        return ansilove_font.read_grid(image, image.height // 16)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
