@@ -14,6 +14,7 @@ font: the programs' VGA fonts differ from each other's in dozens of glyphs.
 import os
 import shutil
 import struct
+import sys
 import subprocess
 import tempfile
 import time
@@ -428,11 +429,17 @@ def dosbox_screens(datas):
     dosbox = None
     results = []
     try:
+        log = open(os.path.join(work, "dosbox.log"), "wb")
         dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work)
+                                  stdout=log, stderr=subprocess.STDOUT, cwd=work)
+        log.close()
         font = None
         for i in range(len(datas) + 1):
-            if not _wait_for(os.path.join(folder, "READY%d" % i), 20):
+            # A loaded machine can take long to start DOSBox.
+            if not _wait_for(os.path.join(folder, "READY%d" % i), 60 if i == 0 else 30):
+                with open(os.path.join(work, "dosbox.log"), "rb") as log:
+                    sys.stderr.write("DOSBox showed no screen %d: %s\n" % (
+                        i, log.read()[-2000:].decode("utf-8", "replace")))
                 results.append(None)
                 break
             time.sleep(0.3)  # a frame or two after the last byte
