@@ -35,7 +35,7 @@ struct PreviewOptions {
   int64_t max_output = kDefaultMaxOutput;     // bytes of a page, text or terminal output
   int64_t max_spool = kDefaultMaxSpool;       // bytes of standard input kept to be read again
   SetupChoices setup;                         // the caller's screen, as far as the options set it
-  TerminalRules terminal = kAnsiBbsTerminal;  // the caller's terminal
+  TerminalRules terminal = kDosTerminal;  // the caller's terminal
   bool terminal_kind_given = false;           // by --terminal-kind
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input

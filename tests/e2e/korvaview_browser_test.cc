@@ -96,7 +96,9 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
   }
   TempDir dir;
   // Cells of solid colour: spaces on a background, and full blocks (219) in
-  // a foreground, at the corners, the middle and the edges of the screen.
+  // a foreground, at the corners, the middle and the edges of the screen, on
+  // a VT100-style terminal, which knows every colour here and scrolls at no
+  // last column.
   const struct {
     int row, column;  // from 1
     std::string sequence;
@@ -121,7 +123,9 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
     display += std::string(c.column == 80 ? 1 : 2, static_cast<char>(c.byte)) + ESC "[0m";
   }
   dir.Write("cells.ans", display);
-  RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
+  RunResult r =
+      RunProgram(KORVAVIEW_PATH,
+                 {"--terminal-kind=vt100", "--html", "-o", "cells.html", "cells.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
 
   DecodedImage image;
@@ -164,7 +168,9 @@ TEST(KorvaviewBrowser, EachCellIsTheFontsCellPixelForPixel) {
                               ESC "[0m \xc4\xc4\xc5\xc4 \xb0\xb1\xb2" ESC "[1;33mAbgjy" ESC "[0m";
   TempDir dir;
   dir.Write("cells.ans", display);
-  RunResult r = RunProgram(KORVAVIEW_PATH, {"--html", "-o", "cells.html", "cells.ans"}, dir.path());
+  RunResult r =
+      RunProgram(KORVAVIEW_PATH,
+                 {"--terminal-kind=vt100", "--html", "-o", "cells.html", "cells.ans"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   DecodedImage image;
   Screenshot(chromium, dir, "cells.html", &image);

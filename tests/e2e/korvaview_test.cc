@@ -93,8 +93,8 @@ TEST(Korvaview, CallerDataAndCompilingAsKorvaDoes) {
 }
 
 // Each kind of terminal on a full row, CR LF and a bare LF: DOS's console
-// and a canvas wrap at once and leave a blank row, a VT100 waits as the
-// BBS's terminal does; a bare LF keeps the column but on a canvas.
+// and a canvas wrap at once and leave a blank row, a VT100 waits; a bare LF
+// keeps the column but on a canvas. Without a kind, DOS's console.
 TEST(Korvaview, EachTerminalKindShowsTheFileAsItDoes) {
   TempDir dir;
   const std::string row(80, 'x');
@@ -103,7 +103,7 @@ TEST(Korvaview, EachTerminalKindShowsTheFileAsItDoes) {
     std::vector<std::string> kind;
     std::string text;
   } cases[] = {
-      {{}, row + "\nab\n  cd\n"},
+      {{}, row + "\n\nab\n  cd\n"},
       {{"--terminal-kind=vt100"}, row + "\nab\n  cd\n"},
       {{"--terminal-kind=dos"}, row + "\n\nab\n  cd\n"},
       {{"--terminal-kind", "canvas"}, row + "\n\nab\ncd\n"},
@@ -520,7 +520,8 @@ TEST(KorvaviewTerminal, AFailureLeavesTheAlternateScreenBeforeItsMessage) {
 
 TEST(KorvaviewTerminal, OnANarrowTerminalWhatFitsAndANoticeOnce) {
   TempDir dir;
-  // Rows of 80 columns, in colours, and a prompt in the first 60.
+  // Rows of 80 columns, in colours, and a prompt in the first 60, on a
+  // VT100-style terminal, where a full row and its line end are one row.
   std::string art;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 8; ++c) art += ESC "[3" + std::to_string(c) + "m0123456789";
@@ -530,7 +531,8 @@ TEST(KorvaviewTerminal, OnANarrowTerminalWhatFitsAndANoticeOnce) {
                             "\x01"
                             "x");
   dir.Write("wide2.ans", art + CRLF "\x01");
-  TerminalSession t(kView, {"wide.ans", "wide2.ans"}, dir.path(), {60, 25});
+  TerminalSession t(kView, {"--terminal-kind=vt100", "wide.ans", "wide2.ans"}, dir.path(),
+                    {60, 25});
   ASSERT_TRUE(t.WaitFor(ESC "[4;29H")) << Hex(t.screen());
   t.Type(" ");
   ASSERT_TRUE(t.WaitFor(ESC "[5;29H")) << Hex(t.screen());
