@@ -118,6 +118,23 @@ TEST(Korvaview, EachTerminalKindShowsTheFileAsItDoes) {
   }
 }
 
+// The pictures of the last column in the docs are what each kind draws.
+TEST(Korvaview, TheDocsShowWhatEachKindDraws) {
+  bool update = getenv("KORVAVIEW_UPDATE_GOLDEN") != nullptr;
+  for (const char* kind : {"dos", "vt100", "canvas"}) {
+    TempDir dir;
+    dir.Write("last_column.ans", ReadFileBytes(kFixtures + "last_column.ans"));
+    RunResult r = RunProgram(kView,
+                             {"--png", "--rows=5", std::string("--terminal-kind=") + kind, "-o",
+                              "kind.png", "last_column.ans"},
+                             dir.path());
+    ASSERT_EQ(r.status, 0) << kind << ": " << r.err;
+    std::string picture = std::string(DOC_DIR) + "/terminal-kind-" + kind + ".png";
+    if (update) std::ofstream(picture, std::ios::binary) << ReadFileBytes(dir.path() + "/kind.png");
+    EXPECT_EQ(ReadFileBytes(dir.path() + "/kind.png"), ReadFileBytes(picture)) << kind;
+  }
+}
+
 // On real art, every kind shows every file, with the same notices as
 // without a kind: the kind changes what the screen does, not how the file
 // is read.
