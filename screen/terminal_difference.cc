@@ -49,6 +49,12 @@ constexpr char kColours = 'm';
 constexpr char kMoveRight = 'C';
 constexpr char kEraseInDisplay = 'J';
 constexpr int kWholeScreen = 2;
+constexpr char kDeleteLinesOrMusic = 'M';
+constexpr char kMusic = 'N';
+
+// The final bytes of the sequences that move, save or restore the cursor
+// and do nothing else: ESC [ A, B, C, D, H, f, s, u, and ESC 7, ESC 8.
+constexpr std::string_view kCursorOnly = "ABCDHfsu78";
 
 // DEL, which is drawn as a character of its own.
 constexpr unsigned char kDel = 127;
@@ -79,8 +85,8 @@ TerminalDifference::Cause SequenceCause(std::string_view sequence, char final_by
           return Cause::kExtendedColours;
       return Cause::kColours;
     case kEraseInDisplay: return parameters[0] == kWholeScreen ? Cause::kClear : Cause::kSequence;
-    case 'M':
-    case 'N': return Cause::kLineSequence;
+    case kDeleteLinesOrMusic:
+    case kMusic: return Cause::kLineSequence;
     default: return Cause::kSequence;
   }
 }
@@ -269,22 +275,9 @@ bool TerminalComparison::CellsAlikeAfter(unsigned char byte, bool sequence_ended
   // Where the cursors agree a character is drawn alike, and no kind
   // paints with a colour, a cursor move, CR or backspace; a line feed
   // changes at most the row it goes to, which it may scroll in.
-  if (sequence_ended) {
-    switch (final_byte_) {
-      case kColours:
-      case 'A':
-      case 'B':
-      case 'C':
-      case 'D':
-      case 'H':
-      case 'f':
-      case 's':
-      case 'u':
-      case '7':
-      case '8': return true;
-      default: return CellsAlike();
-    }
-  }
+  if (sequence_ended)
+    return final_byte_ == kColours || kCursorOnly.find(final_byte_) != std::string_view::npos ||
+           CellsAlike();
   if (Drawn(byte) || byte == kCR || byte == kBackspace) return true;
   if (byte != kLF) return CellsAlike();
   int row = first_->screen().cursor_row();
