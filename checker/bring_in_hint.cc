@@ -38,19 +38,22 @@ std::string ShellWord(std::string_view name) {
   return word + "'";
 }
 
-// ART.ANS gives ART.SRC, art.ans art.src, and a name without an
-// extension gets one. A source of that name may be the one the display
-// file was compiled from: the command must not write over it, and the
-// name takes a number, as it does for any other entry of the name (a
-// symbolic link, which korvaview would not follow to no file).
-std::string SourceName(std::string_view path) {
+// The name beside `path` for what a bring-in writes, with the extension
+// `lower` (".src") or, after an extension in capitals, `upper`: ART.ANS
+// gives ART.SRC, art.ans art.src, and a name without an extension gets
+// one. A file of that name may be one the sysop keeps (the source the
+// display file was compiled from): the command must not write over it, and
+// the name takes a number, as it does for any other entry of the name (a
+// symbolic link, which korvaview would not follow to no file), and for the
+// file itself.
+std::string NameBeside(std::string_view path, const char* lower, const char* upper) {
   size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');
   bool extension = dot != std::string_view::npos && dot > 0 &&
                    (slash == std::string_view::npos || dot > slash + 1);
   std::string stem(extension ? path.substr(0, dot) : path);
-  bool lower = !extension || (dot + 1 < path.size() && IsLower(path[dot + 1]));
-  const char* suffix = lower ? ".src" : ".SRC";
+  bool lower_case = !extension || (dot + 1 < path.size() && IsLower(path[dot + 1]));
+  const char* suffix = lower_case ? lower : upper;
   std::string name = stem + suffix;
   char found[kMaxPath];
   for (int n = 2; FindDosPath(name, found) == Lookup::kFound || name == path; ++n)
@@ -73,6 +76,15 @@ bool LosesPicture(Warning warning) {
 
 std::string BringInHint(std::string_view path) {
   return Printable(path) + ": note: UNKORVA loses part of this file's picture; " +
-         Printable("korvaview --src -o " + ShellWord(SourceName(path)) + " " + ShellWord(path)) +
+         Printable("korvaview --src -o " + ShellWord(NameBeside(path, ".src", ".SRC")) + " " +
+                   ShellWord(path)) +
          " writes a source that KORVA compiles back to the same picture";
+}
+
+std::string TerminalHint(std::string_view path, bool source) {
+  std::string command = source ? "korvaview --source --ans -o " : "korvaview --ans -o ";
+  return Printable(path) + ": note: the DOS console and a VT100 terminal show this file " +
+         "differently; " +
+         Printable(command + ShellWord(NameBeside(path, ".ans", ".ANS")) + " " + ShellWord(path)) +
+         " writes a display file that shows the same on both";
 }

@@ -12,7 +12,7 @@ namespace {
 const std::string_view kNames[] = {
     "unknown-keyword", "argument",   "long-line",    "display-cut",  "line-ends", "ctrl-z",
     "sauce",           "include",    "include-path", "include-text", "ansi",      "roundtrip",
-    "dropped",         "source-cut", "line-break",
+    "dropped",         "source-cut", "line-break",   "terminal",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Warning::kCount));
 

@@ -44,6 +44,7 @@ enum class Warning {
   kDropped,
   kSourceCut,
   kLineBreak,
+  kTerminal,
   kCount,
 };
 

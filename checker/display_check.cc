@@ -6,6 +6,7 @@
 #include "checker/file_round_trip.h"
 #include "checker/line_ends.h"
 #include "checker/line_warnings.h"
+#include "checker/terminal_check.h"
 #include "checker/translate.h"
 #include "decompiler/decompile_lines.h"
 #include "decompiler/decompile_observer.h"
@@ -82,6 +83,8 @@ bool CheckDisplay(const std::string& path, bool roundtrip, Reporter* reporter, s
   std::vector<Diagnostic> found;
   if (!ScanLineEnds(path, /*display=*/true, &found, error)) return false;
   if (roundtrip && !FindRoundTripDifference(path, &found, error)) return false;
+  if (reporter->Enabled(Warning::kTerminal) && !FindTerminalParting(path, &found, error))
+    return false;
   LineWarnings warnings(path, reporter);
   warnings.Expect(std::move(found));
   DisplayListener listener(&warnings);

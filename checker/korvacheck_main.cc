@@ -212,7 +212,8 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* m
   Reporter left_out(&errors, ColoursWanted(2));
   bool unreadable = false;
   size_t checked = 0;
-  std::vector<std::string> losing;  // display files that lose part of their picture
+  std::vector<std::string> losing;   // display files that lose part of their picture
+  std::vector<std::string> parting;  // files that the two kinds of terminal show differently
   CheckedFiles files;
   auto losses = [&] {
     size_t n = 0;
@@ -224,6 +225,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* m
     std::string error;
     SourceChecked source;
     size_t lost_before = losses();
+    size_t parted_before = checks->count(Warning::kTerminal);
     bool read = run.options.display
                     ? CheckDisplay(path, run.options.roundtrip, checks, &error)
                     : CheckSource(path, run.options, &files, checks, &source, &error);
@@ -235,6 +237,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* m
     }
     if (run.deps) WriteDependencyLine(path, source, &files, out, &errors, &left_out, messages);
     if (run.options.display && losses() > lost_before) losing.push_back(path);
+    if (checks->count(Warning::kTerminal) > parted_before) parting.push_back(path);
     // The check went on past an include it could not read, which the
     // warnings name; a dependency line has none.
     if (!source.unread_include.empty()) {
@@ -248,6 +251,7 @@ int CheckFiles(const Run& run, Reporter* reporter, Console* out, ToolMessages* m
   if (run.deps) return unreadable ? 2 : 0;
   reporter->Summary(checked);
   for (const std::string& path : losing) out->WriteLine(BringInHint(path));
+  for (const std::string& path : parting) out->WriteLine(TerminalHint(path, !run.options.display));
   if (unreadable) return 2;
   return reporter->warnings() == 0 ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "checker/line_ends.h"
 #include "checker/line_warnings.h"
 #include "checker/near_keyword.h"
+#include "checker/terminal_check.h"
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
@@ -341,6 +342,9 @@ bool CheckSource(const std::string& path, const CheckOptions& options, CheckedFi
   const std::string& on_disk = checked->path;
   std::vector<Diagnostic> line_ends;
   if (!ScanLineEnds(on_disk, /*display=*/false, &line_ends, error)) return false;
+  if (reporter->Enabled(Warning::kTerminal) &&
+      !FindSourceTerminalParting(on_disk, options.ansi, files, &line_ends, error))
+    return false;
   size_t ansi_keywords = 0;
   if (!options.ansi && reporter->Enabled(Warning::kAnsiOff)) {
     AnsiKeywordCounter counter;

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/ascii.h"
 #include "e2e/run_program.h"
+#include "screen/terminal_picture_test_helpers.h"
 #include "test_helpers.h"
 
 namespace {
@@ -164,7 +166,7 @@ const Case kCases[] = {
     // Display files.
     {"sequences UNKORVA drops",
      "a" ESC "[38;5;208mb\x0bW" ESC "[A" CRLF,
-     {"--display"},
+     {"--display", "-Wno-terminal"},
      "in:1:2: warning: ESC[38;5;208m reads back as [BLINK], which gives ESC[5m [-Wdropped]\n"
      "    1 | aESC[38;5;208mb^KWESC[A\n"
      "      |  ^\n"
@@ -210,6 +212,33 @@ const Case kCases[] = {
      "one\ntwo" CRLF "three" CRLF,
      {"--display"},
      ""},
+    // Both kinds of file: what the DOS console and a VT100 terminal show.
+    {"a display file that the two kinds of terminal show differently",
+     std::string("a\0b", 3) + CRLF,
+     {"--display"},
+     "in:1:2: warning: the DOS console and a VT100 terminal show this file differently from row "
+     "1, column 2: a NUL, which the DOS console shows as a blank and a VT100 terminal skips "
+     "[-Wterminal]\n"
+     "    1 | a^@b\n"
+     "      |  ^\n"},
+    {"a display file that they show alike, a NUL at a line's end",
+     std::string("ab\0", 3) + CRLF,
+     {"--display"},
+     ""},
+    {"a source that the two kinds of terminal show differently",
+     "top" CRLF "[RED]" + std::string(80, 'x') + CRLF "next" CRLF,
+     {},
+     "in:2:1: warning: the DOS console and a VT100 terminal show this file differently from row "
+     "3, column 1: a full row ended by a line end: the DOS console has gone on to the next row "
+     "at the last column, and the line end moves down once more [-Wterminal]\n"
+     "    2 | [RED]" +
+         std::string(80, 'x') +
+         "\n"
+         "      | ^\n"},
+    {"a source whose row stops short of the last column",
+     "top" CRLF "[RED]" + std::string(79, 'x') + CRLF "next" CRLF,
+     {},
+     ""},
 };
 
 std::vector<std::string> Arguments(const Case& c) {
@@ -237,11 +266,14 @@ TEST(Korvacheck, EachKindOfWarning) {
                 c.warnings.substr(name, c.warnings.find(']', name) - name) + "\n";
     }
     // After the summary, a display file that loses part of its picture
-    // gets its note.
+    // gets its note, and a file that the two kinds of terminal show
+    // differently its own.
     std::string expected = c.warnings + summary;
     EXPECT_EQ(r.out.substr(0, expected.size()), expected) << c.what;
     std::string rest = r.out.substr(std::min(expected.size(), r.out.size()));
-    EXPECT_TRUE(rest.empty() || rest.find("in: note: UNKORVA loses part") == 0) << c.what;
+    EXPECT_TRUE(rest.empty() || rest.find("in: note: UNKORVA loses part") == 0 ||
+                rest.find("in: note: the DOS console and a VT100 terminal") == 0)
+        << c.what;
     EXPECT_EQ(r.status, count == 0 ? 0 : 1) << c.what;
     EXPECT_EQ(r.err, "") << c.what;
   }
@@ -668,6 +700,168 @@ TEST(Korvacheck, ColoursOnATerminalOnly) {
 // part of; pasted into a shell, it reads that file, and writes the source
 // beside it, whatever the name holds: a leading "-", quotes, spaces, a
 // command substitution, a line feed, a byte of no UTF-8.
+// What a terminal warning says: the first cell that differs, and the byte
+// or sequence where the DOS console and a VT100 terminal parted, at its
+// place in the file.
+TEST(Korvacheck, TheTerminalWarningSaysWhereAndWhyTheTwoKindsOfTerminalPart) {
+  const std::string full(80, 'x');
+  const std::string differently =
+      "warning: the DOS console and a VT100 terminal show this file differently from ";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string warning;  // after "in:"
+  } cases[] = {
+      {"a full row ended by a line end", "a" CRLF + full + CRLF "b" CRLF,
+       "2:81: " + differently +
+           "row 3, column 1: a full row ended by a line end: the DOS console has gone on to the "
+           "next row at the last column, and the line end moves down once more"},
+      {"a move right after a full row", full + ESC "[5Cy" CRLF,
+       "1:81: " + differently +
+           "row 1, column 80: a move right (ESC[5C) after a full row: the DOS console makes it "
+           "on the next row, a VT100 terminal on the full one"},
+      {"an erase after a full row", full + ESC "[Ky" CRLF,
+       "1:81: " + differently +
+           "row 1, column 80: ESC[K after a full row: the DOS console has gone on to the next "
+           "row, a VT100 terminal is still at the last column"},
+      {"a TAB over text", "abcdefghij" ESC "[10D\tk" CRLF,
+       "1:16: " + differently +
+           "row 1, column 1: a TAB, which the DOS console writes as spaces and a VT100 terminal "
+           "moves over"},
+      {"a bright colour", "ab" ESC "[1;93mc" CRLF,
+       "1:3: " + differently +
+           "row 1, column 3: colours the PC's console lacks (ESC[1;93m): SGR 90-107 change "
+           "nothing there"},
+      {"an RGB colour", ESC "[38;2;255;128;0mx" CRLF,
+       "1:1: " + differently +
+           "row 1, column 1: colours the PC's console lacks (ESC[38;2;255;128;0m): 256 colours "
+           "and RGB change nothing there"},
+      {"a colour that the two read differently", ESC "[1mA" ESC "[22mB" CRLF,
+       "1:6: " + differently +
+           "row 1, column 2: a colour sequence that the two read differently (ESC[22m)"},
+      {"a clear away from home", "abc" CRLF "de" ESC "[2Jf" CRLF,
+       "2:3: " + differently +
+           "row 1, column 1 of screen 2 (after a clear): a clear (ESC[2J) that homes the cursor "
+           "on the DOS console and leaves it where it is on a VT100 terminal"},
+      {"the PAUSE prompt up to the last column", std::string(52, 'x') + "\x01y" CRLF,
+       "1:53: " + differently +
+           "row 1, column 52: what the BBS writes for its code ^A (a prompt, or the caller's "
+           "data), which the two show differently"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("in", c.file);
+    RunResult r =
+        RunProgram(kCheck, {"-d", "-Wno-dropped", "-fno-caret-diagnostics", "in"}, dir.path());
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "in:" + c.warning + " [-Wterminal]") << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+  }
+}
+
+TEST(Korvacheck, TheTerminalWarningOfASourceStandsAtTheLineWhoseBytesPart) {
+  TempDir dir;
+  // The include's row, the one line of its own after the INCLUDE, is full.
+  dir.Write("inc", "[BLUE]" + std::string(80, '=') + CRLF);
+  dir.Write("in", "[CLS]top" CRLF "[INCLUDE inc]" CRLF "next" CRLF);
+  RunResult r = RunProgram(kCheck, {"in"}, dir.path());
+  EXPECT_EQ(r.out,
+            "in:2:1: warning: the DOS console and a VT100 terminal show this file differently "
+            "from row 3, column 1: a full row ended by a line end: the DOS console has gone on "
+            "to the next row at the last column, and the line end moves down once more "
+            "[-Wterminal]\n"
+            "    2 | [INCLUDE inc]\n"
+            "      | ^\n"
+            "1 warning in 1 file: 1 terminal\n"
+            "in: note: the DOS console and a VT100 terminal show this file differently; "
+            "korvaview --source --ans -o in.ans in writes a display file that shows the same on "
+            "both\n");
+  EXPECT_EQ(r.status, 1);
+  // As the other kinds: off, and an error.
+  r = RunProgram(kCheck, {"-Wno-terminal", "in"}, dir.path());
+  EXPECT_EQ(r.out, "No warnings in 1 file.\n");
+  EXPECT_EQ(r.status, 0);
+  r = RunProgram(kCheck, {"-Werror=terminal", "-fno-caret-diagnostics", "in"}, dir.path());
+  EXPECT_EQ(r.out.substr(0, r.out.find(':', 10)), "in:2:1: error");
+  EXPECT_NE(r.out.find("[-Werror=terminal]\n1 error in 1 file: 1 terminal\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Korvacheck, TheTerminalNoteGivesTheBringInThatWritesANewFile) {
+  const std::string path = std::filesystem::path(KORVAVIEW_PATH).parent_path().string();
+  const std::string tab = "abcdefghij" ESC "[10D\tk" CRLF;
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> files;  // there before the check; the first is checked
+    std::string command, written;
+  } cases[] = {
+      {{"-d"}, {"ART.ANS"}, "korvaview --ans -o ART-2.ANS ART.ANS", "ART-2.ANS"},
+      {{"-d"}, {"art", "art.ans"}, "korvaview --ans -o art-2.ans art", "art-2.ans"},
+      {{}, {"welcome.src"}, "korvaview --source --ans -o welcome.ans welcome.src", "welcome.ans"},
+      {{},
+       {"welcome.src", "welcome.ans"},
+       "korvaview --source --ans -o welcome-2.ans welcome.src",
+       "welcome-2.ans"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const std::string& name : c.files) dir.Write(name, tab);
+    std::vector<std::string> args = c.args;
+    args.push_back(c.files[0]);
+    RunResult check = RunProgram(kCheck, args, dir.path());
+    const std::string note = c.files[0] +
+                             ": note: the DOS console and a VT100 terminal show this file "
+                             "differently; " +
+                             c.command + " writes a display file that shows the same on both\n";
+    ASSERT_EQ(check.out.substr(check.out.size() - std::min(check.out.size(), note.size())), note)
+        << check.out;
+    RunResult run =
+        RunProgram("/bin/bash", {"-c", "PATH='" + path + "':$PATH; " + c.command}, dir.path());
+    EXPECT_EQ(run.status, 0) << c.command << "\n" << run.err;
+    EXPECT_EQ(dir.List().size(), c.files.size() + 1) << c.command;
+    EXPECT_FALSE(dir.Read(c.written).empty()) << c.command;
+    for (const std::string& name : c.files) EXPECT_EQ(dir.Read(name), tab) << c.command;
+  }
+}
+
+// Over the real files: the warning, with its note, on each file whose
+// pictures on the DOS console and on a VT100 terminal, each kind played on
+// its own, differ, and on no other.
+TEST(Korvacheck, RealArtGetsTheTerminalWarningExactlyWhereTheTwoKindsDiffer) {
+  REAL_ART_FILES_OR_SKIP(files);
+  std::vector<std::string> args = {"-d", "-fno-caret-diagnostics"};
+  args.insert(args.end(), files.begin(), files.end());
+  RunResult r = RunProgram(kCheck, args, "/");
+  ASSERT_NE(r.status, 2) << r.err;
+  size_t warned = 0;
+  for (const std::string& path : files) {
+    std::string bytes = ReadFileBytes(path);
+    ScreenSetup setup = SetupOf(bytes);
+    TerminalDifference truth;
+    bool differs = FirstDifference(PictureOf(bytes, kDosTerminal, setup),
+                                   PictureOf(bytes, kVt100Terminal, setup), &truth);
+    std::string cell = " differently from row " + std::to_string(truth.row) + ", column " +
+                       std::to_string(truth.column);
+    size_t at = r.out.find("\n" + path + ":");
+    bool warning = false;
+    for (; at != std::string::npos; at = r.out.find("\n" + path + ":", at + 1)) {
+      std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+      if (line.find("[-Wterminal]") == std::string::npos) continue;
+      warning = true;
+      EXPECT_NE(line.find(cell), std::string::npos) << line;
+    }
+    EXPECT_EQ(warning, differs) << path;
+    EXPECT_EQ(
+        r.out.find(path + ": note: the DOS console and a VT100 terminal") != std::string::npos,
+        differs)
+        << path;
+    warned += warning;
+  }
+  EXPECT_GT(warned, 0u);
+  EXPECT_LT(warned, files.size());
+  std::cout << warned << " of " << files.size() << " real files get the terminal warning\n";
+}
+
 TEST(Korvacheck, TheBringInCommandReadsTheFileCheckedAndWritesItsSource) {
   const struct {
     std::string name, source;  // the file checked, the source written
