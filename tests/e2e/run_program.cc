@@ -196,12 +196,14 @@ TerminalSession::~TerminalSession() {
   if (master_ >= 0) close(master_);
 }
 
-void TerminalSession::ReadAvailable(int timeout_ms) {
+bool TerminalSession::ReadAvailable(int timeout_ms) {
   struct pollfd p = {master_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) <= 0) return;
+  if (poll(&p, 1, timeout_ms) <= 0) return false;
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
-  if (n > 0) screen_.append(buf, static_cast<size_t>(n));
+  if (n <= 0) return false;
+  screen_.append(buf, static_cast<size_t>(n));
+  return true;
 }
 
 bool TerminalSession::WaitFor(const std::string& text, size_t from) {
@@ -281,8 +283,10 @@ int TerminalSession::Wait() {
     ReadAvailable(50);
   }
   pid_ = -1;
-  ReadAvailable(50);
-  ReadAvailable(0);
+  // What the program wrote last may still be in the terminal, more than one
+  // read's worth when its output was large.
+  while (ReadAvailable(50)) {
+  }
   return StatusOf(raw);
 }
 

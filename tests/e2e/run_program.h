@@ -80,7 +80,7 @@ class TerminalSession {
   void SetLineMode();
 
  private:
-  void ReadAvailable(int timeout_ms);
+  bool ReadAvailable(int timeout_ms);
   // The terminal's local modes (c_lflag); false when they cannot be read.
   bool LocalModes(unsigned* modes) const;
 
