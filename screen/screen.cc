@@ -52,27 +52,33 @@ Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
       grid_(rows_, ScreenRow(columns_)),
       clear_(rows_, 0) {}
 
-Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
-  Cell cell;
-  cell.byte = attributes.conceal ? ' ' : byte;
+void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell) {
   int foreground = attributes.foreground;
   int background = attributes.background;
-  ExactColour exact_foreground = attributes.exact_foreground;
-  ExactColour exact_background = attributes.exact_background;
-  if (attributes.reverse) {
-    std::swap(foreground, background);
-    std::swap(exact_foreground, exact_background);
-  }
+  if (attributes.reverse) std::swap(foreground, background);
   if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
   if (ice && attributes.blink) background |= kBright;
+  cell->byte = attributes.conceal ? ' ' : byte;
+  cell->foreground = static_cast<uint8_t>(foreground);
+  cell->background = static_cast<uint8_t>(background);
+  cell->blink = attributes.blink && !ice;
+  if (!attributes.exact_foreground.given() && !attributes.exact_background.given()) {
+    cell->exact = ExactColours();
+    return;
+  }
   // A colour given beyond the 16 shows as given, whatever bold and blink do
   // to those.
-  if (exact_foreground.given()) foreground = NearestOfSixteen(exact_foreground.rgb);
-  if (exact_background.given()) background = NearestOfSixteen(exact_background.rgb);
-  cell.foreground = static_cast<uint8_t>(foreground);
-  cell.background = static_cast<uint8_t>(background);
-  cell.blink = attributes.blink && !ice;
-  cell.exact = ExactColours(exact_foreground, exact_background);
+  ExactColour exact_foreground = attributes.exact_foreground;
+  ExactColour exact_background = attributes.exact_background;
+  if (attributes.reverse) std::swap(exact_foreground, exact_background);
+  if (exact_foreground.given()) cell->foreground = NearestOfSixteen(exact_foreground.rgb);
+  if (exact_background.given()) cell->background = NearestOfSixteen(exact_background.rgb);
+  cell->exact = ExactColours(exact_foreground, exact_background);
+}
+
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
+  Cell cell;
+  DrawCell(attributes, ice, byte, &cell);
   return cell;
 }
 
@@ -84,8 +90,17 @@ Cell ErasedCell(const TextAttributes& attributes, bool ice) {
   if (ice && attributes.blink) background |= kBright;
   if (exact.given()) background = NearestOfSixteen(exact.rgb);
   cell.background = static_cast<uint8_t>(background);
-  cell.exact = ExactColours(ExactColour(), exact);
+  if (exact.given()) cell.exact = ExactColours(ExactColour(), exact);
   return cell;
+}
+
+// Most cells have no exact colour, and take the attributes as they are.
+Cell Screen::Drawn(unsigned char byte) const {
+  return DrawnCell(HasExactColour() ? ShownAttributes() : attributes_, ice_, byte);
+}
+
+Cell Screen::Blank() const {
+  return ErasedCell(HasExactColour() ? ShownAttributes() : attributes_, ice_);
 }
 
 TextAttributes Screen::ShownAttributes() const {
@@ -234,9 +249,8 @@ void Screen::Draw(unsigned char byte) {
     Down(true);
     wrap_pending_ = false;
   }
-  Cell cell = Drawn(byte);
   size_t p = Physical(row_);
-  grid_[p][column_] = cell;
+  DrawCell(HasExactColour() ? ShownAttributes() : attributes_, ice_, byte, &grid_[p][column_]);
   clear_[p] = -1;
   all_clear_ = -1;
   if (column_ < columns_ - 1) {

@@ -92,6 +92,9 @@ struct TextAttributes {
 // The cell that a character drawn with `attributes` is, and the one an erase
 // leaves.
 Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte);
+// The same into *cell: a screen draws in place, as a cell of 11 bytes made
+// and then copied costs more than its drawing.
+void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell);
 Cell ErasedCell(const TextAttributes& attributes, bool ice);
 
 // Whether two cells look the same in the 16 colours, as a display file of
@@ -141,8 +144,8 @@ class Screen {
   // Inside an escape sequence, which the next bytes go on.
   bool in_sequence() const { return state_ != State::kText; }
   // The cell a character drawn now would be, and the one an erase leaves.
-  Cell Drawn(unsigned char byte) const { return DrawnCell(ShownAttributes(), ice_, byte); }
-  Cell Blank() const { return ErasedCell(ShownAttributes(), ice_); }
+  Cell Drawn(unsigned char byte) const;
+  Cell Blank() const;
   const Cell& At(int row, int column) const { return Row(row)[column]; }
   const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 
@@ -184,8 +187,12 @@ class Screen {
   void SelectExactColour(bool background, const ExactColour& exact, bool unbrightened);
   // The exact colours that parameter `p` of a colour sequence ends.
   void EndExactColours(int p);
-  // The attributes as the next cell shows them.
+  // The attributes as the next cell shows them, where they hold an exact
+  // colour.
   TextAttributes ShownAttributes() const;
+  bool HasExactColour() const {
+    return attributes_.exact_foreground.given() || attributes_.exact_background.given();
+  }
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);
