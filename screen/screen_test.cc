@@ -216,6 +216,52 @@ TEST(Screen, RealArtKeepsTheCursorOnTheScreen) {
   }
 }
 
+TEST(Screen, RealArtKeepsItsExactColoursBesideTheirNearestOfTheSixteen) {
+  REAL_ART_FILES_OR_SKIP(files);
+  // Each kind, and the files of the real art whose cells it gives an exact
+  // colour: those with xterm's colours, or with PabloDraw's.
+  const struct {
+    const char* kind;
+    const TerminalRules* rules;
+    std::vector<std::string> with_exact;
+  } kinds[] = {
+      {"bbs", &kAnsiBbsTerminal, {}},
+      {"dos", &kDosTerminal, {}},
+      {"vt100",
+       &kVt100Terminal,
+       {"PhMajerus__ANSI-art__Sonic_Green_Hill_Zone__256_colors_.ans",
+        "PhMajerus__ANSI-art__TestPattern_24-bit.ans"}},
+      {"canvas",
+       &kCanvas,
+       {"cwensley__pablodraw__README.ans", "iniquitybbs__iniquity__zv_iniq.ans"}},
+  };
+  for (const auto& k : kinds) {
+    std::vector<std::string> with_exact;
+    for (const std::string& path : files) {
+      std::string bytes = ReadFileBytes(path);
+      Screen screen(80, 25, false, *k.rules);
+      screen.Write(bytes.substr(0, bytes.find('\x1a')));
+      std::vector<ScreenRow> rows = screen.scrollback();
+      for (int r = 0; r < screen.rows(); ++r) rows.push_back(screen.Row(r));
+      bool exact = false;
+      for (const ScreenRow& row : rows)
+        for (const Cell& cell : row) {
+          ExactColour foreground = cell.exact.foreground(), background = cell.exact.background();
+          exact = exact || cell.exact.any();
+          // What knows only the 16 sees the nearest of them.
+          if (foreground.given()) {
+            ASSERT_EQ(cell.foreground, NearestOfSixteen(foreground.rgb)) << k.kind << " " << path;
+          }
+          if (background.given()) {
+            ASSERT_EQ(cell.background, NearestOfSixteen(background.rgb)) << k.kind << " " << path;
+          }
+        }
+      if (exact) with_exact.push_back(path.substr(path.rfind('/') + 1));
+    }
+    EXPECT_EQ(with_exact, k.with_exact) << k.kind;
+  }
+}
+
 TEST(Screen, ASequenceKeepsTheParametersATerminalWould) {
   // The 33rd parameter and those after it are read past, not kept.
   std::string many = ESC "[";
