@@ -94,27 +94,31 @@ Cell ErasedCell(const TextAttributes& attributes, bool ice) {
   return cell;
 }
 
-// Most cells have no exact colour, and take the attributes as they are.
 Cell Screen::Drawn(unsigned char byte) const {
-  return DrawnCell(HasExactColour() ? ShownAttributes() : attributes_, ice_, byte);
+  TextAttributes scratch;
+  return DrawnCell(ShownAttributes(&scratch), ice_, byte);
 }
 
 Cell Screen::Blank() const {
-  return ErasedCell(HasExactColour() ? ShownAttributes() : attributes_, ice_);
+  TextAttributes scratch;
+  return ErasedCell(ShownAttributes(&scratch), ice_);
 }
 
-TextAttributes Screen::ShownAttributes() const {
+// Most cells have no exact colour, and take the attributes as they are,
+// uncopied.
+const TextAttributes& Screen::ShownAttributes(TextAttributes* scratch) const {
+  const TextAttributes& a = attributes_;
+  if (!a.exact_foreground.given() && !a.exact_background.given()) return a;
   switch (rules_.exact_colours) {
     case TerminalRules::ExactColours::kNearestOfSixteen:
-    case TerminalRules::ExactColours::kInPlaceOfPalette: return attributes_;
-    case TerminalRules::ExactColours::kOverPalette: {
-      if (!attributes_.reverse) return attributes_;
-      TextAttributes shown = attributes_;
-      shown.exact_foreground = shown.exact_background = ExactColour();
-      return shown;
-    }
+    case TerminalRules::ExactColours::kInPlaceOfPalette: return a;
+    case TerminalRules::ExactColours::kOverPalette:
+      if (!a.reverse) return a;
+      *scratch = a;
+      scratch->exact_foreground = scratch->exact_background = ExactColour();
+      return *scratch;
   }
-  return attributes_;
+  return a;
 }
 
 void Screen::Clear() {
@@ -250,7 +254,8 @@ void Screen::Draw(unsigned char byte) {
     wrap_pending_ = false;
   }
   size_t p = Physical(row_);
-  DrawCell(HasExactColour() ? ShownAttributes() : attributes_, ice_, byte, &grid_[p][column_]);
+  TextAttributes scratch;
+  DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
   clear_[p] = -1;
   all_clear_ = -1;
   if (column_ < columns_ - 1) {
@@ -466,6 +471,7 @@ void Screen::DeleteLines(int count) {
 // or none, changes nothing.
 void Screen::SelectPabloColour() {
   if (parameters_.empty() || parameters_[0] > 1) return;
+  // A part left out is 0, and so is one above 255, as ansilove reads them.
   auto part = [this](size_t i) {
     int p = i < parameters_.size() ? parameters_[i] : 0;
     return static_cast<uint8_t>(p > kMaxPart ? 0 : p);
@@ -475,23 +481,22 @@ void Screen::SelectPabloColour() {
 
 void Screen::SelectExactColour(bool background, const ExactColour& exact, bool unbrightened) {
   TextAttributes& a = attributes_;
-  int nearest = NearestOfSixteen(exact.rgb);
+  ExactColour& kept = background ? a.exact_background : a.exact_foreground;
+  auto select_nearest = [&] {
+    (background ? a.background : a.foreground) = NearestOfSixteen(exact.rgb);
+    if (!background) a.unbrightened = unbrightened;
+  };
   switch (rules_.exact_colours) {
-    case TerminalRules::ExactColours::kNearestOfSixteen:
+    case TerminalRules::ExactColours::kNearestOfSixteen: select_nearest(); return;
     case TerminalRules::ExactColours::kInPlaceOfPalette:
-      (background ? a.background : a.foreground) = nearest;
-      if (!background) a.unbrightened = unbrightened;
-      if (rules_.exact_colours == TerminalRules::ExactColours::kNearestOfSixteen) return;
-      break;
+      select_nearest();
+      kept = exact;
+      return;
     case TerminalRules::ExactColours::kOverPalette:
       // Black is no colour, and the palette's shows again.
-      if (exact.rgb == Rgb{0, 0, 0}) {
-        (background ? a.exact_background : a.exact_foreground) = ExactColour();
-        return;
-      }
-      break;
+      kept = exact.rgb == Rgb{0, 0, 0} ? ExactColour() : exact;
+      return;
   }
-  (background ? a.exact_background : a.exact_foreground) = exact;
 }
 
 void Screen::EndExactColours(int p) {

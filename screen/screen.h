@@ -187,12 +187,9 @@ class Screen {
   void SelectExactColour(bool background, const ExactColour& exact, bool unbrightened);
   // The exact colours that parameter `p` of a colour sequence ends.
   void EndExactColours(int p);
-  // The attributes as the next cell shows them, where they hold an exact
-  // colour.
-  TextAttributes ShownAttributes() const;
-  bool HasExactColour() const {
-    return attributes_.exact_foreground.given() || attributes_.exact_background.given();
-  }
+  // The attributes as the next cell shows them: attributes_, or *scratch
+  // made from them where the rules show their exact colours otherwise.
+  const TextAttributes& ShownAttributes(TextAttributes* scratch) const;
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);
