@@ -139,7 +139,8 @@ std::string Image(std::string_view first, std::string_view second, const ScreenS
   StringPngSink sink(&png);
   PngPage page(Font(), 1, "fuzz", &sink);
   std::string error;
-  Require(page.Begin(counter.columns(), counter.rows(), &error), "the image can begin");
+  Require(page.Begin(counter.columns(), counter.rows(), counter.exact_colours(), &error),
+          "the image can begin");
   Play(first, second, setup, &page);
   Require(page.End(&error), "the image has the rows counted");
   return png;

@@ -9,6 +9,7 @@
 #include "base/printable.h"
 #include "base/text_sink.h"
 #include "vocab/colours.h"
+#include "vocab/exact_colour.h"
 
 namespace {
 
@@ -57,6 +58,22 @@ void AppendCharacter(unsigned char byte, std::string* out) {
   } else {
     AppendUtf8(c, out);
   }
+}
+
+// A colour beyond the 16 is named in the span's style, over the class that
+// names the nearest of them.
+void AppendExactStyle(const ExactColours& exact, std::string* out) {
+  std::string style;
+  auto add = [&style](const char* property, const ExactColour& colour) {
+    if (!colour.given()) return;
+    char rule[32];
+    snprintf(rule, sizeof rule, "%s%s:#%02x%02x%02x", style.empty() ? "" : ";", property,
+             colour.rgb.r, colour.rgb.g, colour.rgb.b);
+    style += rule;
+  };
+  add("color", exact.foreground());
+  add("background", exact.background());
+  if (!style.empty()) *out += " style=\"" + style + "\"";
 }
 
 std::string Base64(std::string_view bytes) {
@@ -181,12 +198,13 @@ void HtmlPage::WriteRow(const ScreenRow& row) {
     if (!mark)
       while (end < row.size() && row[end].foreground == first.foreground &&
              row[end].background == first.background && row[end].blink == first.blink &&
-             !mark_at(end))
+             row[end].exact == first.exact && !mark_at(end))
         ++end;
     char open[48];
     snprintf(open, sizeof open, "<span class=\"f%d b%d%s%s\"", first.foreground, first.background,
              first.blink ? " k" : "", mark ? " m" : "");
     html += open;
+    AppendExactStyle(first.exact, &html);
     if (mark) {
       html += " data-mark=\"";
       html += MarkName(*mark);

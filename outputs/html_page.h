@@ -1,6 +1,7 @@
 // A preview as one self-contained web page: each screen a panel of cells in
-// the 16 colours, rows that scrolled off its top first, and a mark on each
-// cell where the BBS waited for a key or rang the bell.
+// the 16 colours (a colour beyond them in its own), rows that scrolled off
+// its top first, and a mark on each cell where the BBS waited for a key or
+// rang the bell.
 #pragma once
 
 #include <cstdint>

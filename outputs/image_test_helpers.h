@@ -53,8 +53,6 @@ inline bool DecodePng(const std::string& png, DecodedImage* image, std::string* 
   return false;
 }
 
-inline bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
 // "#aa0000": a colour as a failure shows it.
 inline std::string ColourText(Rgb c) {
   char text[8];

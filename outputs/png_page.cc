@@ -8,6 +8,9 @@
 void PngRowCounter::ShowRow(const ScreenRow& row) {
   ++rows_;
   columns_ = std::max(columns_, static_cast<int>(row.size()));
+  if (!exact_colours_)
+    exact_colours_ =
+        std::any_of(row.begin(), row.end(), [](const Cell& c) { return c.exact.any(); });
 }
 
 PngPage::PngPage(const PcFont* font, int scale, std::string software, PngSink* sink)
@@ -17,7 +20,7 @@ PngPage::PixelSize PngPage::SizeOf(int columns, int64_t rows) const {
   return {int64_t{columns} * font_->width() * scale_, rows * font_->height() * scale_};
 }
 
-bool PngPage::Begin(int columns, int64_t rows, std::string* error) {
+bool PngPage::Begin(int columns, int64_t rows, bool rgb, std::string* error) {
   if (scale_ < 1 || scale_ > kMaxScale) {
     *error = "the scale must be 1 to " + std::to_string(kMaxScale);
     return false;
@@ -34,10 +37,21 @@ bool PngPage::Begin(int columns, int64_t rows, std::string* error) {
   rows_ = rows;
   drawn_ = 0;
   error_.clear();
-  line_.assign(static_cast<size_t>(width), 0);
+  rgb_ = rgb;
+  line_.assign(static_cast<size_t>(width) * (rgb ? 3 : 1), 0);
   const PngText texts[] = {{"Software", software_}, {"Comment", font_->credit()}};
+  if (rgb) return writer_.BeginRgb(static_cast<int>(width), static_cast<int>(height), texts, error);
   return writer_.Begin(static_cast<int>(width), static_cast<int>(height), kPalette, texts, error);
 }
+
+namespace {
+
+// The colour a cell's pixel of ink or paper shows.
+Rgb ShownRgb(int colour, const ExactColour& exact) {
+  return exact.given() ? exact.rgb : kPalette[colour];
+}
+
+}  // namespace
 
 // Each pixel row of a text row is drawn once and written `scale_` times.
 void PngPage::ShowRow(const ScreenRow& row) {
@@ -54,6 +68,19 @@ void PngPage::ShowRow(const ScreenRow& row) {
     for (int column = 0; column < columns_; ++column) {
       const Cell& cell = static_cast<size_t>(column) < row.size() ? row[column] : blank;
       uint32_t bits = font_->Row(cell.byte, y);
+      if (rgb_) {
+        const Rgb ink = ShownRgb(cell.foreground, cell.exact.foreground());
+        const Rgb paper = ShownRgb(cell.background, cell.exact.background());
+        for (int x = 0; x < width; ++x) {
+          const Rgb& colour = (bits >> x) & 1 ? ink : paper;
+          for (int copy = 0; copy < scale_; ++copy) {
+            *pixel++ = colour.r;
+            *pixel++ = colour.g;
+            *pixel++ = colour.b;
+          }
+        }
+        continue;
+      }
       for (int x = 0; x < width; ++x) {
         uint8_t colour = (bits >> x) & 1 ? cell.foreground : cell.background;
         // A loop rather than fill_n: a call for a run of a pixel or two

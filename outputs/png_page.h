@@ -1,5 +1,6 @@
 // A preview as one PNG image: what a caller saw of each screen, drawn in a
-// PC font, the screens one below the other with no gap.
+// PC font, the screens one below the other with no gap; in the 16 colours,
+// or in RGB when a cell has a colour beyond them.
 //
 // A PNG's height comes before its first row, so a preview is played twice:
 // first to a PngRowCounter, then to the PngPage begun with what it counted.
@@ -20,12 +21,15 @@ class PngRowCounter : public RowPresenter {
  public:
   int columns() const { return columns_; }
   int64_t rows() const { return rows_; }
+  // A cell has a colour beyond the 16, and the image must be RGB.
+  bool exact_colours() const { return exact_colours_; }
 
  private:
   void ShowRow(const ScreenRow& row) override;
 
   int columns_ = 0;
   int64_t rows_ = 0;
+  bool exact_colours_ = false;
 };
 
 class PngPage : public RowPresenter {
@@ -44,9 +48,10 @@ class PngPage : public RowPresenter {
   // The size in pixels of an image of `columns` by `rows` cells.
   PixelSize SizeOf(int columns, int64_t rows) const;
 
-  // Begins the image with the size a PngRowCounter counted. False with the
-  // reason in *error, when the image cannot be that size or be written.
-  bool Begin(int columns, int64_t rows, std::string* error);
+  // Begins the image with the size a PngRowCounter counted, in the 16
+  // colours or, with `rgb`, in any. False with the reason in *error, when the
+  // image cannot be that size or be written.
+  bool Begin(int columns, int64_t rows, bool rgb, std::string* error);
 
   // Ends the image; false with the reason in *error, when a row could not be
   // written or the rows drawn were not those counted.
@@ -60,8 +65,9 @@ class PngPage : public RowPresenter {
   std::string software_;
   PngWriter writer_;
   int columns_ = 0;
-  int64_t rows_ = 0;           // counted
-  int64_t drawn_ = 0;          // of them
-  std::vector<uint8_t> line_;  // one row of pixels, as palette indices
+  int64_t rows_ = 0;   // counted
+  int64_t drawn_ = 0;  // of them
+  bool rgb_ = false;
+  std::vector<uint8_t> line_;  // one row of pixels, as palette indices or RGB
   std::string error_;          // the first failure while drawing
 };

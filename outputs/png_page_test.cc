@@ -38,7 +38,7 @@ Rendered Render(const std::string& bytes, const PcFont& font, int scale) {
   r.counted_rows = counter.rows();
   StringPngSink sink(&r.png);
   PngPage page(&font, scale, "korvaview test", &sink);
-  if (page.Begin(counter.columns(), counter.rows(), &r.error)) {
+  if (page.Begin(counter.columns(), counter.rows(), counter.exact_colours(), &r.error)) {
     PlayFile(bytes, &page);
     page.End(&r.error);
   }
@@ -175,7 +175,7 @@ TEST(PngPage, BeginAndEndRefuseWhatDoesNotFit) {
     std::string png, error;
     StringPngSink sink(&png);
     PngPage page(&font, c.scale, "korvaview test", &sink);
-    if (page.Begin(c.columns, c.counted, &error)) {
+    if (page.Begin(c.columns, c.counted, false, &error)) {
       PlayFile(c.bytes, &page);
       EXPECT_FALSE(page.End(&error)) << c.name;
     }

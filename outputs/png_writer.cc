@@ -51,6 +51,16 @@ void PngWriter::Close() {
 
 bool PngWriter::Begin(int width, int height, std::span<const Rgb> palette,
                       std::span<const PngText> texts, std::string* error) {
+  return Start(width, height, palette, false, texts, error);
+}
+
+bool PngWriter::BeginRgb(int width, int height, std::span<const PngText> texts,
+                         std::string* error) {
+  return Start(width, height, {}, true, texts, error);
+}
+
+bool PngWriter::Start(int width, int height, std::span<const Rgb> palette, bool rgb,
+                      std::span<const PngText> texts, std::string* error) {
   Close();
   failure_.clear();
   rows_ = 0;
@@ -58,7 +68,7 @@ bool PngWriter::Begin(int width, int height, std::span<const Rgb> palette,
     *error = "an image must be at least one pixel wide and high";
     return false;
   }
-  if (palette.empty() || palette.size() > 256 || texts.size() > kMaxTexts) {
+  if ((palette.empty() && !rgb) || palette.size() > 256 || texts.size() > kMaxTexts) {
     *error = "an image has 1 to 256 colours and at most 8 text entries";
     return false;
   }
@@ -79,14 +89,14 @@ bool PngWriter::Begin(int width, int height, std::span<const Rgb> palette,
   return written;
 }
 
-bool PngWriter::WriteRow(const uint8_t* indices, std::string* error) {
+bool PngWriter::WriteRow(const uint8_t* pixels, std::string* error) {
   if (!Open(error)) return false;
   if (rows_ == height_) {
     *error = "more rows than the image's " + std::to_string(height_);
     return false;
   }
   ++rows_;
-  return Run(Step::kRow, indices, error);
+  return Run(Step::kRow, pixels, error);
 }
 
 bool PngWriter::End(std::string* error) {
@@ -114,13 +124,15 @@ void PngWriter::WriteHeader() {
   // libpng refuses images of more than a million rows unless told otherwise;
   // a long file shown whole is taller than that.
   png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  const bool rgb = palette_.empty();
   png_set_IHDR(png_, info_, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_),
-               BitDepth(palette_.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               rgb ? 8 : BitDepth(palette_.size()),
+               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[256];
   for (size_t i = 0; i < palette_.size(); ++i)
     colours[i] = {palette_[i].r, palette_[i].g, palette_[i].b};
-  png_set_PLTE(png_, info_, colours, static_cast<int>(palette_.size()));
+  if (!rgb) png_set_PLTE(png_, info_, colours, static_cast<int>(palette_.size()));
   png_text entries[kMaxTexts] = {};
   for (size_t i = 0; i < texts_.size(); ++i) {
     entries[i].compression = PNG_TEXT_COMPRESSION_NONE;
@@ -131,7 +143,7 @@ void PngWriter::WriteHeader() {
   png_set_text(png_, info_, entries, static_cast<int>(texts_.size()));
   png_write_info(png_, info_);
   // Rows come one index to a byte; libpng packs them into the bit depth.
-  png_set_packing(png_);
+  if (!rgb) png_set_packing(png_);
 }
 
 // note [libpng errors]

@@ -1,6 +1,7 @@
-// A PNG image written as it is drawn: an indexed image of a few colours,
-// begun with its size, palette and text entries, then handed over one row at
-// a time, so that an image of any height takes the memory of one row.
+// A PNG image written as it is drawn: an indexed image of a few colours, or
+// an RGB one, begun with its size, palette and text entries, then handed over
+// one row at a time, so that an image of any height takes the memory of one
+// row.
 #pragma once
 
 #include <cstddef>
@@ -60,15 +61,21 @@ class PngWriter {
   // reason in *error.
   bool Begin(int width, int height, std::span<const Rgb> palette, std::span<const PngText> texts,
              std::string* error);
+  // Begins an image whose pixels are RGB, 8 bits to each part.
+  bool BeginRgb(int width, int height, std::span<const PngText> texts, std::string* error);
 
-  // Writes the next row, `width` palette indices.
-  bool WriteRow(const uint8_t* indices, std::string* error);
+  // Writes the next row: `width` palette indices, or of an RGB image `width`
+  // times red, green and blue.
+  bool WriteRow(const uint8_t* pixels, std::string* error);
 
   // Ends the image once all its rows are written.
   bool End(std::string* error);
 
  private:
   enum class Step { kHeader, kRow, kEnd };
+  // With `rgb`, an RGB image, whose palette is empty.
+  bool Start(int width, int height, std::span<const Rgb> palette, bool rgb,
+             std::span<const PngText> texts, std::string* error);
   bool Run(Step step, const uint8_t* row, std::string* error);
   void WriteHeader();
   bool Open(std::string* error) const;
@@ -81,7 +88,7 @@ class PngWriter {
   png_info_def* info_ = nullptr;
   int width_ = 0, height_ = 0;
   int rows_ = 0;  // written
-  // For the header, until it is written.
+  // For the header, until it is written; an RGB image has no palette.
   std::vector<Rgb> palette_;
   std::vector<PngText> texts_;
   // The first failure, of libpng or of a write; nothing is written after it.

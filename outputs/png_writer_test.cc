@@ -75,6 +75,32 @@ TEST(PngWriter, RowsComeBackAsTheirPaletteColours) {
   EXPECT_NE(png.find(std::string("tEXtComment\0Font: none", 22)), std::string::npos);
 }
 
+TEST(PngWriter, RgbRowsComeBackAsTheyWereGiven) {
+  std::string png;
+  StringPngSink sink(&png);
+  PngWriter writer(&sink);
+  std::string error;
+  const uint8_t rows[2][9] = {{1, 2, 3, 255, 0, 0, 0, 0, 0}, {10, 20, 30, 40, 50, 60, 7, 8, 9}};
+  ASSERT_TRUE(writer.BeginRgb(3, 2, {}, &error)) << error;
+  for (const auto& row : rows) ASSERT_TRUE(writer.WriteRow(row, &error)) << error;
+  ASSERT_TRUE(writer.End(&error)) << error;
+  DecodedImage image;
+  ASSERT_TRUE(DecodePng(png, &image, &error)) << error;
+  ASSERT_EQ(image.width, 3);
+  ASSERT_EQ(image.height, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const uint8_t* p = &rows[y][x * 3];
+      EXPECT_EQ(ColourText(image.At(x, y)), ColourText({p[0], p[1], p[2]})) << x << "," << y;
+    }
+  // Eight bits to each part of RGB.
+  EXPECT_EQ(Hex(png.substr(24, 2)), "08 02");
+  // A palette image still needs a colour.
+  PngWriter no_colours(&sink);
+  EXPECT_FALSE(no_colours.Begin(2, 1, {}, {}, &error));
+  EXPECT_EQ(error, "an image has 1 to 256 colours and at most 8 text entries");
+}
+
 // Whichever write fails, the writer says so with the sink's reason and
 // writes nothing after it.
 TEST(PngWriter, AFailedWriteEndsTheImageWithItsReason) {

@@ -4,6 +4,7 @@
 
 #include "art/cp437.h"
 #include "vocab/colours.h"
+#include "vocab/exact_colour.h"
 
 void BellCells::Forget(int64_t row) {
   cells_.erase(cells_.lower_bound({row, 0}), cells_.lower_bound({row + 1, 0}));
@@ -21,13 +22,15 @@ int AppendTerminalRow(const ScreenRow& row, int width, const BellCells& bells, i
     const Cell& cell = row[i];
     // From a reset, so that nothing of the last cell's colours stays.
     if (!last || cell.foreground != last->foreground || cell.background != last->background ||
-        cell.blink != last->blink || bell != last_bell) {
+        cell.blink != last->blink || cell.exact != last->exact || bell != last_bell) {
       TextColours colours;
       colours.foreground = cell.foreground;
       colours.background = cell.background;
       colours.blink = cell.blink;
       colours.reverse = bell;
       AppendSgr(colours, /*reset=*/true, out);
+      // A colour beyond the 16 is passed on after its nearest of them.
+      AppendExactSgr(cell.exact.foreground(), cell.exact.background(), out);
     }
     last = &cell;
     last_bell = bell;

@@ -1,5 +1,6 @@
 // A row of the caller's screen as a terminal draws it: UTF-8 in the 16
-// colours, with the cells where the bell rang in reverse.
+// colours, a colour beyond them passed on as SGR 38;5;n or 38;2;r;g;b (48
+// for a background), with the cells where the bell rang in reverse.
 #pragma once
 
 #include <cstdint>

@@ -8,32 +8,18 @@
 
 namespace {
 
-// The nearest of the 16 colours to an xterm colour of 256 or an RGB one:
-// art uses few of them, and a caller's terminal of the period had 16.
-int NearestColour(int r, int g, int b) {
-  int best = 0;
-  long best_distance = -1;
-  for (int i = 0; i < 16; ++i) {
-    long dr = r - kPalette[i].r, dg = g - kPalette[i].g, db = b - kPalette[i].b;
-    long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = i;
-      best_distance = distance;
-    }
-  }
-  return best;
+// An xterm colour of 256 (0..255) as it is given: one of the 16, or beyond.
+ExactColour Xterm256(int n) {
+  if (n < 16) return ExactColour();
+  return ExactColour::Indexed(n);
 }
 
-int Xterm256(int n) {
-  if (n < 16) return n;
-  if (n >= 232) {
-    int level = 8 + (n - 232) * 10;
-    return NearestColour(level, level, level);
-  }
-  n -= 16;
-  auto step = [](int v) { return v == 0 ? 0 : 55 + v * 40; };
-  return NearestColour(step(n / 36), step(n / 6 % 6), step(n % 6));
-}
+// The background by which clear_ and all_clear_ know a row of `blank`s, or
+// -1 when they cannot: they keep none beyond the 16.
+int ClearedAs(const Cell& blank) { return blank.exact.any() ? -1 : blank.background; }
+
+// PabloDraw's and SGR's colour parts are 0..255.
+constexpr int kMaxPart = 255;
 
 // The colour 0..7 that parameter `p` gives, of the eight from `first`
 // (kSgrForeground, kSgrBrightBackground, ...), or -1.
@@ -66,32 +52,80 @@ Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
       grid_(rows_, ScreenRow(columns_)),
       clear_(rows_, 0) {}
 
-Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
-  Cell cell;
-  cell.byte = attributes.conceal ? ' ' : byte;
+void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell) {
   int foreground = attributes.foreground;
   int background = attributes.background;
   if (attributes.reverse) std::swap(foreground, background);
   if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
   if (ice && attributes.blink) background |= kBright;
-  cell.foreground = static_cast<uint8_t>(foreground);
-  cell.background = static_cast<uint8_t>(background);
-  cell.blink = attributes.blink && !ice;
+  cell->byte = attributes.conceal ? ' ' : byte;
+  cell->foreground = static_cast<uint8_t>(foreground);
+  cell->background = static_cast<uint8_t>(background);
+  cell->blink = attributes.blink && !ice;
+  if (!attributes.exact_foreground.given() && !attributes.exact_background.given()) {
+    cell->exact = ExactColours();
+    return;
+  }
+  // A colour given beyond the 16 shows as given, whatever bold and blink do
+  // to those.
+  ExactColour exact_foreground = attributes.exact_foreground;
+  ExactColour exact_background = attributes.exact_background;
+  if (attributes.reverse) std::swap(exact_foreground, exact_background);
+  if (exact_foreground.given()) cell->foreground = NearestOfSixteen(exact_foreground.rgb);
+  if (exact_background.given()) cell->background = NearestOfSixteen(exact_background.rgb);
+  cell->exact = ExactColours(exact_foreground, exact_background);
+}
+
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
+  Cell cell;
+  DrawCell(attributes, ice, byte, &cell);
   return cell;
 }
 
 Cell ErasedCell(const TextAttributes& attributes, bool ice) {
   Cell cell;
   int background = attributes.reverse ? attributes.foreground : attributes.background;
+  ExactColour exact =
+      attributes.reverse ? attributes.exact_foreground : attributes.exact_background;
   if (ice && attributes.blink) background |= kBright;
+  if (exact.given()) background = NearestOfSixteen(exact.rgb);
   cell.background = static_cast<uint8_t>(background);
+  if (exact.given()) cell.exact = ExactColours(ExactColour(), exact);
   return cell;
 }
 
+Cell Screen::Drawn(unsigned char byte) const {
+  TextAttributes scratch;
+  return DrawnCell(ShownAttributes(&scratch), ice_, byte);
+}
+
+Cell Screen::Blank() const {
+  TextAttributes scratch;
+  return ErasedCell(ShownAttributes(&scratch), ice_);
+}
+
+// Most cells have no exact colour, and take the attributes as they are,
+// uncopied.
+const TextAttributes& Screen::ShownAttributes(TextAttributes* scratch) const {
+  const TextAttributes& a = attributes_;
+  if (!a.exact_foreground.given() && !a.exact_background.given()) return a;
+  switch (rules_.exact_colours) {
+    case TerminalRules::ExactColours::kNearestOfSixteen:
+    case TerminalRules::ExactColours::kInPlaceOfPalette: return a;
+    case TerminalRules::ExactColours::kOverPalette:
+      if (!a.reverse) return a;
+      *scratch = a;
+      scratch->exact_foreground = scratch->exact_background = ExactColour();
+      return *scratch;
+  }
+  return a;
+}
+
 void Screen::Clear() {
-  if (all_clear_ != Blank().background) {
+  int cleared = ClearedAs(Blank());
+  if (cleared < 0 || all_clear_ != cleared) {
     for (int r = 0; r < rows_; ++r) Erase(r, 0, columns_);
-    all_clear_ = Blank().background;
+    all_clear_ = cleared;
   }
   row_ = column_ = 0;
   wrap_pending_ = false;
@@ -124,10 +158,11 @@ void Screen::Erase(int row, int from, int to) { Erase(row, from, to, Blank()); }
 
 void Screen::Erase(int row, int from, int to, const Cell& blank) {
   size_t p = Physical(row);
-  if (clear_[p] == blank.background) return;
+  int cleared = ClearedAs(blank);
+  if (cleared >= 0 && clear_[p] == cleared) return;
   ScreenRow& cells = grid_[p];
   std::fill(cells.begin() + from, cells.begin() + to, blank);
-  clear_[p] = from == 0 && to == columns_ ? blank.background : -1;
+  clear_[p] = from == 0 && to == columns_ ? cleared : -1;
   all_clear_ = -1;
 }
 
@@ -218,9 +253,9 @@ void Screen::Draw(unsigned char byte) {
     Down(true);
     wrap_pending_ = false;
   }
-  Cell cell = Drawn(byte);
   size_t p = Physical(row_);
-  grid_[p][column_] = cell;
+  TextAttributes scratch;
+  DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
   clear_[p] = -1;
   all_clear_ = -1;
   if (column_ < columns_ - 1) {
@@ -403,7 +438,7 @@ void Screen::EraseInDisplay(int mode) {
     }
     return;
   }
-  if (all_clear_ == Blank().background) return;
+  if (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank())) return;
   int row = row_;
   EraseInLine(mode);
   for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r) Erase(r, 0, columns_);
@@ -423,7 +458,7 @@ void Screen::DeleteLines(int count) {
   // As the VT's do, the cursor goes to the first column.
   column_ = 0;
   count = std::min(count, rows_ - row_);
-  if (all_clear_ == Blank().background) return;
+  if (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank())) return;
   for (int r = row_; r + count < rows_; ++r) {
     std::swap(RowAt(r), RowAt(r + count));
     std::swap(clear_[Physical(r)], clear_[Physical(r + count)]);
@@ -433,16 +468,54 @@ void Screen::DeleteLines(int count) {
 }
 
 // ESC [ 0 ; r ; g ; b t and ESC [ 1 ; r ; g ; b t; another first parameter,
-// or one missing, changes nothing.
+// or none, changes nothing.
 void Screen::SelectPabloColour() {
-  if (parameters_.size() != 4 || parameters_[0] > 1) return;
-  int colour = NearestColour(std::min(parameters_[1], 255), std::min(parameters_[2], 255),
-                             std::min(parameters_[3], 255));
-  if (parameters_[0] == 0)
-    attributes_.background = colour;
-  else
-    attributes_.foreground = colour;
-  attributes_.unbrightened = parameters_[0] == 1;
+  if (parameters_.empty() || parameters_[0] > 1) return;
+  // A part left out is 0, and so is one above 255, as ansilove reads them.
+  auto part = [this](size_t i) {
+    int p = i < parameters_.size() ? parameters_[i] : 0;
+    return static_cast<uint8_t>(p > kMaxPart ? 0 : p);
+  };
+  SelectExactColour(parameters_[0] == 0, ExactColour::OfRgb({part(1), part(2), part(3)}), true);
+}
+
+void Screen::SelectExactColour(bool background, const ExactColour& exact, bool unbrightened) {
+  TextAttributes& a = attributes_;
+  ExactColour& kept = background ? a.exact_background : a.exact_foreground;
+  auto select_nearest = [&] {
+    (background ? a.background : a.foreground) = NearestOfSixteen(exact.rgb);
+    if (!background) a.unbrightened = unbrightened;
+  };
+  switch (rules_.exact_colours) {
+    case TerminalRules::ExactColours::kNearestOfSixteen: select_nearest(); return;
+    case TerminalRules::ExactColours::kInPlaceOfPalette:
+      select_nearest();
+      kept = exact;
+      return;
+    case TerminalRules::ExactColours::kOverPalette:
+      // Black is no colour, and the palette's shows again.
+      kept = exact.rgb == Rgb{0, 0, 0} ? ExactColour() : exact;
+      return;
+  }
+}
+
+void Screen::EndExactColours(int p) {
+  TextAttributes& a = attributes_;
+  switch (rules_.exact_colours) {
+    case TerminalRules::ExactColours::kNearestOfSixteen: return;
+    case TerminalRules::ExactColours::kInPlaceOfPalette:
+      if (p == kSgrDefaultForeground || OfEight(p, kSgrForeground) >= 0 ||
+          OfEight(p, kSgrBrightForeground) >= 0)
+        a.exact_foreground = ExactColour();
+      if (p == kSgrDefaultBackground || OfEight(p, kSgrBackground) >= 0 ||
+          OfEight(p, kSgrBrightBackground) >= 0)
+        a.exact_background = ExactColour();
+      return;
+    case TerminalRules::ExactColours::kOverPalette:
+      if (p == kSgrBold || OfEight(p, kSgrForeground) >= 0) a.exact_foreground = ExactColour();
+      if (p == kSgrBlink || OfEight(p, kSgrBackground) >= 0) a.exact_background = ExactColour();
+      return;
+  }
 }
 
 void Screen::SelectGraphics() {
@@ -454,6 +527,7 @@ size_t Screen::SelectGraphic(size_t i) {
   using Rules = TerminalRules;
   TextAttributes& a = attributes_;
   const int p = parameters_[i];
+  EndExactColours(p);
   switch (p) {
     case kSgrReset: a = TextAttributes(); return 0;
     case kSgrBold:
@@ -503,6 +577,7 @@ size_t Screen::SelectGraphic(size_t i) {
           a = kept;
           return took;
         }
+        case Rules::ExtendedColours::kUnknown: return 0;
       }
       return 0;
     default: break;
@@ -529,22 +604,25 @@ size_t Screen::SelectGraphic(size_t i) {
 size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened) {
   size_t count = parameters_.size();
   if (i + 1 >= count) return 0;
-  int colour = -1;
-  size_t took = 1;
+  const bool background = parameters_[i] == kSgrExtendedBackground;
+  auto part = [this](size_t at) {
+    return static_cast<uint8_t>(std::min(parameters_[at], kMaxPart));
+  };
   if (parameters_[i + 1] == kSgrIndexed && i + 2 < count) {
-    colour = Xterm256(std::min(parameters_[i + 2], 255));
-    took = 2;
-  } else if (parameters_[i + 1] == kSgrRgb && i + 4 < count) {
-    colour = NearestColour(std::min(parameters_[i + 2], 255), std::min(parameters_[i + 3], 255),
-                           std::min(parameters_[i + 4], 255));
-    took = 4;
+    int n = std::min(parameters_[i + 2], kMaxPart);
+    ExactColour exact = Xterm256(n);
+    if (exact.given()) {
+      SelectExactColour(background, exact, false);
+    } else {
+      (background ? attributes_.background : attributes_.foreground) = n;
+      if (!background) attributes_.unbrightened = false;
+    }
+    return 2;
   }
-  if (colour < 0) return took;
-  if (parameters_[i] == kSgrExtendedBackground) {
-    attributes_.background = colour;
-    return took;
+  if (parameters_[i + 1] == kSgrRgb && i + 4 < count) {
+    SelectExactColour(background, ExactColour::OfRgb({part(i + 2), part(i + 3), part(i + 4)}),
+                      rgb_unbrightened);
+    return 4;
   }
-  attributes_.foreground = colour;
-  attributes_.unbrightened = rgb_unbrightened && took == 4;
-  return took;
+  return 1;
 }

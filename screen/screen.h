@@ -16,12 +16,16 @@
 
 #include "screen/terminal_rules.h"
 #include "vocab/control_bytes.h"
+#include "vocab/exact_colour.h"
 
 struct Cell {
   unsigned char byte = ' ';  // shown as its code-page-437 character
   uint8_t foreground = 7;    // 0..15, bold already made bright
   uint8_t background = 0;    // 0..15
   bool blink = false;
+  // The colours as given, where the terminal shows more than the 16; then
+  // foreground and background are the nearest of the 16 to them.
+  ExactColours exact = {};
   bool operator==(const Cell&) const = default;
 };
 
@@ -36,8 +40,11 @@ inline bool IsCursorControl(unsigned char byte) {
   return byte == kCR || byte == kLF || byte == kBackspace || byte == kTab;
 }
 
-// A cell that shows nothing: a blank on black.
-inline bool IsBlank(const Cell& cell) { return IsBlankByte(cell.byte) && cell.background == 0; }
+// A cell that shows nothing: a blank on black, and on no colour beyond the
+// 16 near it.
+inline bool IsBlank(const Cell& cell) {
+  return IsBlankByte(cell.byte) && cell.background == 0 && !cell.exact.background().given();
+}
 
 // Hears what leaves the screen, for a viewer that shows more than one
 // screenful.
@@ -76,18 +83,26 @@ struct TextAttributes {
   bool conceal = false;  // characters drawn as blanks
   // The foreground was given as RGB, which bold leaves as it is.
   bool unbrightened = false;
+  // Given beyond the 16, as the terminal's rules keep them.
+  ExactColour exact_foreground = {};
+  ExactColour exact_background = {};
   bool operator==(const TextAttributes&) const = default;
 };
 
 // The cell that a character drawn with `attributes` is, and the one an erase
 // leaves.
 Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte);
+// The same into *cell: a screen draws in place, as a cell of 11 bytes made
+// and then copied costs more than its drawing.
+void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell);
 Cell ErasedCell(const TextAttributes& attributes, bool ice);
 
-// Whether two cells look the same: a blank shows its background alone.
+// Whether two cells look the same in the 16 colours, as a display file of
+// them can draw it: a blank shows its background alone.
 inline bool LookAlike(const Cell& a, const Cell& b) {
   if (IsBlankByte(a.byte) && IsBlankByte(b.byte)) return a.background == b.background;
-  return a == b;
+  return a.byte == b.byte && a.foreground == b.foreground && a.background == b.background &&
+         a.blink == b.blink;
 }
 
 class Screen {
@@ -129,8 +144,8 @@ class Screen {
   // Inside an escape sequence, which the next bytes go on.
   bool in_sequence() const { return state_ != State::kText; }
   // The cell a character drawn now would be, and the one an erase leaves.
-  Cell Drawn(unsigned char byte) const { return DrawnCell(attributes_, ice_, byte); }
-  Cell Blank() const { return ErasedCell(attributes_, ice_); }
+  Cell Drawn(unsigned char byte) const;
+  Cell Blank() const;
   const Cell& At(int row, int column) const { return Row(row)[column]; }
   const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 
@@ -167,6 +182,14 @@ class Screen {
   size_t SelectGraphic(size_t i);
   // With `rgb_unbrightened`, bold leaves an RGB foreground as it is.
   size_t SelectNearestColour(size_t i, bool rgb_unbrightened);
+  // Selects a colour beyond the 16 as the rules keep such colours; with
+  // `unbrightened`, bold leaves its nearest of the 16 as it is.
+  void SelectExactColour(bool background, const ExactColour& exact, bool unbrightened);
+  // The exact colours that parameter `p` of a colour sequence ends.
+  void EndExactColours(int p);
+  // The attributes as the next cell shows them: attributes_, or *scratch
+  // made from them where the rules show their exact colours otherwise.
+  const TextAttributes& ShownAttributes(TextAttributes* scratch) const;
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);

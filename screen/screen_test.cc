@@ -216,6 +216,52 @@ TEST(Screen, RealArtKeepsTheCursorOnTheScreen) {
   }
 }
 
+TEST(Screen, RealArtKeepsItsExactColoursBesideTheirNearestOfTheSixteen) {
+  REAL_ART_FILES_OR_SKIP(files);
+  // Each kind, and the files of the real art whose cells it gives an exact
+  // colour: those with xterm's colours, or with PabloDraw's.
+  const struct {
+    const char* kind;
+    const TerminalRules* rules;
+    std::vector<std::string> with_exact;
+  } kinds[] = {
+      {"bbs", &kAnsiBbsTerminal, {}},
+      {"dos", &kDosTerminal, {}},
+      {"vt100",
+       &kVt100Terminal,
+       {"PhMajerus__ANSI-art__Sonic_Green_Hill_Zone__256_colors_.ans",
+        "PhMajerus__ANSI-art__TestPattern_24-bit.ans"}},
+      {"canvas",
+       &kCanvas,
+       {"cwensley__pablodraw__README.ans", "iniquitybbs__iniquity__zv_iniq.ans"}},
+  };
+  for (const auto& k : kinds) {
+    std::vector<std::string> with_exact;
+    for (const std::string& path : files) {
+      std::string bytes = ReadFileBytes(path);
+      Screen screen(80, 25, false, *k.rules);
+      screen.Write(bytes.substr(0, bytes.find('\x1a')));
+      std::vector<ScreenRow> rows = screen.scrollback();
+      for (int r = 0; r < screen.rows(); ++r) rows.push_back(screen.Row(r));
+      bool exact = false;
+      for (const ScreenRow& row : rows)
+        for (const Cell& cell : row) {
+          ExactColour foreground = cell.exact.foreground(), background = cell.exact.background();
+          exact = exact || cell.exact.any();
+          // What knows only the 16 sees the nearest of them.
+          if (foreground.given()) {
+            ASSERT_EQ(cell.foreground, NearestOfSixteen(foreground.rgb)) << k.kind << " " << path;
+          }
+          if (background.given()) {
+            ASSERT_EQ(cell.background, NearestOfSixteen(background.rgb)) << k.kind << " " << path;
+          }
+        }
+      if (exact) with_exact.push_back(path.substr(path.rfind('/') + 1));
+    }
+    EXPECT_EQ(with_exact, k.with_exact) << k.kind;
+  }
+}
+
 TEST(Screen, ASequenceKeepsTheParametersATerminalWould) {
   // The 33rd parameter and those after it are read past, not kept.
   std::string many = ESC "[";
@@ -263,12 +309,27 @@ TEST(Screen, ClearingAClearScreenCostsTheSameOnAnySize) {
 
 namespace {
 
-// "78 fg 7 bg 0": a cell as a failure shows it.
+// " 196" or " #0a141e": an exact colour as a failure shows it.
+std::string ExactText(const ExactColour& colour) {
+  char text[16] = "";
+  if (colour.kind == ExactColour::Kind::kIndexed) snprintf(text, sizeof text, " %d", colour.index);
+  if (colour.kind == ExactColour::Kind::kRgb)
+    snprintf(text, sizeof text, " #%02x%02x%02x", colour.rgb.r, colour.rgb.g, colour.rgb.b);
+  return text;
+}
+
+// "78 fg 7 bg 0", "78 fg 1 196 bg 0": a cell as a failure shows it.
 std::string CellText(const Cell& cell) {
   return Hex(std::string(1, static_cast<char>(cell.byte))) + " fg " +
-         std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
+         std::to_string(cell.foreground) + ExactText(cell.exact.foreground()) + " bg " +
+         std::to_string(cell.background) + ExactText(cell.exact.background()) +
          (cell.blink ? " blink" : "");
 }
+
+// The exact colours of the tables: one of xterm's 256, and an RGB one.
+ExactColour X256(int index) { return ExactColour::Indexed(index); }
+ExactColour Rgb24(uint8_t r, uint8_t g, uint8_t b) { return ExactColour::OfRgb({r, g, b}); }
+constexpr ExactColour kNoExact = {};
 
 struct CellAt {
   int row, column;
@@ -373,6 +434,13 @@ TEST(TerminalRules, TheAnsiBbsTerminal) {
       {"line_sequences", "a\r\nb" ESC "[H" ESC "[M", {"a", "b", ""}, 0, 0},
       // pablo_colours: read past.
       {"pablo_colours", ESC "[1;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      // exact_colours: the nearest of the 16 alone, which bold brightens.
+      {"exact_colours",
+       ESC "[38;5;196;48;2;10;20;30mx" ESC "[1mz",
+       {"xz", "", ""},
+       0,
+       2,
+       {{0, 0, Cell{'x', 1, 0}}, {0, 1, Cell{'z', 9, 0}}}},
   };
   ExpectRuleCases(kAnsiBbsTerminal, cases);
 }
@@ -481,7 +549,12 @@ TEST(TerminalRules, TheVt100Terminal) {
       // bright and extended colours; bold leaves an RGB colour as given, not
       // one of 256, and a colour of 30-37 after it is brightened again.
       {"bright_colours", ESC "[90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 8, 15}}}},
-      {"extended_colours", ESC "[1;38;2;170;0;0mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
+      {"extended_colours",
+       ESC "[1;38;2;170;0;0mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 1, 0, false, {Rgb24(170, 0, 0), kNoExact}}}}},
       {"extended_colours", ESC "[1;38;5;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
       {"extended_colours",
        ESC "[1;38;2;170;0;0;31mx",
@@ -489,7 +562,58 @@ TEST(TerminalRules, TheVt100Terminal) {
        0,
        1,
        {{0, 0, Cell{'x', 9, 0}}}},
-      {"extended_colours", ESC "[48;2;0;0;170mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      {"extended_colours",
+       ESC "[48;2;0;0;170mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 4, false, {kNoExact, Rgb24(0, 0, 170)}}}}},
+      // exact_colours: as given from 16 of the 256 on, beside the nearest of
+      // the 16: the cube's red, blue, a grey, the cube's black; bold leaves
+      // them as given, and 0-15 are the 16 themselves.
+      {"exact_colours",
+       ESC "[38;5;196mx" ESC "[48;5;21my" ESC "[0;38;5;244mz" ESC "[1;38;5;196mw" ESC
+           "[0;38;5;16;48;5;1mv",
+       {"xyzwv", "", ""},
+       0,
+       5,
+       {{0, 0, Cell{'x', 1, 0, false, {X256(196), kNoExact}}},
+        {0, 1, Cell{'y', 1, 4, false, {X256(196), X256(21)}}},
+        {0, 2, Cell{'z', 7, 0, false, {X256(244), kNoExact}}},
+        {0, 3, Cell{'w', 1, 0, false, {X256(196), kNoExact}}},
+        {0, 4, Cell{'v', 0, 1, false, {X256(16), kNoExact}}}}},
+      // A colour of the palette, or 0, ends it; reverse swaps it with the
+      // other colour.
+      {"exact_colours",
+       ESC "[38;5;196;31mx" ESC "[38;2;1;2;3;39my" ESC "[48;5;21;49mz" ESC
+           "[38;5;196;48;5;21;0mw" ESC "[38;5;200;100my",
+       {"xyzwy", "", ""},
+       0,
+       5,
+       {{0, 0, Cell{'x', 1, 0}},
+        {0, 1, Cell{'y', 7, 0}},
+        {0, 2, Cell{'z', 7, 0}},
+        {0, 3, Cell{'w', 7, 0}},
+        {0, 4, Cell{'y', 13, 8, false, {X256(200), kNoExact}}}}},
+      {"exact_colours",
+       ESC "[38;2;10;20;30;48;2;200;100;50;7mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 3, 0, false, {Rgb24(200, 100, 50), Rgb24(10, 20, 30)}}}}},
+      // An erase, and a row that LF scrolls in, take the exact background.
+      {"exact_colours",
+       ESC "[48;5;21m" ESC "[K",
+       {"", "", ""},
+       0,
+       0,
+       {{0, 5, Cell{' ', 7, 4, false, {kNoExact, X256(21)}}}, {1, 5, Cell{' ', 7, 0}}}},
+      {"exact_colours",
+       ESC "[48;5;21m\n\n\n",
+       {"", "", "", ""},
+       2,
+       0,
+       {{1, 5, Cell{' ', 7, 0}}, {2, 5, Cell{' ', 7, 4, false, {kNoExact, X256(21)}}}}},
   };
   ExpectRuleCases(kVt100Terminal, cases);
 }
@@ -506,18 +630,63 @@ TEST(TerminalRules, TheCanvas) {
       {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 0, {{2, 5, Cell{' ', 7, 0}}}},
       // clear_screen: a page anew, from its top.
       {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"y", "", ""}, 0, 1},
-      // pablo_colours: the nearest of the 16; bold leaves the foreground as
-      // given; another first parameter, or one missing, changes nothing.
-      {"pablo_colours", ESC "[1;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
-      {"pablo_colours", ESC "[0;0;0;170tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      // pablo_colours: 1 a foreground, 0 a background; a part left out is 0,
+      // one above 255 is 0; another first parameter changes nothing.
       {"pablo_colours",
-       ESC "[1;170;0;0t" ESC "[1mx",
+       ESC "[1;170;0;0tx",
        {"x", "", ""},
        0,
        1,
-       {{0, 0, Cell{'x', 1, 0}}}},
+       {{0, 0, Cell{'x', 1, 0, false, {Rgb24(170, 0, 0), kNoExact}}}}},
+      {"pablo_colours",
+       ESC "[0;0;0;170tx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 4, false, {kNoExact, Rgb24(0, 0, 170)}}}}},
       {"pablo_colours", ESC "[2;170;0;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
-      {"pablo_colours", ESC "[1;170;0tx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      {"pablo_colours",
+       ESC "[1;170;0tx" ESC "[1;300;20;30;99ty",
+       {"xy", "", ""},
+       0,
+       2,
+       {{0, 0, Cell{'x', 1, 0, false, {Rgb24(170, 0, 0), kNoExact}}},
+        {0, 1, Cell{'y', 0, 0, false, {Rgb24(0, 20, 30), kNoExact}}}}},
+      // extended_colours: 38 and 48 are no colours, and what follows them
+      // is read as it is: 5 blinks, 1 is bold.
+      {"extended_colours", ESC "[38;5;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 15, 0, true}}}},
+      // exact_colours: over the palette's colours, which the RGB ones leave
+      // as they were.
+      {"exact_colours",
+       ESC "[31m" ESC "[1;10;20;30t" ESC "[0;200;100;50tx" ESC "[44my",
+       {"xy", "", ""},
+       0,
+       2,
+       {{0, 0, Cell{'x', 0, 3, false, {Rgb24(10, 20, 30), Rgb24(200, 100, 50)}}},
+        {0, 1, Cell{'y', 0, 4, false, {Rgb24(10, 20, 30), kNoExact}}}}},
+      // Bold and 30-37 end a foreground, blink and 40-47 a background, 0
+      // both; black is no colour, and the palette's shows again.
+      {"exact_colours",
+       ESC "[1;10;20;30t" ESC "[1mx" ESC "[0m" ESC "[1;10;20;30t" ESC "[32my" ESC "[0;10;20;30t" ESC
+           "[5mz" ESC "[1;10;20;30t" ESC "[0;10;20;30t" ESC "[0mw" ESC "[31m" ESC "[1;10;20;30t" ESC
+           "[1;0;0;0tv",
+       {"xyzwv", "", ""},
+       0,
+       5,
+       {{0, 0, Cell{'x', 15, 0}},
+        {0, 1, Cell{'y', 2, 0}},
+        {0, 2, Cell{'z', 2, 0, true}},
+        {0, 3, Cell{'w', 7, 0}},
+        {0, 4, Cell{'v', 1, 0}}}},
+      // Reverse shows the palette's colours, and the RGB ones come back
+      // after it.
+      {"exact_colours",
+       ESC "[1;10;20;30t" ESC "[0;200;100;50t" ESC "[7mx" ESC "[27my",
+       {"xy", "", ""},
+       0,
+       2,
+       {{0, 0, Cell{'x', 0, 7}},
+        {0, 1, Cell{'y', 0, 3, false, {Rgb24(10, 20, 30), Rgb24(200, 100, 50)}}}}},
       // line_sequences: read past.
       {"line_sequences", "a" ESC "[Mb", {"ab", "", ""}, 0, 2},
   };

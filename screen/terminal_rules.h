@@ -142,6 +142,24 @@ struct TerminalRules {
     kNearestOfSixteenRgbNotBold,
     // Read past with all of their parameters.
     kIgnored,
+    // 38 and 48 mean nothing, and the parameters after them are read as
+    // their own: 38;5;1 blinks and is bold.
+    kUnknown,
+  };
+
+  // The colour that a cell keeps of those that ExtendedColours and
+  // PabloColours read.
+  enum class ExactColours {
+    kNearestOfSixteen,  // the nearest of the 16 alone
+    // The colour as given, beside the nearest of the 16, in the place of the
+    // palette's colour until a colour of the palette (30-37, 39 or 90-97 for
+    // a foreground, 40-47, 49 or 100-107 for a background) or 0 ends it; bold
+    // leaves it as given, reverse swaps it with the other.
+    kInPlaceOfPalette,
+    // The colour as given, over the palette's colour, which stays beneath it:
+    // 0, 1 and 30-37 end a foreground, 0, 5 and 40-47 a background; under
+    // reverse the palette's colours show; black is no colour.
+    kOverPalette,
   };
 
   // ESC [ n M: a line's sequence, or music.
@@ -161,6 +179,8 @@ struct TerminalRules {
     kIgnored,           // read past
     kNearestOfSixteen,  // the nearest of the 16 colours
   };
+  // (A parameter left out is 0, one above 255 is 0, and those after the
+  // fourth are read past.)
 
   // ESC 7 and ESC [ s save the cursor, ESC 8 and ESC [ u restore it.
   enum class SaveRestore {
@@ -192,6 +212,7 @@ struct TerminalRules {
   SaveRestore save_restore;
   LineSequences line_sequences;
   PabloColours pablo_colours;
+  ExactColours exact_colours;
 
   bool operator==(const TerminalRules&) const = default;
 };
@@ -219,6 +240,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .save_restore = TerminalRules::SaveRestore::kPosition,
     .line_sequences = TerminalRules::LineSequences::kIgnored,
     .pablo_colours = TerminalRules::PabloColours::kIgnored,
+    .exact_colours = TerminalRules::ExactColours::kNearestOfSixteen,
 };
 
 // The other kinds, each by what it does otherwise than the BBS's terminal.
@@ -250,8 +272,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // wrap scrolls in is black, one that LF scrolls in has the current
 // background; NUL is read past; ESC [2J leaves the cursor where it was; ESC
 // [ n M deletes lines; 8 conceals; the bright and extended colours are
-// known, and bold leaves an RGB colour as given. The cells hold 16 colours,
-// so a colour of 256 or an RGB one is the nearest of them.
+// known, and bold leaves an RGB colour as given; a colour of 256 (from 16)
+// or an RGB one shows as given, and bold leaves it so, as reverse swaps it.
 inline constexpr TerminalRules kVt100Terminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.line_feed = TerminalRules::LineFeed::kDownKeepingWrap;
@@ -261,12 +283,16 @@ inline constexpr TerminalRules kVt100Terminal = [] {
   rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
   rules.line_sequences = TerminalRules::LineSequences::kDeleteLines;
+  rules.exact_colours = TerminalRules::ExactColours::kInPlaceOfPalette;
   return rules;
 }();
 
 // An art editor's canvas, as ansilove and PabloDraw draw a file: a
 // character in the last column wraps at once, LF is a new line, and
-// PabloDraw's RGB colours are read. A canvas grows a page where a terminal
+// PabloDraw's RGB colours are read. Seen in ansilove: an RGB colour shows
+// as given over the palette's, until 0, 1 or 30-37 end a foreground, 0, 5
+// or 40-47 a background; reverse shows the palette's colours beneath; 38
+// and 48 are no colours. A canvas grows a page where a terminal
 // scrolls; the screen scrolls here, and the rows that leave its top are
 // kept, so a page shows them all, on black as a canvas's new rows are.
 inline constexpr TerminalRules kCanvas = [] {
@@ -275,5 +301,7 @@ inline constexpr TerminalRules kCanvas = [] {
   rules.line_feed = TerminalRules::LineFeed::kNewLine;
   rules.new_row = TerminalRules::NewRow::kBlack;
   rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
+  rules.extended_colours = TerminalRules::ExtendedColours::kUnknown;
+  rules.exact_colours = TerminalRules::ExactColours::kOverPalette;
   return rules;
 }();

@@ -337,7 +337,7 @@ bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* o
   }
   std::string error;
   // What could not be read the first time has said so.
-  bool drawn = image.Begin(counter.columns(), counter.rows(), &error) &&
+  bool drawn = image.Begin(counter.columns(), counter.rows(), counter.exact_colours(), &error) &&
                (files->ShowAll(&image, false), image.End(&error));
   if (!drawn) messages->Say(error);
   return drawn;

@@ -34,6 +34,7 @@ int PcNumber(Colour colour);
 
 struct Rgb {
   uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
 
 // The colours as the VGA shows them, by Colour.

@@ -6,6 +6,7 @@
 #include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
+#include "vocab/exact_colour.h"
 #include "vocab/keyword_table.h"
 
 TEST(KeywordTable, EveryKeywordIsFoundUnderItsOwnNumber) {
@@ -195,5 +196,43 @@ TEST(Colours, SgrSequences) {
     std::string out;
     AppendSgr(c.colours, c.reset, &out);
     EXPECT_EQ(out, c.sgr) << c.sgr + 1;
+  }
+}
+
+TEST(ExactColours, XtermsTwoHundredFiftySixAndTheirNearestOfSixteen) {
+  const struct {
+    int index;
+    Rgb rgb;
+    Colour nearest;
+  } cases[] = {
+      // The 16, the cube's corners and steps, the greys' ends.
+      {1, {170, 0, 0}, kRed},           {15, {255, 255, 255}, kWhite},
+      {16, {0, 0, 0}, kBlack},          {21, {0, 0, 255}, kBlue},
+      {196, {255, 0, 0}, kRed},         {203, {255, 95, 95}, kLightRed},
+      {67, {95, 135, 175}, kLightGrey}, {231, {255, 255, 255}, kWhite},
+      {232, {8, 8, 8}, kBlack},         {244, {128, 128, 128}, kLightGrey},
+      {255, {238, 238, 238}, kWhite},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(XtermRgb(c.index), c.rgb) << c.index;
+    EXPECT_EQ(NearestOfSixteen(XtermRgb(c.index)), c.nearest) << c.index;
+  }
+}
+
+TEST(ExactColours, SgrSequences) {
+  const ExactColour none;
+  const struct {
+    ExactColour foreground, background;
+    const char* sgr;
+  } cases[] = {
+      {none, none, ""},
+      {ExactColour::Indexed(196), none, ESC "[38;5;196m"},
+      {none, ExactColour::OfRgb({0, 10, 255}), ESC "[48;2;0;10;255m"},
+      {ExactColour::OfRgb({1, 2, 3}), ExactColour::Indexed(232), ESC "[38;2;1;2;3;48;5;232m"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendExactSgr(c.foreground, c.background, &out);
+    EXPECT_EQ(out, c.sgr) << c.sgr;
   }
 }

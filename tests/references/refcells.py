@@ -39,6 +39,16 @@ BLANK_BYTES = (0x20, 0x00, 0xFF)
 FULL_BLOCK = 0xDB
 
 
+def xterm_rgb(index):
+    """xterm's colour 16-255: the 6 x 6 x 6 cube, then the greys."""
+    if index >= 232:
+        level = 8 + (index - 232) * 10
+        return (level, level, level)
+    n = index - 16
+    levels = (0, 95, 135, 175, 215, 255)
+    return (levels[n // 36], levels[n // 6 % 6], levels[n % 6])
+
+
 def colour_of_rgb(rgb):
     """The PC colour an RGB value shows, or the RGB itself when it is none."""
     for index, known in enumerate(PALETTE):
@@ -497,13 +507,16 @@ def parse_sgr(params, state):
         elif 100 <= n <= 107:
             bg = ANSI_TO_PC[n - 100] + 8
         elif n in (38, 48) and i + 1 < len(numbers):
+            # A colour beyond the 16 stays RGB here, which bold leaves as
+            # it is; parse_capture reads it as a colour of the PC's where
+            # it is one.
             if numbers[i + 1] == 5 and i + 2 < len(numbers):
                 value = numbers[i + 2]
                 colour = (ANSI_TO_PC[value % 8] + (8 if value >= 8 else 0)) if value < 16 \
-                    else ("256", value)
+                    else xterm_rgb(value)
                 i += 2
             elif numbers[i + 1] == 2 and i + 4 < len(numbers):
-                colour = colour_of_rgb(tuple(numbers[i + 2:i + 5]))
+                colour = tuple(numbers[i + 2:i + 5])
                 i += 4
             else:
                 colour = 7 if n == 38 else 0
@@ -516,7 +529,8 @@ def parse_sgr(params, state):
 
 
 def parse_capture(text):
-    """capture-pane -e lines as cells; bold brightens the eight colours.
+    """capture-pane -e lines as cells; bold brightens the eight colours,
+    not a colour of 256 or an RGB one.
 
     tmux 3.3 leaves out the cells at a line's end that were erased and never
     written, whatever background the erase gave them, so those read as
@@ -540,6 +554,7 @@ def parse_capture(text):
                 fg += 8
             if reverse:
                 fg, bg = bg, fg
+            fg, bg = (colour_of_rgb(c) if isinstance(c, tuple) else c for c in (fg, bg))
             row.append((CP437_OF_CHAR.get(line[pos], ord("?")), fg, bg))
             pos += 1
         row = row[:COLUMNS]
@@ -632,7 +647,8 @@ def korvaview_screens(korvaview, path, extra=()):
 
 
 def parse_html(page):
-    # The page's classes name its colours in its style sheet.
+    # The page's classes name its colours in its style sheet; a span's style
+    # names a colour beyond the 16, over its class.
     colour_of_class = {}
     for name, value in re.findall(r"\.([fb]\d+)\{(?:color|background):#([0-9a-fA-F]{6})\}", page):
         colour_of_class[name] = colour_of_rgb(tuple(int(value[i:i + 2], 16) for i in (0, 2, 4)))
