@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <deque>
 #include <vector>
 
@@ -30,7 +31,7 @@ int FirstUnlike(const ScreenRow& a, const ScreenRow& b) {
 // Whether two rows hold the same cells, byte for byte: the quick test
 // before the cells are looked at one by one.
 bool Same(const ScreenRow& a, const ScreenRow& b) {
-  static_assert(sizeof(Cell) == 4, "a cell has no padding to compare");
+  static_assert(std::has_unique_object_representations_v<Cell>, "a cell has no padding to compare");
   return a.size() == b.size() && memcmp(a.data(), b.data(), a.size() * sizeof(Cell)) == 0;
 }
 

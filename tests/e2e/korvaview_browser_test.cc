@@ -103,18 +103,18 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
     int row, column;  // from 1
     std::string sequence;
     unsigned char byte;
-    int colour;
+    Rgb colour;
   } cells[] = {
-      {1, 1, ESC "[41m", ' ', 1},             // red behind
-      {1, 80, ESC "[44m", ' ', 4},            // blue behind, in the last column
-      {3, 10, ESC "[1;33m", 0xDB, 11},        // bold brown is yellow
-      {5, 40, ESC "[0;32m", 0xDB, 2},         // green
-      {8, 20, ESC "[0;7;36m", ' ', 6},        // reversed: cyan behind
-      {12, 41, ESC "[0;105m", ' ', 13},       // bright magenta behind
-      {13, 60, ESC "[0;38;5;208m", 0xDB, 3},  // xterm orange: the nearest of 16, brown
-      {20, 5, ESC "[0;47m", ' ', 7},          // light grey behind
-      {25, 1, ESC "[0;1;37m", 0xDB, 15},      // white, in the last row
-      {25, 79, ESC "[0;46m", ' ', 6},         // cyan behind
+      {1, 1, ESC "[41m", ' ', kPalette[1]},                       // red behind
+      {1, 80, ESC "[44m", ' ', kPalette[4]},                      // blue behind, in the last column
+      {3, 10, ESC "[1;33m", 0xDB, kPalette[11]},                  // bold brown is yellow
+      {5, 40, ESC "[0;32m", 0xDB, kPalette[2]},                   // green
+      {8, 20, ESC "[0;7;36m", ' ', kPalette[6]},                  // reversed: cyan behind
+      {12, 41, ESC "[0;105m", ' ', kPalette[13]},                 // bright magenta behind
+      {13, 60, ESC "[0;38;5;208m", 0xDB, Rgb{0xFF, 0x87, 0x00}},  // xterm's orange, as given
+      {20, 5, ESC "[0;47m", ' ', kPalette[7]},                    // light grey behind
+      {25, 1, ESC "[0;1;37m", 0xDB, kPalette[15]},                // white, in the last row
+      {25, 79, ESC "[0;46m", ' ', kPalette[6]},                   // cyan behind
   };
   std::string display;
   for (const auto& c : cells) {
@@ -142,9 +142,8 @@ TEST(KorvaviewBrowser, TheScreenshotShowsTheColoursInTheirCells) {
     int x = static_cast<int>(box.left + kPadding + (c.column - 0.5) * cell_width);
     int y = static_cast<int>(box.top + kPadding + (c.row - 0.5) * cell_height);
     Rgb seen = image.At(x, y);
-    EXPECT_TRUE(Near(seen, kPalette[c.colour]))
-        << "row " << c.row << ", column " << c.column << ": " << ColourText(seen) << " instead of "
-        << ColourText(kPalette[c.colour]);
+    EXPECT_TRUE(Near(seen, c.colour)) << "row " << c.row << ", column " << c.column << ": "
+                                      << ColourText(seen) << " instead of " << ColourText(c.colour);
   }
   // And black where nothing was drawn.
   EXPECT_TRUE(Near(image.At(static_cast<int>(box.left + kPadding + 30.5 * cell_width),
