@@ -61,6 +61,8 @@ constexpr char kPabloColour = 't';
 Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
     : columns_(std::max(columns, 1)),
       rows_(std::max(rows, 1)),
+      screen_rows_(rows_),
+      max_rows_(std::max(rows_, static_cast<int>(kMaxPageCells / columns_))),
       ice_(ice),
       rules_(rules),
       grid_(rows_, ScreenRow(columns_)),
@@ -298,11 +300,34 @@ void Screen::Backspace() {
 
 void Screen::MoveCursor(int row, int column) {
   switch (rules_.cursor_move) {
-    case TerminalRules::CursorMove::kStopsAtEdge:
-      row_ = std::clamp(row, 0, rows_ - 1);
-      column_ = std::clamp(column, 0, columns_ - 1);
-      return;
+    case TerminalRules::CursorMove::kStopsAtEdge: break;
+    case TerminalRules::CursorMove::kOnThePage:
+      if (row >= rows_) GrowPage(row + 1);
+      break;
   }
+  row_ = std::clamp(row, 0, rows_ - 1);
+  column_ = std::clamp(column, 0, columns_ - 1);
+}
+
+void Screen::GrowPage(int rows) {
+  // Once the page scrolled, its rows turn round and it grows no more.
+  rows = std::min(rows, max_rows_);
+  if (rows <= rows_ || top_ != 0) return;
+  grid_.resize(static_cast<size_t>(rows), ScreenRow(columns_));
+  clear_.resize(static_cast<size_t>(rows), 0);
+  if (all_clear_ != 0) all_clear_ = -1;
+  rows_ = rows;
+}
+
+void Screen::StartPageAnew() {
+  rows_ = screen_rows_;
+  grid_.assign(static_cast<size_t>(rows_), ScreenRow(columns_));
+  clear_.assign(static_cast<size_t>(rows_), 0);
+  top_ = 0;
+  all_clear_ = cleared_background_ = 0;
+  row_ = column_ = 0;
+  wrap_pending_ = false;
+  page_scrolled_ = false;
 }
 
 void Screen::Down(bool wrapping) {
@@ -312,6 +337,15 @@ void Screen::Down(bool wrapping) {
   }
   switch (rules_.bottom) {
     case TerminalRules::Bottom::kScrolls: Scroll(wrapping); return;
+    case TerminalRules::Bottom::kGrows:
+      GrowPage(rows_ + 1);
+      if (row_ < rows_ - 1) {
+        ++row_;
+        return;
+      }
+      page_scrolled_ = true;
+      Scroll(wrapping);
+      return;
   }
 }
 
@@ -375,8 +409,8 @@ void Screen::SaveCursor() {
 void Screen::RestoreCursor() {
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
-      row_ = saved_row_;
-      column_ = saved_column_;
+      // The page may have started anew, lower than where the cursor was.
+      MoveCursor(saved_row_, saved_column_);
       wrap_pending_ = false;
       return;
   }
@@ -390,16 +424,24 @@ void Screen::EraseInLine(int mode) {
 
 void Screen::EraseInDisplay(int mode) {
   if (mode == 2) {
-    if (listener_) listener_->Clearing();
     switch (rules_.clear_screen) {
-      case TerminalRules::ClearScreen::kClearsAndHomes: Clear(); break;
+      case TerminalRules::ClearScreen::kClearsAndHomes:
+        if (listener_) listener_->Clearing();
+        Clear();
+        break;
       case TerminalRules::ClearScreen::kClearsInPlace: {
+        if (listener_) listener_->Clearing();
         int row = row_, column = column_;
         Clear();
         row_ = row;
         column_ = column;
         break;
       }
+      case TerminalRules::ClearScreen::kStartsPageAnew:
+        // No screen ends, unless rows have left the top of the page.
+        if (listener_ && page_scrolled_) listener_->Clearing();
+        StartPageAnew();
+        break;
     }
     return;
   }

@@ -27,6 +27,11 @@ struct Cell {
 
 using ScreenRow = std::vector<Cell>;
 
+// The most cells a page that grows holds (16 MiB of them): 52428 rows of 80
+// columns, six times as many as the longest art seen has. A cursor move far
+// down grows the page no further.
+inline constexpr int64_t kMaxPageCells = int64_t{1} << 22;
+
 // A byte that shows no mark: space, NUL and the PC's no-break space.
 inline bool IsBlankByte(unsigned char byte) { return byte == ' ' || byte == 0 || byte == 0xFF; }
 
@@ -116,7 +121,11 @@ class Screen {
   bool LooksCleared() const;
 
   int columns() const { return columns_; }
+  // The rows there are, those of the page that grows included.
   int rows() const { return rows_; }
+  // The rows of the caller's screen: all of them, but on a page that grows,
+  // as many as it had at first.
+  int screen_rows() const { return screen_rows_; }
   int cursor_row() const { return row_; }        // from 0
   int cursor_column() const { return column_; }  // from 0
   // The last column was written and the next character goes to the next row.
@@ -154,6 +163,10 @@ class Screen {
   void Backspace();
   // Puts the cursor at `row` and `column`, which may be off the screen.
   void MoveCursor(int row, int column);
+  // A page that grows has `rows` rows, or as many as it may have if fewer;
+  // the rows it gains are blank on black.
+  void GrowPage(int rows);
+  void StartPageAnew();
   // One row down in the same column, at the bottom as the rules say;
   // `wrapping` when a character's wrap goes there.
   void Down(bool wrapping = false);
@@ -182,6 +195,9 @@ class Screen {
   ScreenListener* listener_ = nullptr;
   ScreenObserver* observer_ = nullptr;
   int columns_, rows_;
+  int screen_rows_;             // rows_ at first
+  int max_rows_;                // that the page may grow to
+  bool page_scrolled_ = false;  // a row left the top of the page that grows
   bool ice_;
   TerminalRules rules_;
   std::vector<ScreenRow> grid_;

@@ -61,6 +61,10 @@ struct TerminalRules {
   // ESC [ A, B, C, D (up, down, right, left) and ESC [ H, f (to a place).
   enum class CursorMove {
     kStopsAtEdge,  // a move past an edge ends on it; no move scrolls
+    // On the page that grows (Bottom::kGrows), from its top: a move below
+    // its last row grows it down to there, as far as it may grow; the other
+    // edges stop a move.
+    kOnThePage,
   };
 
   // LF, or a pending wrap, on the last row.
@@ -68,6 +72,9 @@ struct TerminalRules {
     // The top row leaves the screen, to the listener or the scrollback, and
     // every other row moves up one.
     kScrolls,
+    // The screen is a page that grows a row, and nothing leaves its top, up
+    // to kMaxPageCells cells; past them it scrolls.
+    kGrows,
   };
 
   // The row that a scroll brings in at the bottom.
@@ -85,6 +92,10 @@ struct TerminalRules {
     // ANSI.SYS does, which the art was drawn for.
     kClearsAndHomes,
     kClearsInPlace,  // every cell blank, and the cursor where it was
+    // The page starts anew, blank on black and as high as the screen was at
+    // first, with the cursor home: what was drawn before is no more shown,
+    // so no screen ends.
+    kStartsPageAnew,
   };
 
   // The byte 0.
@@ -97,6 +108,16 @@ struct TerminalRules {
   // sequence; inside one that it leaves unfinished, it is one of these.)
   enum class ControlBytes {
     kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
+  };
+
+  // The BBS's own codes among the control bytes: Ctrl-A (PAUSE), Ctrl-F and
+  // Ctrl-K (a letter code), the others to Ctrl-G and Ctrl-L, and the line
+  // feeds that a MORE prompt counts. Ctrl-Z ends the file in every kind.
+  enum class BbsCodes {
+    kDoneByTheBbs,  // the BBS does them, and the screen never sees them
+    // The screen draws them as ControlBytes says, and no MORE prompt comes:
+    // what shows the file knows no BBS.
+    kDrawn,
   };
 
   // SGR 1, 2 and 22.
@@ -181,6 +202,7 @@ struct TerminalRules {
   ClearScreen clear_screen;
   Nul nul;
   ControlBytes control_bytes;
+  BbsCodes bbs_codes;
   // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
   // known to every terminal.
   Intensity intensity;
@@ -210,6 +232,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
+    .bbs_codes = TerminalRules::BbsCodes::kDoneByTheBbs,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -266,14 +289,21 @@ inline constexpr TerminalRules kVt100Terminal = [] {
 
 // An art editor's canvas, as ansilove and PabloDraw draw a file: a
 // character in the last column wraps at once, LF is a new line, and
-// PabloDraw's RGB colours are read. A canvas grows a page where a terminal
-// scrolls; the screen scrolls here, and the rows that leave its top are
-// kept, so a page shows them all, on black as a canvas's new rows are.
+// PabloDraw's RGB colours are read. Seen in ansilove: the canvas is a page
+// that grows where a terminal scrolls, its new rows black; ESC [ H counts
+// from the page's top and ESC [ B goes below its last row; ESC [2J starts
+// the page anew, and only the last page is drawn; the BBS's codes (Ctrl-A,
+// Ctrl-F, Ctrl-K, ...) are drawn as the characters of their bytes, as
+// PabloDraw and Moebius draw them too.
 inline constexpr TerminalRules kCanvas = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
   rules.line_feed = TerminalRules::LineFeed::kNewLine;
+  rules.cursor_move = TerminalRules::CursorMove::kOnThePage;
+  rules.bottom = TerminalRules::Bottom::kGrows;
   rules.new_row = TerminalRules::NewRow::kBlack;
+  rules.clear_screen = TerminalRules::ClearScreen::kStartsPageAnew;
+  rules.bbs_codes = TerminalRules::BbsCodes::kDrawn;
   rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
   return rules;
 }();
