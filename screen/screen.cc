@@ -150,15 +150,7 @@ void Screen::Write(std::string_view bytes) {
           parameter_started_ = false;
           private_ = false;
         } else {
-          // ESC 7 and ESC 8 save and restore the cursor; other escapes are
-          // not used by display files and show nothing.
-          if (observer_ && (byte == '7' || byte == '8'))
-            observer_->WillEscape(static_cast<char>(byte));
-          if (byte == '7')
-            SaveCursor();
-          else if (byte == '8')
-            RestoreCursor();
-          state_ = State::kText;
+          LoneEscape(byte);
         }
         break;
       case State::kSequence:
@@ -193,13 +185,34 @@ void Screen::Write(std::string_view bytes) {
   }
 }
 
+void Screen::LoneEscape(unsigned char byte) {
+  state_ = State::kText;
+  switch (rules_.lone_escape) {
+    case TerminalRules::LoneEscape::kReadWithTheNext:
+      // ESC 7 and ESC 8 save and restore the cursor; other escapes are not
+      // used by display files and show nothing.
+      if (observer_ && (byte == '7' || byte == '8')) observer_->WillEscape(static_cast<char>(byte));
+      if (byte == '7')
+        SaveCursor();
+      else if (byte == '8')
+        RestoreCursor();
+      return;
+    case TerminalRules::LoneEscape::kDropped:
+      if (byte == kEsc)
+        state_ = State::kEscape;
+      else
+        Put(byte);
+      return;
+  }
+}
+
 int Screen::Parameter(size_t i, int otherwise) const {
   return i < parameters_.size() && parameters_[i] != 0 ? parameters_[i] : otherwise;
 }
 
 void Screen::Put(unsigned char byte) {
   if (observer_) {
-    if (IsCursorControl(byte))
+    if (MovesCursor(byte))
       observer_->WillControl(byte);
     else
       observer_->WillPut(byte);
@@ -238,6 +251,15 @@ void Screen::Draw(unsigned char byte) {
   }
 }
 
+bool Screen::MovesCursor(unsigned char byte) const {
+  if (byte != kBackspace) return IsCursorControl(byte);
+  switch (rules_.backspace) {
+    case TerminalRules::Backspace::kLeftEndingWrap: return true;
+    case TerminalRules::Backspace::kDrawn: return false;
+  }
+  return true;
+}
+
 bool Screen::Draws(unsigned char byte) const {
   if (byte == 0) {
     switch (rules_.nul) {
@@ -258,6 +280,7 @@ void Screen::CarriageReturn() {
       column_ = 0;
       wrap_pending_ = false;
       return;
+    case TerminalRules::CarriageReturn::kIgnored: return;
   }
 }
 
@@ -286,6 +309,7 @@ void Screen::Tab() {
       do Draw(' ');
       while (column_ % kTabStop != 0 && !wrap_pending_);
       return;
+    case TerminalRules::Tab::kEightOn: column_ = std::min(columns_ - 1, column_ + kTabStop); return;
   }
 }
 
@@ -295,6 +319,7 @@ void Screen::Backspace() {
       if (column_ > 0) --column_;
       wrap_pending_ = false;
       return;
+    case TerminalRules::Backspace::kDrawn: Draw(kBackspace); return;
   }
 }
 
@@ -417,6 +442,10 @@ void Screen::RestoreCursor() {
 }
 
 void Screen::EraseInLine(int mode) {
+  switch (rules_.erase) {
+    case TerminalRules::Erase::kErases: break;
+    case TerminalRules::Erase::kIgnored: return;
+  }
   int from = mode == 0 ? column_ : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
@@ -444,6 +473,10 @@ void Screen::EraseInDisplay(int mode) {
         break;
     }
     return;
+  }
+  switch (rules_.erase) {
+    case TerminalRules::Erase::kErases: break;
+    case TerminalRules::Erase::kIgnored: return;
   }
   if (all_clear_ == Blank().background) return;
   int row = row_;

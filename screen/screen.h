@@ -157,6 +157,11 @@ class Screen {
   void Draw(unsigned char byte);
   // Whether `byte`, which moves no cursor, is drawn as a character.
   bool Draws(unsigned char byte) const;
+  // Whether `byte` moves the cursor, as the rules say, and is drawn as no
+  // character.
+  bool MovesCursor(unsigned char byte) const;
+  // ESC, then `byte`, which is not [.
+  void LoneEscape(unsigned char byte);
   void CarriageReturn();
   void LineFeed();
   void Tab();

@@ -361,6 +361,16 @@ TEST(TerminalRules, TheAnsiBbsTerminal) {
       {"save_restore", FULL_ROW ESC "7y", {FULL_ROW, "y", ""}, 1, 1},
       {"save_restore", FULL_ROW ESC "[sy", {"xxxxxxxxxy", "", ""}, 0, 9},
       {"save_restore", FULL_ROW ESC "7" ESC "8y", {"xxxxxxxxxy", "", ""}, 0, 9},
+      // lone_escape: ESC and the byte after it are read as one, and show
+      // nothing but for ESC 7 and ESC 8.
+      {"lone_escape", "a" ESC "Mb" ESC "c", {"ab", "", ""}, 0, 2},
+      // erase: the cells asked for, on the current background.
+      {"erase",
+       "abc" ESC "[44m" ESC "[2D" ESC "[K",
+       {"a", "", ""},
+       0,
+       1,
+       {{0, 2, Cell{' ', 7, 4}}}},
       // line_sequences: ESC [ M is read past, and what follows it is drawn.
       {"line_sequences",
        "a" ESC "[MFC\x0e"
@@ -498,8 +508,30 @@ TEST(TerminalRules, TheCanvas) {
   const std::vector<RuleCase> cases = {
       // last_column: the wrap comes at once.
       {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "", "y"}, 2, 1},
+      // carriage_return: read past; LF alone returns.
+      {"carriage_return", "abc\rX", {"abcX", "", ""}, 0, 4},
+      {"carriage_return", "abc\r\nX", {"abc", "X", ""}, 1, 1},
       // line_feed: a new line.
       {"line_feed", "ab\ncd", {"ab", "cd", ""}, 1, 2},
+      // tab: eight columns on, not to a stop, at most to the last column.
+      {"tab", "a\tx", {"a        x", "", ""}, 1, 0},
+      {"tab", "ab\tc", {"ab       c", "", ""}, 1, 0},
+      // backspace: drawn, as a character.
+      {"backspace", "ab\bc", {"ab\bc", "", ""}, 0, 4},
+      // lone_escape: ESC alone is read past, the byte after it drawn; ESC 7
+      // saves nothing, and ESC ESC [ is a sequence.
+      {"lone_escape",
+       "a" ESC "7b" ESC ESC "[31mc",
+       {"a7bc", "", ""},
+       0,
+       4,
+       {{0, 3, Cell{'c', 1, 0}}}},
+      {"lone_escape", "ab" ESC "7" ESC "[2;1H" ESC "8c", {"ab7", "8c", ""}, 1, 2},
+      // erase: ESC [ K and ESC [ J erase nothing.
+      {"erase", ESC "[44mabc" ESC "[2D" ESC "[K", {"abc", "", ""}, 0, 1, {{0, 2, Cell{'c', 7, 4}}}},
+      {"erase", "a\nb" ESC "[H" ESC "[J" ESC "[1J", {"a", "b", ""}, 0, 0},
+      // bright_colours: 90-107 read past.
+      {"bright_colours", ESC "[31;91;104mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       // bottom: the page grows, nothing leaves its top, and its new rows are
       // black; a wrap on the last row grows it too.
       {"bottom", "a\nb\nc\nd", {"a", "b", "c", "d"}, 3, 1},

@@ -27,6 +27,7 @@ struct TerminalRules {
   // CR.
   enum class CarriageReturn {
     kToFirstColumn,  // and a pending wrap ends
+    kIgnored,        // read past: LF alone returns
   };
 
   // LF.
@@ -49,6 +50,9 @@ struct TerminalRules {
     // Spaces in the current colours up to the next column that is a multiple
     // of 8, as characters, so that they wrap as characters do.
     kPaintsToNextStop,
+    // Eight columns on from where the cursor is, at most to the last column,
+    // painting nothing.
+    kEightOn,
   };
 
   // Backspace.
@@ -56,6 +60,22 @@ struct TerminalRules {
     // One column left, none from the first; a pending wrap ends, so from the
     // last column the cursor goes to the one before it.
     kLeftEndingWrap,
+    kDrawn,  // as its character of code page 437, a character like any other
+  };
+
+  // ESC followed by another byte than [.
+  enum class LoneEscape {
+    // The two are read as one: ESC 7 and ESC 8 save and restore the cursor
+    // (see SaveRestore), and the others show nothing.
+    kReadWithTheNext,
+    // ESC alone is read past, and the byte after it is read as any other.
+    kDropped,
+  };
+
+  // ESC [ K (each mode) and ESC [ J and ESC [ 1 J; ESC [ 2 J is ClearScreen.
+  enum class Erase {
+    kErases,   // the cells asked for, blank on the current background
+    kIgnored,  // read past
   };
 
   // ESC [ A, B, C, D (up, down, right, left) and ESC [ H, f (to a place).
@@ -196,6 +216,8 @@ struct TerminalRules {
   LineFeed line_feed;
   Tab tab;
   Backspace backspace;
+  LoneEscape lone_escape;
+  Erase erase;
   CursorMove cursor_move;
   Bottom bottom;
   NewRow new_row;
@@ -226,6 +248,8 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .line_feed = TerminalRules::LineFeed::kDownEndingWrap,
     .tab = TerminalRules::Tab::kToNextStop,
     .backspace = TerminalRules::Backspace::kLeftEndingWrap,
+    .lone_escape = TerminalRules::LoneEscape::kReadWithTheNext,
+    .erase = TerminalRules::Erase::kErases,
     .cursor_move = TerminalRules::CursorMove::kStopsAtEdge,
     .bottom = TerminalRules::Bottom::kScrolls,
     .new_row = TerminalRules::NewRow::kCurrentBackground,
@@ -293,17 +317,26 @@ inline constexpr TerminalRules kVt100Terminal = [] {
 // that grows where a terminal scrolls, its new rows black; ESC [ H counts
 // from the page's top and ESC [ B goes below its last row; ESC [2J starts
 // the page anew, and only the last page is drawn; the BBS's codes (Ctrl-A,
-// Ctrl-F, Ctrl-K, ...) are drawn as the characters of their bytes, as
-// PabloDraw and Moebius draw them too.
+// Ctrl-F, Ctrl-K, ...) and backspace are drawn as the characters of their
+// bytes, and CR is read past, as PabloDraw and Moebius do too; TAB goes
+// eight columns on (the editors draw it); ESC before another byte than [ is
+// read past alone, and ESC [ K and ESC [ J erase nothing, as in Moebius
+// (PabloDraw draws that ESC and erases); 90-107 are read past.
 inline constexpr TerminalRules kCanvas = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
+  rules.carriage_return = TerminalRules::CarriageReturn::kIgnored;
   rules.line_feed = TerminalRules::LineFeed::kNewLine;
+  rules.tab = TerminalRules::Tab::kEightOn;
+  rules.backspace = TerminalRules::Backspace::kDrawn;
+  rules.lone_escape = TerminalRules::LoneEscape::kDropped;
+  rules.erase = TerminalRules::Erase::kIgnored;
   rules.cursor_move = TerminalRules::CursorMove::kOnThePage;
   rules.bottom = TerminalRules::Bottom::kGrows;
   rules.new_row = TerminalRules::NewRow::kBlack;
   rules.clear_screen = TerminalRules::ClearScreen::kStartsPageAnew;
   rules.bbs_codes = TerminalRules::BbsCodes::kDrawn;
+  rules.bright_colours = TerminalRules::BrightColours::kIgnored;
   rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
   return rules;
 }();
