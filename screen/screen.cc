@@ -335,6 +335,10 @@ void Screen::MoveCursor(int row, int column) {
 }
 
 void Screen::GrowPage(int rows) {
+  switch (rules_.bottom) {
+    case TerminalRules::Bottom::kScrolls: return;
+    case TerminalRules::Bottom::kGrows: break;
+  }
   // Once the page scrolled, its rows turn round and it grows no more.
   rows = std::min(rows, max_rows_);
   if (rows <= rows_ || top_ != 0) return;
@@ -368,13 +372,13 @@ void Screen::Down(bool wrapping) {
         ++row_;
         return;
       }
-      page_scrolled_ = true;
       Scroll(wrapping);
       return;
   }
 }
 
 void Screen::Scroll(bool wrapping) {
+  page_scrolled_ = true;
   if (listener_)
     listener_->RowScrolled(Row(0));
   else

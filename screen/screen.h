@@ -202,7 +202,7 @@ class Screen {
   int columns_, rows_;
   int screen_rows_;             // rows_ at first
   int max_rows_;                // that the page may grow to
-  bool page_scrolled_ = false;  // a row left the top of the page that grows
+  bool page_scrolled_ = false;  // a row left the top since the page began
   bool ice_;
   TerminalRules rules_;
   std::vector<ScreenRow> grid_;

@@ -614,3 +614,23 @@ TEST(Screen, APageGrowsUpToItsBoundAndScrollsPastIt) {
   EXPECT_EQ(narrow.rows(), kMaxPageCells / 80);
   EXPECT_GE(narrow.rows(), 6 * 8150);
 }
+
+// The canvas on a screen that scrolls, as the bring-in reads it: a move
+// stops at the bottom, a LF there scrolls, and a clear after a scroll ends
+// the screen.
+TEST(Screen, TheCanvasOnAScreenThatScrolls) {
+  TerminalRules rules = kCanvas;
+  rules.bottom = TerminalRules::Bottom::kScrolls;
+  Screen screen(10, 3, false, rules);
+  ScreenEvents events;
+  screen.set_listener(&events);
+  screen.Write("a" ESC "[9Bb");
+  EXPECT_EQ(screen.rows(), 3);
+  EXPECT_EQ(screen.cursor_row(), 2);
+  screen.Write(ESC "[2Jc\nd\ne\nf");
+  EXPECT_EQ(events.log, "scrolled c|");
+  EXPECT_EQ(RowText(screen.Row(0)), "d");
+  screen.Write(ESC "[2J");
+  EXPECT_EQ(events.log, "scrolled c|clearing|");
+  EXPECT_EQ(screen.rows(), 3);
+}
