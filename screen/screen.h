@@ -27,10 +27,10 @@ struct Cell {
 
 using ScreenRow = std::vector<Cell>;
 
-// The most cells a page that grows holds (16 MiB of them): 52428 rows of 80
-// columns, six times as many as the longest art seen has. A cursor move far
-// down grows the page no further.
-inline constexpr int64_t kMaxPageCells = int64_t{1} << 22;
+// The most cells a page that grows holds (8 MiB of them): 26214 rows of 80
+// columns, three times as many as the longest art seen has. A cursor move
+// far down grows the page no further.
+inline constexpr int64_t kMaxPageCells = int64_t{1} << 21;
 
 // A byte that shows no mark: space, NUL and the PC's no-break space.
 inline bool IsBlankByte(unsigned char byte) { return byte == ' ' || byte == 0 || byte == 0xFF; }

@@ -608,11 +608,11 @@ TEST(Screen, APageGrowsUpToItsBoundAndScrollsPastIt) {
   EXPECT_EQ(events.log, "scrolled b|clearing|");
   EXPECT_EQ(screen.rows(), 3);
   EXPECT_EQ(screen.screen_rows(), 3);
-  // A page of 80 columns holds the longest art seen six times.
+  // A page of 80 columns holds the longest art seen three times.
   Screen narrow(80, 25, false, kCanvas);
   narrow.Write(ESC "[99999Bx");
   EXPECT_EQ(narrow.rows(), kMaxPageCells / 80);
-  EXPECT_GE(narrow.rows(), 6 * 8150);
+  EXPECT_GE(narrow.rows(), 3 * 8150);
 }
 
 // The canvas on a screen that scrolls, as the bring-in reads it: a move
