@@ -203,6 +203,14 @@ struct TerminalRules {
     kNearestOfSixteen,  // the nearest of the 16 colours
   };
 
+  // The pixels of an image of the screen, when a SAUCE record read asks for
+  // the display's aspect ratio (AR 01).
+  enum class ImageAspect {
+    kSquarePixels,  // as the font has them, whatever the record asks
+    // Stretched as a 4:3 display showed them (see PngPage::set_stretched).
+    kAsTheRecordAsks,
+  };
+
   // ESC 7 and ESC [ s save the cursor, ESC 8 and ESC [ u restore it.
   enum class SaveRestore {
     // The row and column alone, not the colours; home until saved. As every
@@ -236,6 +244,7 @@ struct TerminalRules {
   SaveRestore save_restore;
   LineSequences line_sequences;
   PabloColours pablo_colours;
+  ImageAspect image_aspect;
 
   bool operator==(const TerminalRules&) const = default;
 };
@@ -266,6 +275,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .save_restore = TerminalRules::SaveRestore::kPosition,
     .line_sequences = TerminalRules::LineSequences::kIgnored,
     .pablo_colours = TerminalRules::PabloColours::kIgnored,
+    .image_aspect = TerminalRules::ImageAspect::kSquarePixels,
 };
 
 // The other kinds, each by what it does otherwise than the BBS's terminal.
@@ -321,7 +331,9 @@ inline constexpr TerminalRules kVt100Terminal = [] {
 // bytes, and CR is read past, as PabloDraw and Moebius do too; TAB goes
 // eight columns on (the editors draw it); ESC before another byte than [ is
 // read past alone, and ESC [ K and ESC [ J erase nothing, as in Moebius
-// (PabloDraw draws that ESC and erases); 90-107 are read past.
+// (PabloDraw draws that ESC and erases); 90-107 are read past; an image is
+// stretched as ansilove stretches it when the SAUCE record asks (ansilove
+// smooths it, korvaview keeps its pixels sharp).
 inline constexpr TerminalRules kCanvas = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
@@ -338,5 +350,6 @@ inline constexpr TerminalRules kCanvas = [] {
   rules.bbs_codes = TerminalRules::BbsCodes::kDrawn;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;
   rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
+  rules.image_aspect = TerminalRules::ImageAspect::kAsTheRecordAsks;
   return rules;
 }();
