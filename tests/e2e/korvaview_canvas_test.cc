@@ -148,3 +148,16 @@ TEST(KorvaviewCanvas, TheImageIsStretchedWhereTheRecordAsks) {
     EXPECT_EQ(image.height, c.height) << c.what;
   }
 }
+
+// Every real file is one page on the canvas, as ansilove draws one image of
+// it, however long it is, wherever it moves the cursor and however often it
+// clears.
+TEST(KorvaviewCanvas, EveryRealFileIsOnePage) {
+  REAL_ART_FILES_OR_SKIP(files);
+  TempDir dir;
+  for (const std::string& file : files) {
+    RunResult r = RunProgram(kView, {kCanvasKind, "--html", "-n", "--no-sauce", file}, dir.path());
+    ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+    EXPECT_EQ(Occurrences(r.out, "<div class=\"screen\">"), 1u) << file;
+  }
+}
