@@ -445,11 +445,16 @@ void Screen::RestoreCursor() {
   }
 }
 
-void Screen::EraseInLine(int mode) {
+bool Screen::ErasesInPart() const {
   switch (rules_.erase) {
-    case TerminalRules::Erase::kErases: break;
-    case TerminalRules::Erase::kIgnored: return;
+    case TerminalRules::Erase::kErases: return true;
+    case TerminalRules::Erase::kIgnored: return false;
   }
+  return true;
+}
+
+void Screen::EraseInLine(int mode) {
+  if (!ErasesInPart()) return;
   int from = mode == 0 ? column_ : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
@@ -478,11 +483,7 @@ void Screen::EraseInDisplay(int mode) {
     }
     return;
   }
-  switch (rules_.erase) {
-    case TerminalRules::Erase::kErases: break;
-    case TerminalRules::Erase::kIgnored: return;
-  }
-  if (all_clear_ == Blank().background) return;
+  if (!ErasesInPart() || all_clear_ == Blank().background) return;
   int row = row_;
   EraseInLine(mode);
   for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r) Erase(r, 0, columns_);

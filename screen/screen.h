@@ -185,6 +185,8 @@ class Screen {
   size_t SelectGraphic(size_t i);
   // With `rgb_unbrightened`, bold leaves an RGB foreground as it is.
   size_t SelectNearestColour(size_t i, bool rgb_unbrightened);
+  // Whether ESC [ K and ESC [ J but 2 J erase, as the rules say.
+  bool ErasesInPart() const;
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);
