@@ -161,3 +161,28 @@ TEST(KorvaviewCanvas, EveryRealFileIsOnePage) {
     EXPECT_EQ(Occurrences(r.out, "<div class=\"screen\">"), 1u) << file;
   }
 }
+
+// Real art whose record asks for the display's aspect ratio: its image in
+// the canvas is its rows of 16 pixels, 1.35 times as high, rounded down, as
+// ansilove draws it.
+TEST(KorvaviewCanvas, RealArtThatAsksToBeStretchedIs) {
+  REAL_ART_FILES_OR_SKIP(files);
+  TempDir dir;
+  int stretched = 0;
+  for (const std::string& file : files) {
+    RunResult info = RunProgram(kView, {"--info", file}, dir.path());
+    if (info.out.find("aspect ratio: stretch\n") == std::string::npos ||
+        info.out.find("font: IBM VGA\n") == std::string::npos)
+      continue;
+    ++stretched;
+    RunResult text = RunProgram(kView, {kCanvasKind, "--text", file}, dir.path());
+    RunResult r = RunProgram(kView, {kCanvasKind, "--png", "-o", "out.png", file}, dir.path());
+    ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(DecodePng(dir.Read("out.png"), &image, &error)) << file << ": " << error;
+    int64_t rows = static_cast<int64_t>(Occurrences(text.out, "\n"));
+    EXPECT_EQ(image.height, rows * 16 * 135 / 100) << file;
+  }
+  EXPECT_GE(stretched, 1);
+}
