@@ -92,8 +92,8 @@ struct TerminalRules {
     // The top row leaves the screen, to the listener or the scrollback, and
     // every other row moves up one.
     kScrolls,
-    // The screen is a page that grows a row, and nothing leaves its top, up
-    // to kMaxPageCells cells; past them it scrolls.
+    // The screen is a page that grows a row, blank on black, and nothing
+    // leaves its top, up to kMaxPageCells cells; past them it scrolls.
     kGrows,
   };
 
@@ -114,7 +114,7 @@ struct TerminalRules {
     kClearsInPlace,  // every cell blank, and the cursor where it was
     // The page starts anew, blank on black and as high as the screen was at
     // first, with the cursor home: what was drawn before is no more shown,
-    // so no screen ends.
+    // so no screen ends, unless rows left its top at the page's bound.
     kStartsPageAnew,
   };
 
