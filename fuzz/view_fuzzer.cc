@@ -1,10 +1,11 @@
 // libFuzzer target: any display file played on the previewer's screen and
 // shown in all its outputs, the image in the PC's font and the terminal
 // that waits among them (on a terminal smaller than many of the screens,
-// and with no keys to come). The first two bytes give the columns and rows;
-// the third's top bit iCE colours, and the rest of it where the file is cut
-// in two pieces, which must show the same as the whole. A SAUCE record at
-// the file's end sets the screen, as in the program.
+// and with no keys to come). The first two bytes give the columns and rows,
+// and the second above them the terminal's kind; the third's top bit iCE
+// colours, and the rest of it where the file is cut in two pieces, which
+// must show the same as the whole. A SAUCE record at the file's end sets the
+// screen, as in the program.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -25,6 +26,7 @@
 #include "outputs/text_page.h"
 #include "screen/player.h"
 #include "screen/screen_setup.h"
+#include "screen/terminal_rules.h"
 
 namespace {
 
@@ -84,9 +86,15 @@ class Checking : public Presenter {
     f(&terminal_page_);
     f(&terminal_view_);
   }
+  // A canvas's page grows, as far as its bound.
   void CheckScreen(const Screen& screen) {
-    Require(screen.columns() == columns_ && screen.rows() == rows_, "the screen keeps its size");
-    Require(screen.cursor_row() >= 0 && screen.cursor_row() < rows_, "the cursor is in a row");
+    Require(screen.columns() == columns_ && screen.screen_rows() == rows_,
+            "the screen keeps its size");
+    Require(screen.rows() >= rows_ &&
+                (screen.rows() == rows_ || int64_t{screen.rows()} * columns_ <= kMaxPageCells),
+            "a page grows no further than its bound");
+    Require(screen.cursor_row() >= 0 && screen.cursor_row() < screen.rows(),
+            "the cursor is in a row");
     Require(screen.cursor_column() >= 0 && screen.cursor_column() < columns_,
             "the cursor is in a column");
   }
@@ -121,38 +129,43 @@ const PcFont* Font() {
 }
 
 void Play(std::string_view first, std::string_view second, const ScreenSetup& setup,
-          Presenter* presenter) {
+          const TerminalRules& rules, Presenter* presenter) {
   CallerProfile profile;
   presenter->FileBegins("in");
-  Player player(&profile, setup.columns, setup.rows, presenter, setup.ice);
+  Player player(&profile, setup.columns, setup.rows, presenter, setup.ice, rules);
   if (player.Play(first)) player.Play(second);
   player.Finish();
   presenter->FileEnds();
 }
 
 // The image in the program's two passes: the rows counted are the rows drawn.
-std::string Image(std::string_view first, std::string_view second, const ScreenSetup& setup) {
+std::string Image(std::string_view first, std::string_view second, const ScreenSetup& setup,
+                  const TerminalRules& rules) {
   std::string png;
   if (!Font()) return png;
   PngRowCounter counter;
-  Play(first, second, setup, &counter);
+  Play(first, second, setup, rules, &counter);
   StringPngSink sink(&png);
   PngPage page(Font(), 1, "fuzz", &sink);
   std::string error;
   Require(page.Begin(counter.columns(), counter.rows(), counter.exact_colours(), &error),
           "the image can begin");
-  Play(first, second, setup, &page);
+  Play(first, second, setup, rules, &page);
   Require(page.End(&error), "the image has the rows counted");
   return png;
 }
 
-Shown Show(std::string_view first, std::string_view second, const ScreenSetup& setup) {
+Shown Show(std::string_view first, std::string_view second, const ScreenSetup& setup,
+           const TerminalRules& rules) {
   Checking checking(setup.columns, setup.rows);
-  Play(first, second, setup, &checking);
+  Play(first, second, setup, rules, &checking);
   checking.Finish();
   return {checking.page, checking.text, checking.terminal, checking.view,
-          Image(first, second, setup)};
+          Image(first, second, setup, rules)};
 }
+
+// The kinds of terminal, the BBS caller's first.
+const TerminalRules* const kKinds[] = {&kAnsiBbsTerminal, &kDosTerminal, &kVt100Terminal, &kCanvas};
 
 // The screen as the program sets it up: the record at the file's end, when
 // there is one, sets what the fuzzer's first bytes leave open.
@@ -192,12 +205,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetupChoices choices;
   choices.columns = 1 + data[0] % 100;
   choices.rows = 2 + data[1] % 40;
+  const TerminalRules& rules = *kKinds[data[1] / 40 % 4];
   choices.ice = data[2] >> 7;
   std::string_view display(reinterpret_cast<const char*>(data + 3), size - 3);
   ScreenSetup setup = SetupOf(display, choices);
   size_t cut = display.empty() ? 0 : (data[2] & 0x7F) % (display.size() + 1);
-  Shown whole = Show(display, {}, setup);
-  Shown pieces = Show(display.substr(0, cut), display.substr(cut), setup);
+  Shown whole = Show(display, {}, setup, rules);
+  Shown pieces = Show(display.substr(0, cut), display.substr(cut), setup, rules);
   Require(whole.page == pieces.page && whole.text == pieces.text &&
               whole.terminal == pieces.terminal && whole.view == pieces.view &&
               whole.image == pieces.image,

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "art/cp437.h"
@@ -233,7 +234,9 @@ void HtmlPage::Marked(const Mark& mark) {
 
 void HtmlPage::ScreenEnds(const Screen& screen, ScreenEnd end) {
   int64_t scrolled = row_;
-  for (int r = 0; r < screen.rows(); ++r) WriteRow(screen.Row(r));
+  // The screen, or the page that grew down to its last row that shows.
+  int rows = std::max(screen.screen_rows(), screen.LastRowShown() + 1);
+  for (int r = 0; r < rows; ++r) WriteRow(screen.Row(r));
   std::string caption = "</div>\n<figcaption>Screen ";
   caption += std::to_string(screens_);
   for (const Mark& mark : listed_) {

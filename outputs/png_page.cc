@@ -16,8 +16,19 @@ void PngRowCounter::ShowRow(const ScreenRow& row) {
 PngPage::PngPage(const PcFont* font, int scale, std::string software, PngSink* sink)
     : font_(font), scale_(scale), software_(std::move(software)), writer_(sink) {}
 
+namespace {
+
+// A 4:3 display showed the PC's 400 rows of text-mode pixels as tall as 540
+// square ones would be.
+constexpr int64_t kStretchedRows = 540;
+constexpr int64_t kTextModeRows = 400;
+
+}  // namespace
+
 PngPage::PixelSize PngPage::SizeOf(int columns, int64_t rows) const {
-  return {int64_t{columns} * font_->width() * scale_, rows * font_->height() * scale_};
+  int64_t height = rows * font_->height();
+  if (stretched_) height = height * kStretchedRows / kTextModeRows;
+  return {int64_t{columns} * font_->width() * scale_, height * scale_};
 }
 
 bool PngPage::Begin(int columns, int64_t rows, bool rgb, std::string* error) {
@@ -36,6 +47,7 @@ bool PngPage::Begin(int columns, int64_t rows, bool rgb, std::string* error) {
   columns_ = columns;
   rows_ = rows;
   drawn_ = 0;
+  font_rows_ = image_rows_ = 0;
   error_.clear();
   rgb_ = rgb;
   line_.assign(static_cast<size_t>(width) * (rgb ? 3 : 1), 0);
@@ -53,7 +65,9 @@ Rgb ShownRgb(int colour, const ExactColour& exact) {
 
 }  // namespace
 
-// Each pixel row of a text row is drawn once and written `scale_` times.
+// Each pixel row of a text row is drawn once and written `scale_` times, or
+// stretched, as many times more as the image rows that fall on it: image row
+// y shows font row y * 400 / 540, rounded down.
 void PngPage::ShowRow(const ScreenRow& row) {
   if (!error_.empty()) return;
   if (drawn_ == rows_) {
@@ -88,7 +102,15 @@ void PngPage::ShowRow(const ScreenRow& row) {
         for (int copy = 0; copy < scale_; ++copy) *pixel++ = colour;
       }
     }
-    for (int copy = 0; copy < scale_; ++copy)
+    ++font_rows_;
+    int64_t image_rows = font_rows_;
+    if (stretched_) image_rows = (font_rows_ * kStretchedRows + kTextModeRows - 1) / kTextModeRows;
+    // The last rows that a stretch would give past the height rounded down
+    // are not drawn.
+    image_rows = std::min(image_rows, SizeOf(columns_, rows_).height / scale_);
+    int64_t copies = (image_rows - image_rows_) * scale_;
+    image_rows_ = image_rows;
+    for (int64_t copy = 0; copy < copies; ++copy)
       if (!writer_.WriteRow(line_.data(), &error_)) return;
   }
 }

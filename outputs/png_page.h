@@ -45,6 +45,12 @@ class PngPage : public RowPresenter {
     int64_t height = 0;
   };
 
+  // Draws the image 1.35 times as high (the height rounded down), as a 4:3
+  // display showed the 720 x 400 pixels of the PC's text mode: each row of
+  // pixels once or twice, kept sharp, never smoothed, as ansilove's height.
+  // Before Begin.
+  void set_stretched(bool stretched) { stretched_ = stretched; }
+
   // The size in pixels of an image of `columns` by `rows` cells.
   PixelSize SizeOf(int columns, int64_t rows) const;
 
@@ -62,11 +68,14 @@ class PngPage : public RowPresenter {
 
   const PcFont* font_;
   int scale_;
+  bool stretched_ = false;
   std::string software_;
   PngWriter writer_;
   int columns_ = 0;
-  int64_t rows_ = 0;   // counted
-  int64_t drawn_ = 0;  // of them
+  int64_t rows_ = 0;           // counted
+  int64_t drawn_ = 0;          // of them
+  int64_t font_rows_ = 0;      // rows of pixels of the font drawn, before the scale
+  int64_t image_rows_ = 0;     // rows of pixels they made, before the scale
   bool rgb_ = false;
   std::vector<uint8_t> line_;  // one row of pixels, as palette indices or RGB
   std::string error_;          // the first failure while drawing

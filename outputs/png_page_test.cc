@@ -31,13 +31,14 @@ struct Rendered {
 };
 
 // Counts, then draws: the two plays of the program.
-Rendered Render(const std::string& bytes, const PcFont& font, int scale) {
+Rendered Render(const std::string& bytes, const PcFont& font, int scale, bool stretched = false) {
   Rendered r;
   PngRowCounter counter;
   PlayFile(bytes, &counter);
   r.counted_rows = counter.rows();
   StringPngSink sink(&r.png);
   PngPage page(&font, scale, "korvaview test", &sink);
+  page.set_stretched(stretched);
   if (page.Begin(counter.columns(), counter.rows(), counter.exact_colours(), &r.error)) {
     PlayFile(bytes, &page);
     page.End(&r.error);
@@ -150,6 +151,51 @@ TEST(PngPage, TheImageNamesTheSoftwareAndTheFont) {
   ASSERT_EQ(r.error, "");
   EXPECT_NE(r.png.find(std::string("tEXtSoftware\0korvaview test", 27)), std::string::npos);
   EXPECT_NE(r.png.find("tEXtComment" + std::string(1, '\0') + font.credit()), std::string::npos);
+}
+
+// Stretched, the image is 1.35 times as high, rounded down, and each of its
+// rows of pixels is the row of the square image at 400/540 of its height,
+// rounded down: rows repeated, no colour but the cells' own.
+TEST(PngPage, AStretchedImageRepeatsRowsOfPixelsAndSmoothsNone) {
+  PcFont vga, cga;
+  LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kVga8x16, false, &vga);
+  LOAD_INSTALLED_FONT_OR_SKIP(PcFontKind::kCga8x8, false, &cga);
+  std::vector<Shown> unused;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const PcFont* font;
+    int scale;
+    int height;
+  } cases[] = {
+      {"a screen of 25 rows", NumberedLines(25, &unused), &vga, 1, 540},
+      {"at scale 2", NumberedLines(25, &unused), &vga, 2, 1080},
+      {"one row, 21.6 pixels", ESC "[31;44m\xDF\xDC" ESC "[0m-", &vga, 1, 21},
+      {"three rows of 8, 32.4", "\xB0\xB1" CRLF "\xB2\xDB" CRLF "x", &cga, 3, 96},
+  };
+  for (const auto& c : cases) {
+    Rendered square = Render(c.bytes, *c.font, c.scale);
+    Rendered stretched = Render(c.bytes, *c.font, c.scale, true);
+    ASSERT_EQ(stretched.error, "") << c.name;
+    DecodedImage from, to;
+    std::string error;
+    ASSERT_TRUE(DecodePng(square.png, &from, &error)) << c.name << ": " << error;
+    ASSERT_TRUE(DecodePng(stretched.png, &to, &error)) << c.name << ": " << error;
+    EXPECT_EQ(to.width, from.width) << c.name;
+    ASSERT_EQ(to.height, c.height) << c.name;
+    for (int y = 0; y < to.height; ++y) {
+      int unscaled = y / c.scale;
+      int source = (unscaled * 400 / 540) * c.scale + y % c.scale;
+      for (int x = 0; x < to.width; ++x)
+        if (!(to.At(x, y) == from.At(x, source))) {
+          ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is "
+                        << ColourText(to.At(x, y)) << ", not that of row " << source << ", "
+                        << ColourText(from.At(x, source));
+          y = to.height;
+          break;
+        }
+    }
+  }
 }
 
 TEST(PngPage, BeginAndEndRefuseWhatDoesNotFit) {

@@ -45,33 +45,36 @@ void TerminalView::Marked(const Mark& mark) {
 }
 
 void TerminalView::Tell(const Screen& screen) {
-  bool narrow = screen.columns() > terminal_.columns, low = screen.rows() > terminal_.rows;
-  if ((!narrow && !low) || (screen.columns() == told_.columns && screen.rows() == told_.rows))
-    return;
-  told_ = {screen.columns(), screen.rows()};
+  int screen_rows = screen.screen_rows();
+  bool narrow = screen.columns() > terminal_.columns, low = screen_rows > terminal_.rows;
+  if ((!narrow && !low) || (screen.columns() == told_.columns && screen_rows == told_.rows)) return;
+  told_ = {screen.columns(), screen_rows};
   std::string line = "the terminal is ";
   std::string columns = Counted(terminal_.columns, "column"), rows = Counted(terminal_.rows, "row");
   if (narrow && low)
     line += columns + " by " + rows + ", the caller's screen " + std::to_string(screen.columns()) +
-            " by " + std::to_string(screen.rows());
+            " by " + std::to_string(screen_rows);
   else if (narrow)
     line += columns + " wide, the caller's screen " + std::to_string(screen.columns());
   else
-    line += rows + " high, the caller's screen " + std::to_string(screen.rows());
+    line += rows + " high, the caller's screen " + std::to_string(screen_rows);
   notices_->WriteLine(line + ": showing what fits");
 }
 
 // A row is cut at the terminal's width, never wrapped. One that fills the
 // terminal's width has nothing after it to erase, and an erase there would
 // take its last cell, where the cursor waits to wrap.
+// A page that grew shows its last screenful, as a long file shows the
+// screen that its last rows scrolled onto.
 void TerminalView::Look(const Screen& screen) {
   Tell(screen);
   width_ = std::min(screen.columns(), terminal_.columns);
-  seen_.resize(static_cast<size_t>(std::min(screen.rows(), terminal_.rows)));
+  top_ = screen.rows() - screen.screen_rows();
+  seen_.resize(static_cast<size_t>(std::min(screen.screen_rows(), terminal_.rows)));
   for (size_t r = 0; r < seen_.size(); ++r) {
     std::string& text = seen_[r];
     text.clear();
-    int row = static_cast<int>(r);
+    int row = top_ + static_cast<int>(r);
     int cells = AppendTerminalRow(screen.Row(row), width_, bells_, scrolled_ + row, &text);
     text += cells < terminal_.columns ? kBlankRow : "\x1b[0m";
   }
@@ -91,7 +94,7 @@ void TerminalView::Show(const Screen& screen) {
     shown_[r] = seen_[r];
   }
   int rows = static_cast<int>(seen_.size());
-  std::string cursor = CursorTo(std::min(screen.cursor_row(), rows - 1),
+  std::string cursor = CursorTo(std::clamp(screen.cursor_row() - top_, 0, rows - 1),
                                 std::min(screen.cursor_column(), width_ - 1));
   text += cursor;
   // Before the drawing, so that however the run ends from here on, the

@@ -13,7 +13,7 @@
 // as it stood. Esc alone stops the file; an arrow, which sends ESC and more,
 // answers a prompt as any key does. On a terminal smaller than
 // the caller's screen, what fits is shown, from the top left, and a notice
-// says so once.
+// says so once. Of a canvas's page that grew, the last screenful is shown.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,7 @@ class TerminalView : public Presenter {
   BellCells bells_;
   int64_t scrolled_ = 0;            // rows of the current screen that scrolled off
   int width_ = 0;                   // cells of a row of the caller's that fit
+  int top_ = 0;                     // the first row shown of a page that grew
   std::vector<std::string> seen_;   // the rows that fit as the screen stood when last looked at
   std::vector<std::string> shown_;  // the rows on the alternate screen
   std::vector<std::string> last_;   // the rows of the file's last screen

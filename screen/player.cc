@@ -13,10 +13,16 @@ const char kMorePrompt[] = "More (Y/n)? ";
 namespace {
 
 // The bytes the BBS acts on itself: its display codes, the end of the file,
-// and the line feeds it counts for MORE. ESC and all other bytes go to the
-// terminal as they are.
-bool IsBbsByte(char byte) {
-  return (IsCodeByte(byte) && byte != kEsc) || byte == kCtrlZ || byte == kLF;
+// and the line feeds it counts for MORE; or, where the codes are drawn, the
+// end of the file alone. ESC and all other bytes go to the terminal as they
+// are.
+bool IsBbsByte(char byte, TerminalRules::BbsCodes codes) {
+  switch (codes) {
+    case TerminalRules::BbsCodes::kDoneByTheBbs:
+      return (IsCodeByte(byte) && byte != kEsc) || byte == kCtrlZ || byte == kLF;
+    case TerminalRules::BbsCodes::kDrawn: return byte == kCtrlZ;
+  }
+  return false;
 }
 
 }  // namespace
@@ -114,7 +120,8 @@ bool Player::Play(std::string_view bytes) {
       continue;
     }
     size_t run = i;
-    while (run < bytes.size() && !IsBbsByte(bytes[run])) ++run;
+    TerminalRules::BbsCodes codes = screen_.rules().bbs_codes;
+    while (run < bytes.size() && !IsBbsByte(bytes[run], codes)) ++run;
     Send(bytes.substr(i, run - i));
     i = run;
     if (i == bytes.size() || stopped_) break;
@@ -123,7 +130,7 @@ bool Player::Play(std::string_view bytes) {
       stopped_ = true;
     } else if (byte == kLF) {
       Send(std::string_view(&byte, 1));
-      if (more_ && more_prompts_ && ++lines_ >= screen_.rows() - 1) more_due_ = true;
+      if (more_ && more_prompts_ && ++lines_ >= screen_.screen_rows() - 1) more_due_ = true;
     } else if (byte == kCtrlF || byte == kCtrlK) {
       code_ = byte;
     } else {

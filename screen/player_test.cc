@@ -48,10 +48,11 @@ class Recorder : public Presenter {
 };
 
 std::string Play(const std::vector<std::string>& pieces, int rows = 25,
-                 const CallerProfile& profile = CallerProfile(), int stops = 1000) {
+                 const CallerProfile& profile = CallerProfile(), int stops = 1000,
+                 const TerminalRules& rules = kAnsiBbsTerminal) {
   Recorder recorder;
   recorder.stops_to_allow = stops;
-  Player player(&profile, 40, rows, &recorder);
+  Player player(&profile, 40, rows, &recorder, false, rules);
   for (const std::string& piece : pieces)
     if (!player.Play(piece)) break;
   player.Finish();
@@ -145,6 +146,35 @@ TEST(Player, MoreComesAfterEachScreenfulWhileItIsOn) {
                   "3\r\n4\r\n5"},
                  4),
             "clear: 1|2\nend: 3|4|5");
+}
+
+// An art editor knows no BBS: its codes are drawn as their characters, no
+// MORE prompt comes, and a page that grows and starts anew at ESC [2J shows
+// as it stood last. Ctrl-Z still ends the file.
+TEST(Player, OnACanvasTheBbsCodesAreDrawn) {
+  const struct {
+    std::string bytes, log;
+  } cases[] = {
+      {"a\x01"
+       "b\x06"
+       "Ac\x0b"
+       "Id\x07"
+       "e\x0c"
+       "f\x04\x05",
+       "end: a\x01"
+       "b\x06"
+       "Ac\x0b"
+       "Id\x07"
+       "e\x0c"
+       "f\x04\x05"},
+      {"1\n2\n3\n4\n5\n6", "end: 1|2|3|4|5|6"},
+      {"one\ntwo\nthree\nfour\nfive" ESC "[2Jsix", "end: six"},
+      {"a\x1a"
+       "b",
+       "end: a"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Play({c.bytes}, 4, CallerProfile(), 1000, kCanvas), c.log) << Hex(c.bytes);
 }
 
 TEST(Player, BellIsMarkedWhereItRings) {

@@ -47,6 +47,8 @@ constexpr char kPabloColour = 't';
 Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
     : columns_(std::max(columns, 1)),
       rows_(std::max(rows, 1)),
+      screen_rows_(rows_),
+      max_rows_(std::max(rows_, static_cast<int>(kMaxPageCells / columns_))),
       ice_(ice),
       rules_(rules),
       grid_(rows_, ScreenRow(columns_)),
@@ -183,15 +185,7 @@ void Screen::Write(std::string_view bytes) {
           parameter_started_ = false;
           private_ = false;
         } else {
-          // ESC 7 and ESC 8 save and restore the cursor; other escapes are
-          // not used by display files and show nothing.
-          if (observer_ && (byte == '7' || byte == '8'))
-            observer_->WillEscape(static_cast<char>(byte));
-          if (byte == '7')
-            SaveCursor();
-          else if (byte == '8')
-            RestoreCursor();
-          state_ = State::kText;
+          LoneEscape(byte);
         }
         break;
       case State::kSequence:
@@ -226,13 +220,34 @@ void Screen::Write(std::string_view bytes) {
   }
 }
 
+void Screen::LoneEscape(unsigned char byte) {
+  state_ = State::kText;
+  switch (rules_.lone_escape) {
+    case TerminalRules::LoneEscape::kReadWithTheNext:
+      // ESC 7 and ESC 8 save and restore the cursor; other escapes are not
+      // used by display files and show nothing.
+      if (observer_ && (byte == '7' || byte == '8')) observer_->WillEscape(static_cast<char>(byte));
+      if (byte == '7')
+        SaveCursor();
+      else if (byte == '8')
+        RestoreCursor();
+      return;
+    case TerminalRules::LoneEscape::kDropped:
+      if (byte == kEsc)
+        state_ = State::kEscape;
+      else
+        Put(byte);
+      return;
+  }
+}
+
 int Screen::Parameter(size_t i, int otherwise) const {
   return i < parameters_.size() && parameters_[i] != 0 ? parameters_[i] : otherwise;
 }
 
 void Screen::Put(unsigned char byte) {
   if (observer_) {
-    if (IsCursorControl(byte))
+    if (MovesCursor(byte))
       observer_->WillControl(byte);
     else
       observer_->WillPut(byte);
@@ -271,6 +286,15 @@ void Screen::Draw(unsigned char byte) {
   }
 }
 
+bool Screen::MovesCursor(unsigned char byte) const {
+  if (byte != kBackspace) return IsCursorControl(byte);
+  switch (rules_.backspace) {
+    case TerminalRules::Backspace::kLeftEndingWrap: return true;
+    case TerminalRules::Backspace::kDrawn: return false;
+  }
+  return true;
+}
+
 bool Screen::Draws(unsigned char byte) const {
   if (byte == 0) {
     switch (rules_.nul) {
@@ -291,6 +315,7 @@ void Screen::CarriageReturn() {
       column_ = 0;
       wrap_pending_ = false;
       return;
+    case TerminalRules::CarriageReturn::kIgnored: return;
   }
 }
 
@@ -319,6 +344,7 @@ void Screen::Tab() {
       do Draw(' ');
       while (column_ % kTabStop != 0 && !wrap_pending_);
       return;
+    case TerminalRules::Tab::kEightOn: column_ = std::min(columns_ - 1, column_ + kTabStop); return;
   }
 }
 
@@ -328,16 +354,44 @@ void Screen::Backspace() {
       if (column_ > 0) --column_;
       wrap_pending_ = false;
       return;
+    case TerminalRules::Backspace::kDrawn: Draw(kBackspace); return;
   }
 }
 
 void Screen::MoveCursor(int row, int column) {
   switch (rules_.cursor_move) {
-    case TerminalRules::CursorMove::kStopsAtEdge:
-      row_ = std::clamp(row, 0, rows_ - 1);
-      column_ = std::clamp(column, 0, columns_ - 1);
-      return;
+    case TerminalRules::CursorMove::kStopsAtEdge: break;
+    case TerminalRules::CursorMove::kOnThePage:
+      if (row >= rows_) GrowPage(row + 1);
+      break;
   }
+  row_ = std::clamp(row, 0, rows_ - 1);
+  column_ = std::clamp(column, 0, columns_ - 1);
+}
+
+void Screen::GrowPage(int rows) {
+  switch (rules_.bottom) {
+    case TerminalRules::Bottom::kScrolls: return;
+    case TerminalRules::Bottom::kGrows: break;
+  }
+  // Once the page scrolled, its rows turn round and it grows no more.
+  rows = std::min(rows, max_rows_);
+  if (rows <= rows_ || top_ != 0) return;
+  grid_.resize(static_cast<size_t>(rows), ScreenRow(columns_));
+  clear_.resize(static_cast<size_t>(rows), 0);
+  if (all_clear_ != 0) all_clear_ = -1;
+  rows_ = rows;
+}
+
+void Screen::StartPageAnew() {
+  rows_ = screen_rows_;
+  grid_.assign(static_cast<size_t>(rows_), ScreenRow(columns_));
+  clear_.assign(static_cast<size_t>(rows_), 0);
+  top_ = 0;
+  all_clear_ = cleared_background_ = 0;
+  row_ = column_ = 0;
+  wrap_pending_ = false;
+  page_scrolled_ = false;
 }
 
 void Screen::Down(bool wrapping) {
@@ -347,10 +401,19 @@ void Screen::Down(bool wrapping) {
   }
   switch (rules_.bottom) {
     case TerminalRules::Bottom::kScrolls: Scroll(wrapping); return;
+    case TerminalRules::Bottom::kGrows:
+      GrowPage(rows_ + 1);
+      if (row_ < rows_ - 1) {
+        ++row_;
+        return;
+      }
+      Scroll(wrapping);
+      return;
   }
 }
 
 void Screen::Scroll(bool wrapping) {
+  page_scrolled_ = true;
   if (listener_)
     listener_->RowScrolled(Row(0));
   else
@@ -410,14 +473,23 @@ void Screen::SaveCursor() {
 void Screen::RestoreCursor() {
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
-      row_ = saved_row_;
-      column_ = saved_column_;
+      // The page may have started anew, lower than where the cursor was.
+      MoveCursor(saved_row_, saved_column_);
       wrap_pending_ = false;
       return;
   }
 }
 
+bool Screen::ErasesInPart() const {
+  switch (rules_.erase) {
+    case TerminalRules::Erase::kErases: return true;
+    case TerminalRules::Erase::kIgnored: return false;
+  }
+  return true;
+}
+
 void Screen::EraseInLine(int mode) {
+  if (!ErasesInPart()) return;
   int from = mode == 0 ? column_ : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
@@ -425,20 +497,28 @@ void Screen::EraseInLine(int mode) {
 
 void Screen::EraseInDisplay(int mode) {
   if (mode == 2) {
-    if (listener_) listener_->Clearing();
     switch (rules_.clear_screen) {
-      case TerminalRules::ClearScreen::kClearsAndHomes: Clear(); break;
+      case TerminalRules::ClearScreen::kClearsAndHomes:
+        if (listener_) listener_->Clearing();
+        Clear();
+        break;
       case TerminalRules::ClearScreen::kClearsInPlace: {
+        if (listener_) listener_->Clearing();
         int row = row_, column = column_;
         Clear();
         row_ = row;
         column_ = column;
         break;
       }
+      case TerminalRules::ClearScreen::kStartsPageAnew:
+        // No screen ends, unless rows have left the top of the page.
+        if (listener_ && page_scrolled_) listener_->Clearing();
+        StartPageAnew();
+        break;
     }
     return;
   }
-  if (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank())) return;
+  if (!ErasesInPart() || (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank()))) return;
   int row = row_;
   EraseInLine(mode);
   for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r) Erase(r, 0, columns_);

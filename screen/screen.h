@@ -31,6 +31,11 @@ struct Cell {
 
 using ScreenRow = std::vector<Cell>;
 
+// The most cells a page that grows holds (8 MiB of them): 9532 rows of 80
+// columns, more than 17 times as many as the longest page of art seen (539).
+// A cursor move far down grows the page no further.
+inline constexpr int64_t kMaxPageCells = (int64_t{8} << 20) / int64_t{sizeof(Cell)};
+
 // A byte that shows no mark: space, NUL and the PC's no-break space.
 inline bool IsBlankByte(unsigned char byte) { return byte == ' ' || byte == 0 || byte == 0xFF; }
 
@@ -131,7 +136,11 @@ class Screen {
   bool LooksCleared() const;
 
   int columns() const { return columns_; }
+  // The rows there are, those of the page that grows included.
   int rows() const { return rows_; }
+  // The rows of the caller's screen: all of them, but on a page that grows,
+  // as many as it had at first.
+  int screen_rows() const { return screen_rows_; }
   int cursor_row() const { return row_; }        // from 0
   int cursor_column() const { return column_; }  // from 0
   // The last column was written and the next character goes to the next row.
@@ -163,12 +172,21 @@ class Screen {
   void Draw(unsigned char byte);
   // Whether `byte`, which moves no cursor, is drawn as a character.
   bool Draws(unsigned char byte) const;
+  // Whether `byte` moves the cursor, as the rules say, and is drawn as no
+  // character.
+  bool MovesCursor(unsigned char byte) const;
+  // ESC, then `byte`, which is not [.
+  void LoneEscape(unsigned char byte);
   void CarriageReturn();
   void LineFeed();
   void Tab();
   void Backspace();
   // Puts the cursor at `row` and `column`, which may be off the screen.
   void MoveCursor(int row, int column);
+  // A page that grows has `rows` rows, or as many as it may have if fewer;
+  // the rows it gains are blank on black.
+  void GrowPage(int rows);
+  void StartPageAnew();
   // One row down in the same column, at the bottom as the rules say;
   // `wrapping` when a character's wrap goes there.
   void Down(bool wrapping = false);
@@ -190,6 +208,8 @@ class Screen {
   // The attributes as the next cell shows them: attributes_, or *scratch
   // made from them where the rules show their exact colours otherwise.
   const TextAttributes& ShownAttributes(TextAttributes* scratch) const;
+  // Whether ESC [ K and ESC [ J but 2 J erase, as the rules say.
+  bool ErasesInPart() const;
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);
@@ -205,6 +225,9 @@ class Screen {
   ScreenListener* listener_ = nullptr;
   ScreenObserver* observer_ = nullptr;
   int columns_, rows_;
+  int screen_rows_;             // rows_ at first
+  int max_rows_;                // that the page may grow to
+  bool page_scrolled_ = false;  // a row left the top since the page began
   bool ice_;
   TerminalRules rules_;
   std::vector<ScreenRow> grid_;

@@ -26,6 +26,7 @@ ScreenSetup SetupFor(const SetupChoices& choices, const SauceRecord* record) {
     if (font.screen_rows > 0) setup.rows = font.screen_rows;
     setup.ice = record->ice_colours;
     setup.nine_columns = record->letter_spacing == LetterSpacing::kNinePixels;
+    setup.stretched = record->aspect_ratio == AspectRatio::kStretch;
   }
   if (choices.columns > 0) setup.columns = choices.columns;
   if (choices.rows > 0) setup.rows = choices.rows;

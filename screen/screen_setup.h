@@ -15,6 +15,8 @@ struct ScreenSetup {
   bool ice = false;           // blink selects a bright background
   bool nine_columns = false;  // cells 9 pixels wide, as the VGA's
   PcFontKind font = PcFontKind::kVga8x16;
+  // The record asks for the display's pixels, taller than wide, not square.
+  bool stretched = false;
 };
 
 // What the command line asked for; 0, or -1 for the flag, leaves it to the

@@ -422,6 +422,16 @@ TEST(TerminalRules, TheAnsiBbsTerminal) {
       {"save_restore", FULL_ROW ESC "7y", {FULL_ROW, "y", ""}, 1, 1},
       {"save_restore", FULL_ROW ESC "[sy", {"xxxxxxxxxy", "", ""}, 0, 9},
       {"save_restore", FULL_ROW ESC "7" ESC "8y", {"xxxxxxxxxy", "", ""}, 0, 9},
+      // lone_escape: ESC and the byte after it are read as one, and show
+      // nothing but for ESC 7 and ESC 8.
+      {"lone_escape", "a" ESC "Mb" ESC "c", {"ab", "", ""}, 0, 2},
+      // erase: the cells asked for, on the current background.
+      {"erase",
+       "abc" ESC "[44m" ESC "[2D" ESC "[K",
+       {"a", "", ""},
+       0,
+       1,
+       {{0, 2, Cell{' ', 7, 4}}}},
       // line_sequences: ESC [ M is read past, and what follows it is drawn.
       {"line_sequences",
        "a" ESC "[MFC\x0e"
@@ -622,14 +632,54 @@ TEST(TerminalRules, TheCanvas) {
   const std::vector<RuleCase> cases = {
       // last_column: the wrap comes at once.
       {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "", "y"}, 2, 1},
+      // carriage_return: read past; LF alone returns.
+      {"carriage_return", "abc\rX", {"abcX", "", ""}, 0, 4},
+      {"carriage_return", "abc\r\nX", {"abc", "X", ""}, 1, 1},
       // line_feed: a new line.
       {"line_feed", "ab\ncd", {"ab", "cd", ""}, 1, 2},
-      // bottom: every row is kept, the ones that left the top first.
-      {"bottom", "a\nb\nc\nd", {"a", "b", "c", "d"}, 2, 1},
-      // new_row: black.
-      {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 0, {{2, 5, Cell{' ', 7, 0}}}},
-      // clear_screen: a page anew, from its top.
+      // tab: eight columns on, not to a stop, at most to the last column.
+      {"tab", "a\tx", {"a        x", "", ""}, 1, 0},
+      {"tab", "ab\tc", {"ab       c", "", ""}, 1, 0},
+      // backspace: drawn, as a character.
+      {"backspace", "ab\bc", {"ab\bc", "", ""}, 0, 4},
+      // lone_escape: ESC alone is read past, the byte after it drawn; ESC 7
+      // saves nothing, and ESC ESC [ is a sequence.
+      {"lone_escape",
+       "a" ESC "7b" ESC ESC "[31mc",
+       {"a7bc", "", ""},
+       0,
+       4,
+       {{0, 3, Cell{'c', 1, 0}}}},
+      {"lone_escape", "ab" ESC "7" ESC "[2;1H" ESC "8c", {"ab7", "8c", ""}, 1, 2},
+      // erase: ESC [ K and ESC [ J erase nothing.
+      {"erase", ESC "[44mabc" ESC "[2D" ESC "[K", {"abc", "", ""}, 0, 1, {{0, 2, Cell{'c', 7, 4}}}},
+      {"erase", "a\nb" ESC "[H" ESC "[J" ESC "[1J", {"a", "b", ""}, 0, 0},
+      // bright_colours: 90-107 read past.
+      {"bright_colours", ESC "[31;91;104mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
+      // bottom: the page grows, nothing leaves its top, and its new rows are
+      // black; a wrap on the last row grows it too.
+      {"bottom", "a\nb\nc\nd", {"a", "b", "c", "d"}, 3, 1},
+      {"bottom", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 3, 0, {{3, 5, Cell{' ', 7, 0}}}},
+      {"bottom", ESC "[3;1H" FULL_ROW "y", {"", "", FULL_ROW, "y"}, 3, 1},
+      // cursor_move: on the page, from its top; down below its last row
+      // grows it; up, left and right stop at its edges.
+      {"cursor_move", "a\nb\nc\nd\ne" ESC "[2;3Hx", {"a", "b x", "c", "d", "e"}, 1, 3},
+      {"cursor_move", "a" ESC "[5Bb", {"a", "", "", "", "", " b"}, 5, 2},
+      {"cursor_move", "a\nb\nc\nd" ESC "[9Ax", {"ax", "b", "c", "d"}, 0, 2},
+      {"cursor_move", "ab" ESC "[99C" ESC "[A" ESC "[99Dc", {"cb", "", ""}, 0, 1},
+      {"cursor_move", ESC "[7;2Hz", {"", "", "", "", "", "", " z"}, 6, 2},
+      // clear_screen: the page starts anew, as high as the screen, blank on
+      // black, from its top: what was drawn before is gone.
       {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"y", "", ""}, 0, 1},
+      {"clear_screen",
+       "a\nb\nc\nd\ne" ESC "[44m" ESC "[2Jy",
+       {"y", "", ""},
+       0,
+       1,
+       {{2, 5, Cell{' ', 7, 0}}}},
+      // save_restore: a place saved below the page that started anew grows
+      // it again.
+      {"save_restore", "a\nb\nc\nd\ne" ESC "[s" ESC "[2J" ESC "[uz", {"", "", "", "", " z"}, 4, 2},
       // pablo_colours: 1 a foreground, 0 a background; a part left out is 0,
       // one above 255 is 0; another first parameter changes nothing.
       {"pablo_colours",
@@ -691,4 +741,66 @@ TEST(TerminalRules, TheCanvas) {
       {"line_sequences", "a" ESC "[Mb", {"ab", "", ""}, 0, 2},
   };
   ExpectRuleCases(kCanvas, cases);
+}
+
+namespace {
+
+// Hears the rows that leave the top of the screen and the clears.
+class ScreenEvents : public ScreenListener {
+ public:
+  void RowScrolled(const ScreenRow& row) override { log += "scrolled " + RowText(row) + "|"; }
+  void Clearing() override { log += "clearing|"; }
+  std::string log;
+};
+
+}  // namespace
+
+// The page grows no further than kMaxPageCells: a move far down ends on its
+// last row, and past it the page scrolls as a screen does, and then a clear
+// ends what scrolled as a screen; below the bound, a clear ends nothing.
+TEST(Screen, APageGrowsUpToItsBoundAndScrollsPastIt) {
+  const int kColumns = 1 << 16;
+  const int kMaxRows = static_cast<int>(kMaxPageCells / kColumns);
+  Screen screen(kColumns, 3, false, kCanvas);
+  ScreenEvents events;
+  screen.set_listener(&events);
+  screen.Write("a" ESC "[2J" ESC "[99999;1Hz");
+  EXPECT_EQ(screen.rows(), kMaxRows);
+  EXPECT_EQ(screen.cursor_row(), kMaxRows - 1);
+  EXPECT_EQ(RowText(screen.Row(kMaxRows - 1)), "z");
+  EXPECT_EQ(events.log, "");
+  screen.Write(ESC "[Hb" ESC "[99999H\nc");
+  EXPECT_EQ(screen.rows(), kMaxRows);
+  EXPECT_EQ(RowText(screen.Row(kMaxRows - 1)), "c");
+  EXPECT_EQ(RowText(screen.Row(kMaxRows - 2)), "z");
+  screen.Write(ESC "[2J");
+  EXPECT_EQ(events.log, "scrolled b|clearing|");
+  EXPECT_EQ(screen.rows(), 3);
+  EXPECT_EQ(screen.screen_rows(), 3);
+  // A page of 80 columns holds more rows than the longest art seen has
+  // lines.
+  Screen narrow(80, 25, false, kCanvas);
+  narrow.Write(ESC "[99999Bx");
+  EXPECT_EQ(narrow.rows(), kMaxPageCells / 80);
+  EXPECT_GE(narrow.rows(), 8150);
+}
+
+// The canvas on a screen that scrolls, as the bring-in reads it: a move
+// stops at the bottom, a LF there scrolls, and a clear after a scroll ends
+// the screen.
+TEST(Screen, TheCanvasOnAScreenThatScrolls) {
+  TerminalRules rules = kCanvas;
+  rules.bottom = TerminalRules::Bottom::kScrolls;
+  Screen screen(10, 3, false, rules);
+  ScreenEvents events;
+  screen.set_listener(&events);
+  screen.Write("a" ESC "[9Bb");
+  EXPECT_EQ(screen.rows(), 3);
+  EXPECT_EQ(screen.cursor_row(), 2);
+  screen.Write(ESC "[2Jc\nd\ne\nf");
+  EXPECT_EQ(events.log, "scrolled c|");
+  EXPECT_EQ(RowText(screen.Row(0)), "d");
+  screen.Write(ESC "[2J");
+  EXPECT_EQ(events.log, "scrolled c|clearing|");
+  EXPECT_EQ(screen.rows(), 3);
 }

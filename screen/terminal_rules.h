@@ -27,6 +27,7 @@ struct TerminalRules {
   // CR.
   enum class CarriageReturn {
     kToFirstColumn,  // and a pending wrap ends
+    kIgnored,        // read past: LF alone returns
   };
 
   // LF.
@@ -49,6 +50,9 @@ struct TerminalRules {
     // Spaces in the current colours up to the next column that is a multiple
     // of 8, as characters, so that they wrap as characters do.
     kPaintsToNextStop,
+    // Eight columns on from where the cursor is, at most to the last column,
+    // painting nothing.
+    kEightOn,
   };
 
   // Backspace.
@@ -56,11 +60,31 @@ struct TerminalRules {
     // One column left, none from the first; a pending wrap ends, so from the
     // last column the cursor goes to the one before it.
     kLeftEndingWrap,
+    kDrawn,  // as its character of code page 437, a character like any other
+  };
+
+  // ESC followed by another byte than [.
+  enum class LoneEscape {
+    // The two are read as one: ESC 7 and ESC 8 save and restore the cursor
+    // (see SaveRestore), and the others show nothing.
+    kReadWithTheNext,
+    // ESC alone is read past, and the byte after it is read as any other.
+    kDropped,
+  };
+
+  // ESC [ K (each mode) and ESC [ J and ESC [ 1 J; ESC [ 2 J is ClearScreen.
+  enum class Erase {
+    kErases,   // the cells asked for, blank on the current background
+    kIgnored,  // read past
   };
 
   // ESC [ A, B, C, D (up, down, right, left) and ESC [ H, f (to a place).
   enum class CursorMove {
     kStopsAtEdge,  // a move past an edge ends on it; no move scrolls
+    // On the page that grows (Bottom::kGrows), from its top: a move below
+    // its last row grows it down to there, as far as it may grow; the other
+    // edges stop a move.
+    kOnThePage,
   };
 
   // LF, or a pending wrap, on the last row.
@@ -68,6 +92,9 @@ struct TerminalRules {
     // The top row leaves the screen, to the listener or the scrollback, and
     // every other row moves up one.
     kScrolls,
+    // The screen is a page that grows a row, blank on black, and nothing
+    // leaves its top, up to kMaxPageCells cells; past them it scrolls.
+    kGrows,
   };
 
   // The row that a scroll brings in at the bottom.
@@ -85,6 +112,10 @@ struct TerminalRules {
     // ANSI.SYS does, which the art was drawn for.
     kClearsAndHomes,
     kClearsInPlace,  // every cell blank, and the cursor where it was
+    // The page starts anew, blank on black and as high as the screen was at
+    // first, with the cursor home: what was drawn before is no more shown,
+    // so no screen ends, unless rows left its top at the page's bound.
+    kStartsPageAnew,
   };
 
   // The byte 0.
@@ -97,6 +128,16 @@ struct TerminalRules {
   // sequence; inside one that it leaves unfinished, it is one of these.)
   enum class ControlBytes {
     kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
+  };
+
+  // The BBS's own codes among the control bytes: Ctrl-A (PAUSE), Ctrl-F and
+  // Ctrl-K (a letter code), the others to Ctrl-G and Ctrl-L, and the line
+  // feeds that a MORE prompt counts. Ctrl-Z ends the file in every kind.
+  enum class BbsCodes {
+    kDoneByTheBbs,  // the BBS does them, and the screen never sees them
+    // The screen draws them as ControlBytes says, and no MORE prompt comes:
+    // what shows the file knows no BBS.
+    kDrawn,
   };
 
   // SGR 1, 2 and 22.
@@ -182,6 +223,14 @@ struct TerminalRules {
   // (A parameter left out is 0, one above 255 is 0, and those after the
   // fourth are read past.)
 
+  // The pixels of an image of the screen, when a SAUCE record read asks for
+  // the display's aspect ratio (AR 01).
+  enum class ImageAspect {
+    kSquarePixels,  // as the font has them, whatever the record asks
+    // Stretched as a 4:3 display showed them (see PngPage::set_stretched).
+    kAsTheRecordAsks,
+  };
+
   // ESC 7 and ESC [ s save the cursor, ESC 8 and ESC [ u restore it.
   enum class SaveRestore {
     // The row and column alone, not the colours; home until saved. As every
@@ -195,12 +244,15 @@ struct TerminalRules {
   LineFeed line_feed;
   Tab tab;
   Backspace backspace;
+  LoneEscape lone_escape;
+  Erase erase;
   CursorMove cursor_move;
   Bottom bottom;
   NewRow new_row;
   ClearScreen clear_screen;
   Nul nul;
   ControlBytes control_bytes;
+  BbsCodes bbs_codes;
   // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
   // known to every terminal.
   Intensity intensity;
@@ -213,6 +265,7 @@ struct TerminalRules {
   LineSequences line_sequences;
   PabloColours pablo_colours;
   ExactColours exact_colours;
+  ImageAspect image_aspect;
 
   bool operator==(const TerminalRules&) const = default;
 };
@@ -225,12 +278,15 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .line_feed = TerminalRules::LineFeed::kDownEndingWrap,
     .tab = TerminalRules::Tab::kToNextStop,
     .backspace = TerminalRules::Backspace::kLeftEndingWrap,
+    .lone_escape = TerminalRules::LoneEscape::kReadWithTheNext,
+    .erase = TerminalRules::Erase::kErases,
     .cursor_move = TerminalRules::CursorMove::kStopsAtEdge,
     .bottom = TerminalRules::Bottom::kScrolls,
     .new_row = TerminalRules::NewRow::kCurrentBackground,
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
+    .bbs_codes = TerminalRules::BbsCodes::kDoneByTheBbs,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -241,6 +297,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .line_sequences = TerminalRules::LineSequences::kIgnored,
     .pablo_colours = TerminalRules::PabloColours::kIgnored,
     .exact_colours = TerminalRules::ExactColours::kNearestOfSixteen,
+    .image_aspect = TerminalRules::ImageAspect::kSquarePixels,
 };
 
 // The other kinds, each by what it does otherwise than the BBS's terminal.
@@ -292,16 +349,35 @@ inline constexpr TerminalRules kVt100Terminal = [] {
 // PabloDraw's RGB colours are read. Seen in ansilove: an RGB colour shows
 // as given over the palette's, until 0, 1 or 30-37 end a foreground, 0, 5
 // or 40-47 a background; reverse shows the palette's colours beneath; 38
-// and 48 are no colours. A canvas grows a page where a terminal
-// scrolls; the screen scrolls here, and the rows that leave its top are
-// kept, so a page shows them all, on black as a canvas's new rows are.
+// and 48 are no colours. The canvas is a page that grows where a terminal
+// scrolls, its new rows black; ESC [ H counts from the page's top and
+// ESC [ B goes below its last row; ESC [2J starts the page anew, and only
+// the last page is drawn; the BBS's codes (Ctrl-A, Ctrl-F, Ctrl-K, ...) and
+// backspace are drawn as the characters of their bytes, and CR is read
+// past, as PabloDraw and Moebius do too; TAB goes eight columns on (the
+// editors draw it); ESC before another byte than [ is read past alone, and
+// ESC [ K and ESC [ J erase nothing, as in Moebius (PabloDraw draws that ESC
+// and erases); 90-107 are read past; an image is stretched as ansilove
+// stretches it when the SAUCE record asks (ansilove smooths it, korvaview
+// keeps its pixels sharp).
 inline constexpr TerminalRules kCanvas = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
+  rules.carriage_return = TerminalRules::CarriageReturn::kIgnored;
   rules.line_feed = TerminalRules::LineFeed::kNewLine;
+  rules.tab = TerminalRules::Tab::kEightOn;
+  rules.backspace = TerminalRules::Backspace::kDrawn;
+  rules.lone_escape = TerminalRules::LoneEscape::kDropped;
+  rules.erase = TerminalRules::Erase::kIgnored;
+  rules.cursor_move = TerminalRules::CursorMove::kOnThePage;
+  rules.bottom = TerminalRules::Bottom::kGrows;
   rules.new_row = TerminalRules::NewRow::kBlack;
+  rules.clear_screen = TerminalRules::ClearScreen::kStartsPageAnew;
+  rules.bbs_codes = TerminalRules::BbsCodes::kDrawn;
+  rules.bright_colours = TerminalRules::BrightColours::kIgnored;
   rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
   rules.extended_colours = TerminalRules::ExtendedColours::kUnknown;
   rules.exact_colours = TerminalRules::ExactColours::kOverPalette;
+  rules.image_aspect = TerminalRules::ImageAspect::kAsTheRecordAsks;
   return rules;
 }();

@@ -318,6 +318,16 @@ int ListRecords(const PreviewOptions& options, ToolMessages* messages) {
   return all ? 0 : 2;
 }
 
+// Whether the image is stretched: as the first file's record asks, as it
+// decides the font, where the terminal's rules take the record's word.
+bool Stretched(const PreviewOptions& options) {
+  switch (options.terminal.image_aspect) {
+    case TerminalRules::ImageAspect::kSquarePixels: return false;
+    case TerminalRules::ImageAspect::kAsTheRecordAsks: return FirstSetup(options).stretched;
+  }
+  return false;
+}
+
 // Draws the image in two passes, of which the first counts its rows; false
 // when it cannot be drawn, with *all false when a file could not be read.
 // The image's size is known before a pixel is drawn, and one of more
@@ -328,6 +338,7 @@ bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* o
   *all = files->ShowAll(&counter);
   OutputPngSink sink(&outputs->page);
   PngPage image(&outputs->font, options.scale, kSoftware, &sink);
+  image.set_stretched(Stretched(options));
   PngPage::PixelSize size = image.SizeOf(counter.columns(), counter.rows());
   if (size.width * size.height > options.max_pixels) {
     messages->Say("the image would have " + std::to_string(size.width) + " x " +

@@ -684,6 +684,9 @@ TEST(KorvaviewBounds, MemoryStaysFlatWhateverTheFile) {
       {"a source as a page", screens, {"--html", "-o", "/dev/null", "--source", "--max-output=1G"}},
       {"one long screen", "scroll" CRLF, {"--html", "-o", "/dev/null", "--max-output=1G"}},
       {"a sequence of semicolons", ESC "[" + std::string(4096, ';'), {"--text"}},
+      // A canvas's page grows to its bound, then scrolls.
+      {"a canvas's long page", "scroll" CRLF, {"--text", "--terminal-kind=canvas"}},
+      {"a canvas's page far down", ESC "[99999;1Hz", {"--text", "--terminal-kind=canvas"}},
   };
   for (const auto& c : cases) {
     WriteRepeated(dir, "small", c.piece, kMiB);

@@ -329,11 +329,6 @@ def has_bare_lf(data):
     return any(byte == 0x0A and (i == 0 or part[i - 1] != 0x0D) for i, byte in enumerate(part))
 
 
-def moves_cursor_up(data):
-    """Cursor placing, moving up or restoring: the moves that need a screen."""
-    return re.search(rb"\x1b\[[0-9;]*[HfAu]", shown_part(data)) is not None
-
-
 def has_wide_colour(data):
     """SGR 38/48 colours beyond the PC's sixteen."""
     return re.search(rb"\x1b\[[0-9;]*[34]8;[25];", data) is not None
