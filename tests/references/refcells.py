@@ -337,6 +337,10 @@ _CLEAR_COM = bytes.fromhex("b80300cd10b401b90020cd10c3")
 _GLYPHS_COM = bytes.fromhex("b800b88ec031ffb80007b90001abfec0e2fbc3")
 # Waits 20 BIOS ticks (a second), the time to take a frame.
 _WAIT_COM = bytes.fromhex("fb31c08ec0268b1e6c0483c314263b1e6c0475f9c3")
+# DOSBox's console keeps its colours and saved place from one TYPE to the
+# next, where each file is to start as on a console just started: in light
+# grey on black, with home saved (CLEAR has just put the cursor there).
+_RESET_ANS = b"\x1b[0m\x1b[s"
 
 _DOSBOX_CONF = """[sdl]
 output=surface
@@ -406,6 +410,45 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
+# A blinking character shows for about a quarter of a second and hides for
+# as long: shots spread over more than that see it shown in one of them.
+_BLINK_SHOTS = 4
+_BLINK_GAP = 0.1
+
+
+def _dosbox_shots(work, env, i, count):
+    """The paths of `count` pictures of the screen, the same ones once; they
+    are read later, as the next file follows soon."""
+    shots, seen = [], set()
+    for n in range(count):
+        if n:
+            time.sleep(_BLINK_GAP)
+        shot = os.path.join(work, "shot%d-%d.xwd" % (i, n))
+        subprocess.run(["xwd", "-root", "-silent", "-out", shot], env=env, check=False)
+        with open(shot, "rb") as f:
+            data = f.read()
+        if data in seen:
+            os.unlink(shot)
+            continue
+        seen.add(data)
+        shots.append(shot)
+    if os.environ.get("KORVA_REFERENCES_KEEP"):
+        shutil.copy(shots[0], "%s/dosbox%d.xwd" % (os.environ["KORVA_REFERENCES_KEEP"], i))
+    return shots
+
+
+def _shown_phase(grids):
+    """One grid of several shots of a screen: each cell as a shot shows its
+    character, where another caught it blinking off."""
+    grid = [list(row) for row in grids[0]]
+    for other in grids[1:]:
+        for r, row in enumerate(other):
+            for c, cell in enumerate(row):
+                if visible(grid[r][c])[0] == "solid" and visible(cell)[0] != "solid":
+                    grid[r][c] = cell
+    return grid
+
+
 def dosbox_screens(datas):
     """The last screen DOS's TYPE leaves of each file, as DOSBox shows it,
     all in one DOSBox run; None for a file whose screen was not seen."""
@@ -413,21 +456,21 @@ def dosbox_screens(datas):
     folder = os.path.join(work, "c")
     os.mkdir(folder)
     for name, body in (("CLEAR.COM", _CLEAR_COM), ("GLYPHS.COM", _GLYPHS_COM),
-                       ("WAIT.COM", _WAIT_COM)):
+                       ("WAIT.COM", _WAIT_COM), ("RESET.ANS", _RESET_ANS)):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(body)
     files = ""
     for i, data in enumerate(datas, 1):
         with open(os.path.join(folder, "F%d.ANS" % i), "wb") as f:
             f.write(data)
-        files += "CLEAR\nTYPE F%d.ANS\nECHO.>READY%d\nWAIT\n" % (i, i)
+        files += "CLEAR\nTYPE RESET.ANS\nTYPE F%d.ANS\nECHO.>READY%d\nWAIT\n" % (i, i)
     conf = os.path.join(work, "dosbox.conf")
     with open(conf, "w") as f:
         f.write(_DOSBOX_CONF.format(folder=folder, files=files))
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     dosbox = None
-    results = []
+    results, shots = [], []
     try:
         log = open(os.path.join(work, "dosbox.log"), "wb")
         dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole"], env=env,
@@ -443,16 +486,14 @@ def dosbox_screens(datas):
                 results.append(None)
                 break
             time.sleep(0.3)  # a frame or two after the last byte
-            shot = os.path.join(work, "shot.xwd")
-            subprocess.run(["xwd", "-root", "-silent", "-out", shot], env=env, check=False)
-            image = read_xwd(shot, 640, 400)
-            if os.environ.get("KORVA_REFERENCES_KEEP"):
-                shutil.copy(shot, "%s/dosbox%d.xwd" % (os.environ["KORVA_REFERENCES_KEEP"], i))
             if i == 0:
                 global dosbox_font
-                font = dosbox_font = Font(image, 8, 16)
+                font = dosbox_font = Font(read_xwd(_dosbox_shots(work, env, i, 1)[0], 640, 400),
+                                          8, 16)
             else:
-                results.append(font.read_grid(image, ROWS))
+                shots.append(_dosbox_shots(work, env, i, _BLINK_SHOTS))
+        results = [_shown_phase([font.read_grid(read_xwd(path, 640, 400), ROWS)
+                                 for path in paths]) for paths in shots] + results
     finally:
         if dosbox is not None:
             dosbox.kill()
