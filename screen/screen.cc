@@ -150,11 +150,11 @@ void Screen::Write(std::string_view bytes) {
         } else {
           // ESC 7 and ESC 8 save and restore the cursor; other escapes are
           // not used by display files and show nothing.
-          if (observer_ && (byte == '7' || byte == '8'))
-            observer_->WillEscape(static_cast<char>(byte));
-          if (byte == '7')
+          bool saves = (byte == '7' || byte == '8') && EscapesSaveCursor();
+          if (observer_ && saves) observer_->WillEscape(static_cast<char>(byte));
+          if (saves && byte == '7')
             SaveCursor();
-          else if (byte == '8')
+          else if (saves && byte == '8')
             RestoreCursor();
           state_ = State::kText;
         }
@@ -220,6 +220,11 @@ void Screen::Draw(unsigned char byte) {
   }
   Cell cell = Drawn(byte);
   size_t p = Physical(row_);
+  if (attributes_.cell_colours) {
+    Cell kept = grid_[p][column_];
+    kept.byte = cell.byte;
+    cell = kept;
+  }
   grid_[p][column_] = cell;
   clear_[p] = -1;
   all_clear_ = -1;
@@ -245,6 +250,7 @@ bool Screen::Draws(unsigned char byte) const {
   } else if (byte < ' ' || byte == 127) {  // 127 is DEL
     switch (rules_.control_bytes) {
       case TerminalRules::ControlBytes::kDrawn: return true;
+      case TerminalRules::ControlBytes::kDrawnButBell: return byte != kCtrlG;
     }
   }
   return true;
@@ -363,9 +369,18 @@ void Screen::Sequence(char final_byte) {
   }
 }
 
+bool Screen::EscapesSaveCursor() const {
+  switch (rules_.save_restore) {
+    case TerminalRules::SaveRestore::kPosition: return true;
+    case TerminalRules::SaveRestore::kSequencesOnly: return false;
+  }
+  return true;
+}
+
 void Screen::SaveCursor() {
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
+    case TerminalRules::SaveRestore::kSequencesOnly:
       saved_row_ = row_;
       saved_column_ = column_;
       return;
@@ -375,6 +390,7 @@ void Screen::SaveCursor() {
 void Screen::RestoreCursor() {
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
+    case TerminalRules::SaveRestore::kSequencesOnly:
       row_ = saved_row_;
       column_ = saved_column_;
       wrap_pending_ = false;
@@ -448,6 +464,12 @@ void Screen::SelectPabloColour() {
 void Screen::SelectGraphics() {
   if (parameters_.empty()) parameters_.push_back(kSgrReset);
   for (size_t i = 0; i < parameters_.size(); ++i) i += SelectGraphic(i);
+  switch (rules_.reset) {
+    case TerminalRules::Reset::kLightGreyOnBlack: return;
+    case TerminalRules::Reset::kCellColoursKept:
+      attributes_.cell_colours = parameters_.back() == kSgrReset;
+      return;
+  }
 }
 
 size_t Screen::SelectGraphic(size_t i) {
@@ -476,7 +498,13 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrNoReverse:
       switch (rules_.reverse) {
         case Rules::Reverse::kSwapsColours: a.reverse = p == kSgrReverse; break;
-        case Rules::Reverse::kSwapsOnly: a.reverse = a.reverse || p == kSgrReverse; break;
+        case Rules::Reverse::kBlackOnLightGrey:
+          if (p == kSgrReverse) {
+            a.foreground = kBlack;
+            a.background = kLightGrey;
+            a.bold = a.blink = a.unbrightened = false;
+          }
+          break;
       }
       return 0;
     case kSgrConceal:
@@ -497,12 +525,7 @@ size_t Screen::SelectGraphic(size_t i) {
         case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false);
         case Rules::ExtendedColours::kNearestOfSixteenRgbNotBold:
           return SelectNearestColour(i, true);
-        case Rules::ExtendedColours::kIgnored: {
-          TextAttributes kept = a;
-          size_t took = SelectNearestColour(i, false);
-          a = kept;
-          return took;
-        }
+        case Rules::ExtendedColours::kEachParameterAlone: return 0;
       }
       return 0;
     default: break;

@@ -76,6 +76,8 @@ struct TextAttributes {
   bool conceal = false;  // characters drawn as blanks
   // The foreground was given as RGB, which bold leaves as it is.
   bool unbrightened = false;
+  // Characters take the colours their cell has (see TerminalRules::Reset).
+  bool cell_colours = false;
   bool operator==(const TextAttributes&) const = default;
 };
 
@@ -161,6 +163,8 @@ class Screen {
   void Sequence(char final_byte);
   void SaveCursor();
   void RestoreCursor();
+  // Whether ESC 7 and ESC 8 save and restore the cursor, as ESC [ s and u do.
+  bool EscapesSaveCursor() const;
   void SelectGraphics();
   // Does parameter `i` of a colour sequence; gives how many of the
   // parameters after it it took as its own.

@@ -97,6 +97,17 @@ struct TerminalRules {
   // sequence; inside one that it leaves unfinished, it is one of these.)
   enum class ControlBytes {
     kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
+    // The same, but BEL (7) sounds and draws nothing, and the cursor stays.
+    kDrawnButBell,
+  };
+
+  // SGR 0, and ESC [ m.
+  enum class Reset {
+    kLightGreyOnBlack,  // the colours and modes as the screen began
+    // The same for erasing, but a character drawn after it, until the next
+    // colour, takes the colours its cell has: a 0 that is the sequence's
+    // last parameter leaves the colours to the screen.
+    kCellColoursKept,
   };
 
   // SGR 1, 2 and 22.
@@ -115,7 +126,9 @@ struct TerminalRules {
   // SGR 7 and 27.
   enum class Reverse {
     kSwapsColours,  // 7 draws and erases with the two colours swapped; 27 ends it
-    kSwapsOnly,     // 7 swaps them; 27 is read past
+    // 7 sets black on light grey, whatever the colours were, and ends bold
+    // and blink; 27 is read past.
+    kBlackOnLightGrey,
   };
 
   // SGR 8 and 28.
@@ -140,8 +153,9 @@ struct TerminalRules {
     // The same, but bold leaves an RGB foreground as it was given, as it
     // brightens only the colours of the palette.
     kNearestOfSixteenRgbNotBold,
-    // Read past with all of their parameters.
-    kIgnored,
+    // 38 and 48 mean nothing, and the parameters after them are read each
+    // as one of its own: 38;5;n blinks, and an n of 30-47 is a colour.
+    kEachParameterAlone,
   };
 
   // ESC [ n M: a line's sequence, or music.
@@ -168,6 +182,9 @@ struct TerminalRules {
     // sequence but a colour, ESC [ s and ESC [ u end a pending wrap, and ESC
     // 8 ends it too; ESC 7 leaves it.
     kPosition,
+    // The same, but by ESC [ s and ESC [ u alone: ESC 7 and ESC 8 are read
+    // past.
+    kSequencesOnly,
   };
 
   LastColumn last_column;
@@ -183,6 +200,7 @@ struct TerminalRules {
   ControlBytes control_bytes;
   // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
   // known to every terminal.
+  Reset reset;
   Intensity intensity;
   Blink blink;
   Reverse reverse;
@@ -210,6 +228,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
+    .reset = TerminalRules::Reset::kLightGreyOnBlack,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -227,9 +246,13 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
 // Seen there: a character in the last column wraps at once, and a scroll
 // brings in a black row whatever the colours; TAB is written as spaces in
 // the current colours; ESC [2J clears and homes; of the colours only 0, 1,
-// 5, 7, 8 and 30-47 (90-107, 38 and 48 change nothing); NUL shows as the
-// blank that it is in code page 437; LF goes down and no more; a BBS's ANSI
-// music is played (here silently) and its tune not shown.
+// 5, 7 and 30-47 (8, 90-107, 38 and 48 change nothing, and the parameters
+// after 38 and 48 are read each as one of its own); 7 is black on light
+// grey, whatever the colours were; after a 0 that ends the sequence a
+// character keeps the colours of its cell; NUL shows as the blank that it
+// is in code page 437, and BEL draws nothing; LF goes down and no more; ESC
+// 7 and ESC 8 do nothing; a BBS's ANSI music is played (here silently) and
+// its tune not shown.
 inline constexpr TerminalRules kDosTerminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
@@ -237,10 +260,12 @@ inline constexpr TerminalRules kDosTerminal = [] {
   rules.new_row = TerminalRules::NewRow::kBlack;
   rules.intensity = TerminalRules::Intensity::kBoldOnly;
   rules.blink = TerminalRules::Blink::kSlowOnly;
-  rules.reverse = TerminalRules::Reverse::kSwapsOnly;
-  rules.conceal = TerminalRules::Conceal::kBlanks;
+  rules.control_bytes = TerminalRules::ControlBytes::kDrawnButBell;
+  rules.reset = TerminalRules::Reset::kCellColoursKept;
+  rules.reverse = TerminalRules::Reverse::kBlackOnLightGrey;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;
-  rules.extended_colours = TerminalRules::ExtendedColours::kIgnored;
+  rules.extended_colours = TerminalRules::ExtendedColours::kEachParameterAlone;
+  rules.save_restore = TerminalRules::SaveRestore::kSequencesOnly;
   rules.line_sequences = TerminalRules::LineSequences::kMusic;
   return rules;
 }();
