@@ -331,8 +331,11 @@ def has_wide_colour(data):
 
 # --- DOSBox ---------------------------------------------------------------
 
-# Clears the screen (video mode 3) and hides the cursor (int 10h, ah=1, cx=2000h).
-_CLEAR_COM = bytes.fromhex("b80300cd10b401b90020cd10c3")
+# Clears the screen (video mode 3), hides the cursor (int 10h, ah=1,
+# cx=2000h) and has the blink attribute brighten the background instead
+# (ax=1003h, bl=0), so that a picture shows a blinking character whole; the
+# cells of korvaview's page are read to match (see blink_as_bright).
+_CLEAR_COM = bytes.fromhex("b80300cd10b401b90020cd10b80310b300cd10c3")
 # Writes all 256 bytes in grey on black straight to the text screen.
 _GLYPHS_COM = bytes.fromhex("b800b88ec031ffb80007b90001abfec0e2fbc3")
 # Waits 20 BIOS ticks (a second), the time to take a frame.
@@ -410,45 +413,6 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-# A blinking character shows for about a quarter of a second and hides for
-# as long: shots spread over more than that see it shown in one of them.
-_BLINK_SHOTS = 4
-_BLINK_GAP = 0.1
-
-
-def _dosbox_shots(work, env, i, count):
-    """The paths of `count` pictures of the screen, the same ones once; they
-    are read later, as the next file follows soon."""
-    shots, seen = [], set()
-    for n in range(count):
-        if n:
-            time.sleep(_BLINK_GAP)
-        shot = os.path.join(work, "shot%d-%d.xwd" % (i, n))
-        subprocess.run(["xwd", "-root", "-silent", "-out", shot], env=env, check=False)
-        with open(shot, "rb") as f:
-            data = f.read()
-        if data in seen:
-            os.unlink(shot)
-            continue
-        seen.add(data)
-        shots.append(shot)
-    if os.environ.get("KORVA_REFERENCES_KEEP"):
-        shutil.copy(shots[0], "%s/dosbox%d.xwd" % (os.environ["KORVA_REFERENCES_KEEP"], i))
-    return shots
-
-
-def _shown_phase(grids):
-    """One grid of several shots of a screen: each cell as a shot shows its
-    character, where another caught it blinking off."""
-    grid = [list(row) for row in grids[0]]
-    for other in grids[1:]:
-        for r, row in enumerate(other):
-            for c, cell in enumerate(row):
-                if visible(grid[r][c])[0] == "solid" and visible(cell)[0] != "solid":
-                    grid[r][c] = cell
-    return grid
-
-
 def dosbox_screens(datas):
     """The last screen DOS's TYPE leaves of each file, as DOSBox shows it,
     all in one DOSBox run; None for a file whose screen was not seen."""
@@ -470,7 +434,7 @@ def dosbox_screens(datas):
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     dosbox = None
-    results, shots = [], []
+    results = []
     try:
         log = open(os.path.join(work, "dosbox.log"), "wb")
         dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole"], env=env,
@@ -486,14 +450,16 @@ def dosbox_screens(datas):
                 results.append(None)
                 break
             time.sleep(0.3)  # a frame or two after the last byte
+            shot = os.path.join(work, "shot.xwd")
+            subprocess.run(["xwd", "-root", "-silent", "-out", shot], env=env, check=False)
+            image = read_xwd(shot, 640, 400)
+            if os.environ.get("KORVA_REFERENCES_KEEP"):
+                shutil.copy(shot, "%s/dosbox%d.xwd" % (os.environ["KORVA_REFERENCES_KEEP"], i))
             if i == 0:
                 global dosbox_font
-                font = dosbox_font = Font(read_xwd(_dosbox_shots(work, env, i, 1)[0], 640, 400),
-                                          8, 16)
+                font = dosbox_font = Font(image, 8, 16)
             else:
-                shots.append(_dosbox_shots(work, env, i, _BLINK_SHOTS))
-        results = [_shown_phase([font.read_grid(read_xwd(path, 640, 400), ROWS)
-                                 for path in paths]) for paths in shots] + results
+                results.append(font.read_grid(image, ROWS))
     finally:
         if dosbox is not None:
             dosbox.kill()
@@ -663,16 +629,18 @@ def ansilove_page(data):
 # --- korvaview ------------------------------------------------------------
 
 
-def korvaview_screens(korvaview, path, extra=()):
-    """The screens korvaview --html shows of a file, read from its cell spans."""
+def korvaview_screens(korvaview, path, extra=(), blink_as_bright=False):
+    """The screens korvaview --html shows of a file, read from its cell spans;
+    with `blink_as_bright`, a blinking cell reads with its background bright,
+    as DOSBox's pictures show it."""
     out = subprocess.run([korvaview, "--html", "-n", "--no-sauce", *extra, path],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if out.returncode != 0:
         return None
-    return parse_html(out.stdout.decode("utf-8"))
+    return parse_html(out.stdout.decode("utf-8"), blink_as_bright)
 
 
-def parse_html(page):
+def parse_html(page, blink_as_bright=False):
     # The page's classes name its colours in its style sheet.
     colour_of_class = {}
     for name, value in re.findall(r"\.([fb]\d+)\{(?:color|background):#([0-9a-fA-F]{6})\}", page):
@@ -685,7 +653,8 @@ def parse_html(page):
             for attrs, text in re.findall(r"<span([^>]*)>(.*?)</span>", line, re.S):
                 fg = bg = None
                 classes = re.search(r'class="([^"]*)"', attrs)
-                for name in (classes.group(1).split() if classes else []):
+                names = classes.group(1).split() if classes else []
+                for name in names:
                     if name in colour_of_class:
                         if name[0] == "f":
                             fg = colour_of_class[name]
@@ -700,6 +669,8 @@ def parse_html(page):
                             fg = rgb
                         else:
                             bg = rgb
+                if blink_as_bright and "k" in names and isinstance(bg, int) and bg < 8:
+                    bg += 8
                 for char in html.unescape(text):
                     row.append((CP437_OF_CHAR.get(char, ord("?")), fg, bg))
             grid.append(row)
