@@ -165,7 +165,12 @@ void Screen::Write(std::string_view bytes) {
             parameters_.push_back(0);
           parameter_started_ = true;
           int& p = parameters_.back();
-          if (p < 100000) p = p * 10 + (byte - '0');
+          switch (rules_.parameter_size) {
+            case TerminalRules::ParameterSize::kLarge:
+              if (p < 100000) p = p * 10 + (byte - '0');
+              break;
+            case TerminalRules::ParameterSize::kByte: p = (p * 10 + (byte - '0')) % 256; break;
+          }
         } else if (byte == ';') {
           if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
             parameters_.push_back(0);
@@ -515,10 +520,19 @@ size_t Screen::SelectGraphic(size_t i) {
       }
       return 0;
     case kSgrDefaultForeground:
-      a.foreground = kLightGrey;
-      a.unbrightened = false;
+    case kSgrDefaultBackground:
+      switch (rules_.default_colours) {
+        case Rules::DefaultColours::kKnown:
+          if (p == kSgrDefaultBackground) {
+            a.background = kBlack;
+          } else {
+            a.foreground = kLightGrey;
+            a.unbrightened = false;
+          }
+          break;
+        case Rules::DefaultColours::kIgnored: break;
+      }
       return 0;
-    case kSgrDefaultBackground: a.background = kBlack; return 0;
     case kSgrExtendedForeground:
     case kSgrExtendedBackground:
       switch (rules_.extended_colours) {

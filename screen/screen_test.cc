@@ -446,6 +446,7 @@ TEST(TerminalRules, TheDosConsole) {
       {"blink", ESC "[6mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, false}}}},
       {"blink", ESC "[5;25mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, true}}}},
       {"conceal", ESC "[44;8mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      {"default_colours", ESC "[31;44;39;49mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 4}}}},
       {"bright_colours", ESC "[31;90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       // reverse: black on light grey whatever came before it, bold and
       // blink too; what comes after it counts, and 27 is read past.
@@ -472,6 +473,14 @@ TEST(TerminalRules, TheDosConsole) {
       // past.
       {"save_restore", "a" ESC "7" ESC "[2;3Hb" ESC "8c", {"a", "  bc", ""}, 1, 4},
       {"save_restore", "a" ESC "[s" ESC "[2;3Hb" ESC "[uc", {"ac", "  b", ""}, 0, 2},
+      // parameter_size: a byte: 256 is 0, which moves one column, 263 is
+      // 7, 286 is 30, 300 is 44, which the edge stops.
+      {"parameter_size",
+       "a" ESC "[256Cb" ESC "[286;263mc" ESC "[300;2H",
+       {"a bc", "", ""},
+       2,
+       1,
+       {{0, 3, Cell{'c', 0, 7}}}},
       // line_sequences: ANSI music, its tune up to Ctrl-N not drawn.
       {"line_sequences",
        "a" ESC "[MFT120O3CDE\x0e"

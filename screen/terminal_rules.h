@@ -138,6 +138,12 @@ struct TerminalRules {
     kBlanks,
   };
 
+  // SGR 39 and 49.
+  enum class DefaultColours {
+    kKnown,    // the foreground light grey, the background black
+    kIgnored,  // read past
+  };
+
   // SGR 90-97 and 100-107.
   enum class BrightColours {
     kKnown,    // the bright colours 8-15, as foreground and as background
@@ -156,6 +162,14 @@ struct TerminalRules {
     // 38 and 48 mean nothing, and the parameters after them are read each
     // as one of its own: 38;5;n blinks, and an n of 30-47 is a colour.
     kEachParameterAlone,
+  };
+
+  // The number of a sequence's parameter.
+  enum class ParameterSize {
+    kLarge,  // as written, up to a million
+    // A byte, as ANSI.SYS keeps it: the number modulo 256, so that ESC [
+    // 300 C moves 44 columns and 286 is 30.
+    kByte,
   };
 
   // ESC [ n M: a line's sequence, or music.
@@ -198,13 +212,15 @@ struct TerminalRules {
   ClearScreen clear_screen;
   Nul nul;
   ControlBytes control_bytes;
-  // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
-  // known to every terminal.
+  ParameterSize parameter_size;
+  // The parameters of the colour sequence; 0, 30-37 and 40-47 are known to
+  // every terminal.
   Reset reset;
   Intensity intensity;
   Blink blink;
   Reverse reverse;
   Conceal conceal;
+  DefaultColours default_colours;
   BrightColours bright_colours;
   ExtendedColours extended_colours;
   SaveRestore save_restore;
@@ -228,11 +244,13 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
+    .parameter_size = TerminalRules::ParameterSize::kLarge,
     .reset = TerminalRules::Reset::kLightGreyOnBlack,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
     .conceal = TerminalRules::Conceal::kIgnored,
+    .default_colours = TerminalRules::DefaultColours::kKnown,
     .bright_colours = TerminalRules::BrightColours::kKnown,
     .extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteen,
     .save_restore = TerminalRules::SaveRestore::kPosition,
@@ -246,13 +264,13 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
 // Seen there: a character in the last column wraps at once, and a scroll
 // brings in a black row whatever the colours; TAB is written as spaces in
 // the current colours; ESC [2J clears and homes; of the colours only 0, 1,
-// 5, 7 and 30-47 (8, 90-107, 38 and 48 change nothing, and the parameters
+// 5, 7 and 30-47 (8, 39, 49, 90-107, 38 and 48 change nothing, and the parameters
 // after 38 and 48 are read each as one of its own); 7 is black on light
 // grey, whatever the colours were; after a 0 that ends the sequence a
 // character keeps the colours of its cell; NUL shows as the blank that it
 // is in code page 437, and BEL draws nothing; LF goes down and no more; ESC
-// 7 and ESC 8 do nothing; a BBS's ANSI music is played (here silently) and
-// its tune not shown.
+// 7 and ESC 8 do nothing; a parameter is a byte, its number modulo 256; a
+// BBS's ANSI music is played (here silently) and its tune not shown.
 inline constexpr TerminalRules kDosTerminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
@@ -263,6 +281,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
   rules.control_bytes = TerminalRules::ControlBytes::kDrawnButBell;
   rules.reset = TerminalRules::Reset::kCellColoursKept;
   rules.reverse = TerminalRules::Reverse::kBlackOnLightGrey;
+  rules.parameter_size = TerminalRules::ParameterSize::kByte;
+  rules.default_colours = TerminalRules::DefaultColours::kIgnored;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;
   rules.extended_colours = TerminalRules::ExtendedColours::kEachParameterAlone;
   rules.save_restore = TerminalRules::SaveRestore::kSequencesOnly;
