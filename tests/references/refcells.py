@@ -629,12 +629,29 @@ def ansilove_page(data):
 # --- korvaview ------------------------------------------------------------
 
 
-def korvaview_screens(korvaview, path, extra=(), blink_as_bright=False):
+# MOREOFF, the display code that ends the BBS's MORE prompts.
+MORE_OFF = b"\x05"
+
+
+def korvaview_screens(korvaview, path, extra=(), blink_as_bright=False, more_off=False):
     """The screens korvaview --html shows of a file, read from its cell spans;
     with `blink_as_bright`, a blinking cell reads with its background bright,
-    as DOSBox's pictures show it."""
-    out = subprocess.run([korvaview, "--html", "-n", "--no-sauce", *extra, path],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    as DOSBox's pictures show it; with `more_off`, the file is shown after a
+    MOREOFF, without the BBS's MORE prompts, as TYPE shows it."""
+    work = None
+    if more_off:
+        work = tempfile.mkdtemp(prefix="korva-more-off-")
+        with open(path, "rb") as f:
+            data = f.read()
+        path = os.path.join(work, os.path.basename(path))
+        with open(path, "wb") as f:
+            f.write(MORE_OFF + data)
+    try:
+        out = subprocess.run([korvaview, "--html", "-n", "--no-sauce", *extra, path],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    finally:
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
     if out.returncode != 0:
         return None
     return parse_html(out.stdout.decode("utf-8"), blink_as_bright)
