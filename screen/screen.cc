@@ -160,7 +160,9 @@ void Screen::Write(std::string_view bytes) {
         }
         break;
       case State::kSequence:
-        if (IsDigit(static_cast<char>(byte))) {
+        if (EndsAsStray(byte)) {
+          state_ = State::kText;
+        } else if (IsDigit(static_cast<char>(byte))) {
           if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
             parameters_.push_back(0);
           parameter_started_ = true;
@@ -194,6 +196,16 @@ void Screen::Write(std::string_view bytes) {
         break;
     }
   }
+}
+
+bool Screen::EndsAsStray(unsigned char byte) const {
+  if (IsDigit(static_cast<char>(byte)) || byte == ';' || (byte >= 0x40 && byte <= 0x7e))
+    return false;
+  switch (rules_.stray_byte) {
+    case TerminalRules::StrayByte::kReadPast: return false;
+    case TerminalRules::StrayByte::kEndsSequence: return true;
+  }
+  return false;
 }
 
 int Screen::Parameter(size_t i, int otherwise) const {
@@ -404,12 +416,20 @@ void Screen::RestoreCursor() {
 }
 
 void Screen::EraseInLine(int mode) {
+  switch (rules_.line_erase) {
+    case TerminalRules::LineErase::kAsAsked: break;
+    case TerminalRules::LineErase::kToLineEnd: mode = 0; break;
+  }
   int from = mode == 0 ? column_ : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
 }
 
 void Screen::EraseInDisplay(int mode) {
+  switch (rules_.partial_clear) {
+    case TerminalRules::PartialClear::kAsAsked: break;
+    case TerminalRules::PartialClear::kWholeScreen: mode = 2; break;
+  }
   if (mode == 2) {
     if (listener_) listener_->Clearing();
     switch (rules_.clear_screen) {

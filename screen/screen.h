@@ -182,6 +182,8 @@ class Screen {
   void Erase(int row, int from, int to);
   void Erase(int row, int from, int to, const Cell& blank);
   int Parameter(size_t i, int otherwise) const;
+  // Whether `byte`, inside ESC [, ends the sequence there and is lost.
+  bool EndsAsStray(unsigned char byte) const;
 
   ScreenListener* listener_ = nullptr;
   ScreenObserver* observer_ = nullptr;

@@ -406,6 +406,20 @@ TEST(TerminalRules, TheDosConsole) {
        {{1, 0, Cell{'x', 7, 4}}, {2, 0, Cell{' ', 7, 0}}}},
       // clear_screen: and home.
       {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"y", "", ""}, 0, 1},
+      // partial_clear: ESC [ J and ESC [ 1 J clear it all, and home too.
+      {"partial_clear", "abc\r\ndef" ESC "[2;2H" ESC "[Jy", {"y", "", ""}, 0, 1},
+      {"partial_clear", "abc\r\ndef" ESC "[2;2H" ESC "[1Jy", {"y", "", ""}, 0, 1},
+      // line_erase: ESC [ 1 K and ESC [ 2 K erase to the end, as ESC [ K.
+      {"line_erase",
+       "abcdef" ESC "[1;3H" ESC "[44m" ESC "[1K",
+       {"ab", "", ""},
+       0,
+       2,
+       {{0, 1, Cell{'b', 7, 0}}, {0, 2, Cell{' ', 7, 4}}}},
+      {"line_erase", "abcdef" ESC "[1;3H" ESC "[2K", {"ab", "", ""}, 0, 2},
+      // stray_byte: ends the sequence and is lost; what follows is drawn.
+      {"stray_byte", "a" ESC "[?7hb" ESC "[=1h", {"a7hb1h", "", ""}, 0, 6},
+      {"stray_byte", ESC "[3\x01x" ESC "[1" ESC "[31my", {"x[31my", "", ""}, 0, 6},
       // nul: the blank of code page 437.
       {"nul", "a\0b"s, {"a\0b"s, "", ""}, 0, 3, {{0, 1, Cell{0, 7, 0}}}},
       // control_bytes: BEL draws nothing and moves nothing.

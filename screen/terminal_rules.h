@@ -87,6 +87,28 @@ struct TerminalRules {
     kClearsInPlace,  // every cell blank, and the cursor where it was
   };
 
+  // ESC [ J and ESC [ 1 J.
+  enum class PartialClear {
+    kAsAsked,      // from the cursor to the end, or from the start to the cursor
+    kWholeScreen,  // as ESC [ 2 J
+  };
+
+  // ESC [ 1 K and ESC [ 2 K.
+  enum class LineErase {
+    kAsAsked,    // from the start of the row to the cursor, or the whole row
+    kToLineEnd,  // as ESC [ K, from the cursor to the end of the row
+  };
+
+  // A byte inside ESC [ that is no digit, no ';' and no final byte.
+  enum class StrayByte {
+    // ? = > < mark a private mode's sequence, which is read past; the other
+    // bytes from space to '?' are read past; a control byte ends the
+    // sequence and is drawn.
+    kReadPast,
+    // It ends the sequence and is lost: ESC [ ? 7 h shows "7h".
+    kEndsSequence,
+  };
+
   // The byte 0.
   enum class Nul {
     kDrawn,    // as a character, which shows blank, and the cursor moves on
@@ -210,6 +232,9 @@ struct TerminalRules {
   Bottom bottom;
   NewRow new_row;
   ClearScreen clear_screen;
+  PartialClear partial_clear;
+  LineErase line_erase;
+  StrayByte stray_byte;
   Nul nul;
   ControlBytes control_bytes;
   ParameterSize parameter_size;
@@ -242,6 +267,9 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .bottom = TerminalRules::Bottom::kScrolls,
     .new_row = TerminalRules::NewRow::kCurrentBackground,
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
+    .partial_clear = TerminalRules::PartialClear::kAsAsked,
+    .line_erase = TerminalRules::LineErase::kAsAsked,
+    .stray_byte = TerminalRules::StrayByte::kReadPast,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
     .parameter_size = TerminalRules::ParameterSize::kLarge,
@@ -263,19 +291,25 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
 // DOS's console, as DOSBox shows it: ANSI.SYS on the PC's text screen.
 // Seen there: a character in the last column wraps at once, and a scroll
 // brings in a black row whatever the colours; TAB is written as spaces in
-// the current colours; ESC [2J clears and homes; of the colours only 0, 1,
-// 5, 7 and 30-47 (8, 39, 49, 90-107, 38 and 48 change nothing, and the parameters
+// the current colours; every ESC [ J clears it all and homes, and every ESC
+// [ K erases to the end of the row; of the colours only 0, 1, 5, 7 and
+// 30-47 (8, 39, 49, 90-107, 38 and 48 change nothing, and the parameters
 // after 38 and 48 are read each as one of its own); 7 is black on light
 // grey, whatever the colours were; after a 0 that ends the sequence a
-// character keeps the colours of its cell; NUL shows as the blank that it
-// is in code page 437, and BEL draws nothing; LF goes down and no more; ESC
-// 7 and ESC 8 do nothing; a parameter is a byte, its number modulo 256; a
-// BBS's ANSI music is played (here silently) and its tune not shown.
+// character keeps the colours of its cell; a parameter is a byte, its
+// number modulo 256; a byte that a sequence does not know (the ? of a
+// private mode, a control byte) ends it and is lost; NUL shows as the blank
+// that it is in code page 437, and BEL draws nothing; LF goes down and no
+// more; ESC 7 and ESC 8 do nothing; a BBS's ANSI music is played (here
+// silently) and its tune not shown.
 inline constexpr TerminalRules kDosTerminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
   rules.tab = TerminalRules::Tab::kPaintsToNextStop;
   rules.new_row = TerminalRules::NewRow::kBlack;
+  rules.partial_clear = TerminalRules::PartialClear::kWholeScreen;
+  rules.line_erase = TerminalRules::LineErase::kToLineEnd;
+  rules.stray_byte = TerminalRules::StrayByte::kEndsSequence;
   rules.intensity = TerminalRules::Intensity::kBoldOnly;
   rules.blink = TerminalRules::Blink::kSlowOnly;
   rules.control_bytes = TerminalRules::ControlBytes::kDrawnButBell;
