@@ -189,12 +189,19 @@ void Screen::Write(std::string_view bytes) {
         }
         break;
       case State::kSequence:
-        if (IsDigit(static_cast<char>(byte))) {
+        if (EndsAsStray(byte)) {
+          state_ = State::kText;
+        } else if (IsDigit(static_cast<char>(byte))) {
           if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
             parameters_.push_back(0);
           parameter_started_ = true;
           int& p = parameters_.back();
-          if (p < 100000) p = p * 10 + (byte - '0');
+          switch (rules_.parameter_size) {
+            case TerminalRules::ParameterSize::kLarge:
+              if (p < 100000) p = p * 10 + (byte - '0');
+              break;
+            case TerminalRules::ParameterSize::kByte: p = (p * 10 + (byte - '0')) % 256; break;
+          }
         } else if (byte == ';') {
           if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
             parameters_.push_back(0);
@@ -223,15 +230,17 @@ void Screen::Write(std::string_view bytes) {
 void Screen::LoneEscape(unsigned char byte) {
   state_ = State::kText;
   switch (rules_.lone_escape) {
-    case TerminalRules::LoneEscape::kReadWithTheNext:
-      // ESC 7 and ESC 8 save and restore the cursor; other escapes are not
-      // used by display files and show nothing.
-      if (observer_ && (byte == '7' || byte == '8')) observer_->WillEscape(static_cast<char>(byte));
-      if (byte == '7')
+    case TerminalRules::LoneEscape::kReadWithTheNext: {
+      // ESC 7 and ESC 8 save and restore the cursor, where the rules say;
+      // other escapes are not used by display files and show nothing.
+      bool saves = (byte == '7' || byte == '8') && EscapesSaveCursor();
+      if (observer_ && saves) observer_->WillEscape(static_cast<char>(byte));
+      if (saves && byte == '7')
         SaveCursor();
-      else if (byte == '8')
+      else if (saves && byte == '8')
         RestoreCursor();
       return;
+    }
     case TerminalRules::LoneEscape::kDropped:
       if (byte == kEsc)
         state_ = State::kEscape;
@@ -239,6 +248,16 @@ void Screen::LoneEscape(unsigned char byte) {
         Put(byte);
       return;
   }
+}
+
+bool Screen::EndsAsStray(unsigned char byte) const {
+  if (IsDigit(static_cast<char>(byte)) || byte == ';' || (byte >= 0x40 && byte <= 0x7e))
+    return false;
+  switch (rules_.stray_byte) {
+    case TerminalRules::StrayByte::kReadPast: return false;
+    case TerminalRules::StrayByte::kEndsSequence: return true;
+  }
+  return false;
 }
 
 int Screen::Parameter(size_t i, int otherwise) const {
@@ -270,7 +289,14 @@ void Screen::Draw(unsigned char byte) {
   }
   size_t p = Physical(row_);
   TextAttributes scratch;
-  DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
+  if (attributes_.cell_colours) {
+    // The character changes, and the cell keeps its colours.
+    Cell drawn;
+    DrawCell(ShownAttributes(&scratch), ice_, byte, &drawn);
+    grid_[p][column_].byte = drawn.byte;
+  } else {
+    DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
+  }
   clear_[p] = -1;
   all_clear_ = -1;
   if (column_ < columns_ - 1) {
@@ -304,6 +330,7 @@ bool Screen::Draws(unsigned char byte) const {
   } else if (byte < ' ' || byte == 127) {  // 127 is DEL
     switch (rules_.control_bytes) {
       case TerminalRules::ControlBytes::kDrawn: return true;
+      case TerminalRules::ControlBytes::kDrawnButBell: return byte != kCtrlG;
     }
   }
   return true;
@@ -461,9 +488,18 @@ void Screen::Sequence(char final_byte) {
   }
 }
 
+bool Screen::EscapesSaveCursor() const {
+  switch (rules_.save_restore) {
+    case TerminalRules::SaveRestore::kPosition: return true;
+    case TerminalRules::SaveRestore::kSequencesOnly: return false;
+  }
+  return true;
+}
+
 void Screen::SaveCursor() {
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
+    case TerminalRules::SaveRestore::kSequencesOnly:
       saved_row_ = row_;
       saved_column_ = column_;
       return;
@@ -473,6 +509,7 @@ void Screen::SaveCursor() {
 void Screen::RestoreCursor() {
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
+    case TerminalRules::SaveRestore::kSequencesOnly:
       // The page may have started anew, lower than where the cursor was.
       MoveCursor(saved_row_, saved_column_);
       wrap_pending_ = false;
@@ -490,12 +527,20 @@ bool Screen::ErasesInPart() const {
 
 void Screen::EraseInLine(int mode) {
   if (!ErasesInPart()) return;
+  switch (rules_.line_erase) {
+    case TerminalRules::LineErase::kAsAsked: break;
+    case TerminalRules::LineErase::kToLineEnd: mode = 0; break;
+  }
   int from = mode == 0 ? column_ : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
 }
 
 void Screen::EraseInDisplay(int mode) {
+  switch (rules_.partial_clear) {
+    case TerminalRules::PartialClear::kAsAsked: break;
+    case TerminalRules::PartialClear::kWholeScreen: mode = 2; break;
+  }
   if (mode == 2) {
     switch (rules_.clear_screen) {
       case TerminalRules::ClearScreen::kClearsAndHomes:
@@ -601,6 +646,12 @@ void Screen::EndExactColours(int p) {
 void Screen::SelectGraphics() {
   if (parameters_.empty()) parameters_.push_back(kSgrReset);
   for (size_t i = 0; i < parameters_.size(); ++i) i += SelectGraphic(i);
+  switch (rules_.reset) {
+    case TerminalRules::Reset::kLightGreyOnBlack: return;
+    case TerminalRules::Reset::kCellColoursKept:
+      attributes_.cell_colours = parameters_.back() == kSgrReset;
+      return;
+  }
 }
 
 size_t Screen::SelectGraphic(size_t i) {
@@ -630,7 +681,13 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrNoReverse:
       switch (rules_.reverse) {
         case Rules::Reverse::kSwapsColours: a.reverse = p == kSgrReverse; break;
-        case Rules::Reverse::kSwapsOnly: a.reverse = a.reverse || p == kSgrReverse; break;
+        case Rules::Reverse::kBlackOnLightGrey:
+          if (p == kSgrReverse) {
+            a.foreground = kBlack;
+            a.background = kLightGrey;
+            a.bold = a.blink = a.unbrightened = false;
+          }
+          break;
       }
       return 0;
     case kSgrConceal:
@@ -641,23 +698,26 @@ size_t Screen::SelectGraphic(size_t i) {
       }
       return 0;
     case kSgrDefaultForeground:
-      a.foreground = kLightGrey;
-      a.unbrightened = false;
+    case kSgrDefaultBackground:
+      switch (rules_.default_colours) {
+        case Rules::DefaultColours::kKnown:
+          if (p == kSgrDefaultBackground) {
+            a.background = kBlack;
+          } else {
+            a.foreground = kLightGrey;
+            a.unbrightened = false;
+          }
+          break;
+        case Rules::DefaultColours::kIgnored: break;
+      }
       return 0;
-    case kSgrDefaultBackground: a.background = kBlack; return 0;
     case kSgrExtendedForeground:
     case kSgrExtendedBackground:
       switch (rules_.extended_colours) {
         case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false);
         case Rules::ExtendedColours::kNearestOfSixteenRgbNotBold:
           return SelectNearestColour(i, true);
-        case Rules::ExtendedColours::kIgnored: {
-          TextAttributes kept = a;
-          size_t took = SelectNearestColour(i, false);
-          a = kept;
-          return took;
-        }
-        case Rules::ExtendedColours::kUnknown: return 0;
+        case Rules::ExtendedColours::kEachParameterAlone: return 0;
       }
       return 0;
     default: break;

@@ -91,6 +91,8 @@ struct TextAttributes {
   // Given beyond the 16, as the terminal's rules keep them.
   ExactColour exact_foreground = {};
   ExactColour exact_background = {};
+  // Characters take the colours their cell has (see TerminalRules::Reset).
+  bool cell_colours = false;
   bool operator==(const TextAttributes&) const = default;
 };
 
@@ -194,6 +196,8 @@ class Screen {
   void Sequence(char final_byte);
   void SaveCursor();
   void RestoreCursor();
+  // Whether ESC 7 and ESC 8 save and restore the cursor, as ESC [ s and u do.
+  bool EscapesSaveCursor() const;
   void SelectGraphics();
   // Does parameter `i` of a colour sequence; gives how many of the
   // parameters after it it took as its own.
@@ -221,6 +225,8 @@ class Screen {
   void Erase(int row, int from, int to);
   void Erase(int row, int from, int to, const Cell& blank);
   int Parameter(size_t i, int otherwise) const;
+  // Whether `byte`, inside ESC [, ends the sequence there and is lost.
+  bool EndsAsStray(unsigned char byte) const;
 
   ScreenListener* listener_ = nullptr;
   ScreenObserver* observer_ = nullptr;

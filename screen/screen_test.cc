@@ -484,23 +484,95 @@ TEST(TerminalRules, TheDosConsole) {
        {{1, 0, Cell{'x', 7, 4}}, {2, 0, Cell{' ', 7, 0}}}},
       // clear_screen: and home.
       {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"y", "", ""}, 0, 1},
+      // partial_clear: ESC [ J and ESC [ 1 J clear it all, and home too.
+      {"partial_clear", "abc\r\ndef" ESC "[2;2H" ESC "[Jy", {"y", "", ""}, 0, 1},
+      {"partial_clear", "abc\r\ndef" ESC "[2;2H" ESC "[1Jy", {"y", "", ""}, 0, 1},
+      // line_erase: ESC [ 1 K and ESC [ 2 K erase to the end, as ESC [ K.
+      {"line_erase",
+       "abcdef" ESC "[1;3H" ESC "[44m" ESC "[1K",
+       {"ab", "", ""},
+       0,
+       2,
+       {{0, 1, Cell{'b', 7, 0}}, {0, 2, Cell{' ', 7, 4}}}},
+      {"line_erase", "abcdef" ESC "[1;3H" ESC "[2K", {"ab", "", ""}, 0, 2},
+      // stray_byte: ends the sequence and is lost; what follows is drawn.
+      {"stray_byte", "a" ESC "[?7hb" ESC "[=1h", {"a7hb1h", "", ""}, 0, 6},
+      {"stray_byte", ESC "[3\x01x" ESC "[1" ESC "[31my", {"x[31my", "", ""}, 0, 6},
       // nul: the blank of code page 437.
       {"nul", "a\0b"s, {"a\0b"s, "", ""}, 0, 3, {{0, 1, Cell{0, 7, 0}}}},
+      // control_bytes: BEL draws nothing and moves nothing.
+      {"control_bytes",
+       "a\x07"
+       "b\x01",
+       {"ab\x01", "", ""},
+       0,
+       3},
+      // reset: a character after a 0 that ends the sequence takes its cell's
+      // colours, the blue of a clear or of an earlier character; after a 0
+      // that a colour follows, and for an erase, the colours are grey on
+      // black.
+      {"reset",
+       ESC "[44m" ESC "[2J" ESC "[0mab" ESC "[0;31mc" ESC "[31;0md" ESC "[mef",
+       {"abcdef", "", ""},
+       0,
+       6,
+       {{0, 0, Cell{'a', 7, 4}},
+        {0, 2, Cell{'c', 1, 0}},
+        {0, 3, Cell{'d', 7, 4}},
+        {0, 5, Cell{'f', 7, 4}}}},
+      {"reset",
+       ESC "[1;33;41mab\r" ESC "[0mA" ESC "[K",
+       {"A", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'A', 11, 1}}, {0, 1, Cell{' ', 7, 0}}}},
+      {"reset",
+       ESC "[44m" ESC "[2J" ESC "[0ma\tb",
+       {"a       b", "", ""},
+       0,
+       9,
+       {{0, 4, Cell{' ', 7, 4}}, {0, 8, Cell{'b', 7, 4}}}},
       // The colours the PC's console knows, and no more: 2, 22, 6, 25 and
-      // 27 are read past, and so are 90-107 and 38 and 48 with theirs.
+      // 27 are read past, and so are 8, 90-107, 38 and 48.
       {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
       {"blink", ESC "[6mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, false}}}},
       {"blink", ESC "[5;25mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, true}}}},
-      {"reverse", ESC "[7;27mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 0, 7}}}},
-      {"conceal", ESC "[44;8mx", {"", "", ""}, 0, 1, {{0, 0, Cell{' ', 7, 4}}}},
+      {"conceal", ESC "[44;8mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      {"default_colours", ESC "[31;44;39;49mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 4}}}},
       {"bright_colours", ESC "[31;90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
-      {"extended_colours",
-       ESC "[38;5;196;48;2;0;0;170mx",
-       {"x", "", ""},
+      // reverse: black on light grey whatever came before it, bold and
+      // blink too; what comes after it counts, and 27 is read past.
+      {"reverse",
+       ESC "[1;5;31;44;7ma" ESC "[0;7;31;27mb" ESC "[7;1;44mc" ESC "[7m" ESC "[K",
+       {"abc", "", ""},
        0,
-       1,
-       {{0, 0, Cell{'x', 7, 0, false}}}},
+       3,
+       {{0, 0, Cell{'a', 0, 7}},
+        {0, 1, Cell{'b', 1, 7}},
+        {0, 2, Cell{'c', 8, 4}},
+        {0, 5, Cell{' ', 7, 7}}}},
+      // extended_colours: each parameter after 38 or 48 is one of its own:
+      // the 5 of 256 colours blinks, a 1 is bold, a 0 resets, 30-47 are
+      // colours.
+      {"extended_colours",
+       ESC "[38;5;31mx" ESC "[0;48;2;1;44;0mx" ESC "[38;5;196;48;2;0;0;170mx",
+       {"xxx", "", ""},
+       0,
+       3,
+       {{0, 0, Cell{'x', 1, 0, true}}, {0, 1, Cell{'x', 7, 0}}, {0, 2, Cell{'x', 7, 0}}}},
       {"extended_colours", ESC "[38;2;1;2;3;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 15, 0}}}},
+      // save_restore: by ESC [ s and ESC [ u alone; ESC 7 and ESC 8 are read
+      // past.
+      {"save_restore", "a" ESC "7" ESC "[2;3Hb" ESC "8c", {"a", "  bc", ""}, 1, 4},
+      {"save_restore", "a" ESC "[s" ESC "[2;3Hb" ESC "[uc", {"ac", "  b", ""}, 0, 2},
+      // parameter_size: a byte: 256 is 0, which moves one column, 263 is
+      // 7, 286 is 30, 300 is 44, which the edge stops.
+      {"parameter_size",
+       "a" ESC "[256Cb" ESC "[286;263mc" ESC "[300;2H",
+       {"a bc", "", ""},
+       2,
+       1,
+       {{0, 3, Cell{'c', 0, 7}}}},
       // line_sequences: ANSI music, its tune up to Ctrl-N not drawn.
       {"line_sequences",
        "a" ESC "[MFT120O3CDE\x0e"

@@ -119,7 +119,7 @@ TEST(TerminalComparison, FilesThatLookTheSameOnBothGetNoDifference) {
       {"a NUL at the end of the file", std::string("ab\0", 3)},
       {"a bright colour put right before it draws", ESC "[93m" ESC "[33mx"},
       {"a clear at home", ESC "[2Jx"},
-      {"the colours both know", ESC "[0;1;5;7;31;44mx" ESC "[0m"},
+      {"the colours both know", ESC "[0;1;5;31;44mx" ESC "[0;7my" ESC "[0m"},
       {"cursor moves", "ab" ESC "[5;10Hc" ESC "[2A" ESC "[3Dd" ESC "[s" ESC "[u"},
       {"the caller's name",
        "\x06"

@@ -118,6 +118,28 @@ struct TerminalRules {
     kStartsPageAnew,
   };
 
+  // ESC [ J and ESC [ 1 J.
+  enum class PartialClear {
+    kAsAsked,      // from the cursor to the end, or from the start to the cursor
+    kWholeScreen,  // as ESC [ 2 J
+  };
+
+  // ESC [ 1 K and ESC [ 2 K.
+  enum class LineErase {
+    kAsAsked,    // from the start of the row to the cursor, or the whole row
+    kToLineEnd,  // as ESC [ K, from the cursor to the end of the row
+  };
+
+  // A byte inside ESC [ that is no digit, no ';' and no final byte.
+  enum class StrayByte {
+    // ? = > < mark a private mode's sequence, which is read past; the other
+    // bytes from space to '?' are read past; a control byte ends the
+    // sequence and is drawn.
+    kReadPast,
+    // It ends the sequence and is lost: ESC [ ? 7 h shows "7h".
+    kEndsSequence,
+  };
+
   // The byte 0.
   enum class Nul {
     kDrawn,    // as a character, which shows blank, and the cursor moves on
@@ -128,6 +150,17 @@ struct TerminalRules {
   // sequence; inside one that it leaves unfinished, it is one of these.)
   enum class ControlBytes {
     kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
+    // The same, but BEL (7) sounds and draws nothing, and the cursor stays.
+    kDrawnButBell,
+  };
+
+  // SGR 0, and ESC [ m.
+  enum class Reset {
+    kLightGreyOnBlack,  // the colours and modes as the screen began
+    // The same for erasing, but a character drawn after it, until the next
+    // colour, takes the colours its cell has: a 0 that is the sequence's
+    // last parameter leaves the colours to the screen.
+    kCellColoursKept,
   };
 
   // The BBS's own codes among the control bytes: Ctrl-A (PAUSE), Ctrl-F and
@@ -156,7 +189,9 @@ struct TerminalRules {
   // SGR 7 and 27.
   enum class Reverse {
     kSwapsColours,  // 7 draws and erases with the two colours swapped; 27 ends it
-    kSwapsOnly,     // 7 swaps them; 27 is read past
+    // 7 sets black on light grey, whatever the colours were, and ends bold
+    // and blink; 27 is read past.
+    kBlackOnLightGrey,
   };
 
   // SGR 8 and 28.
@@ -164,6 +199,12 @@ struct TerminalRules {
     kIgnored,  // read past: concealed text is drawn
     // 8 draws characters as blanks on the background; 28 and 0 end it.
     kBlanks,
+  };
+
+  // SGR 39 and 49.
+  enum class DefaultColours {
+    kKnown,    // the foreground light grey, the background black
+    kIgnored,  // read past
   };
 
   // SGR 90-97 and 100-107.
@@ -181,11 +222,9 @@ struct TerminalRules {
     // The same, but bold leaves an RGB foreground as it was given, as it
     // brightens only the colours of the palette.
     kNearestOfSixteenRgbNotBold,
-    // Read past with all of their parameters.
-    kIgnored,
-    // 38 and 48 mean nothing, and the parameters after them are read as
-    // their own: 38;5;1 blinks and is bold.
-    kUnknown,
+    // 38 and 48 mean nothing, and the parameters after them are read each
+    // as one of its own: 38;5;n blinks, and an n of 30-47 is a colour.
+    kEachParameterAlone,
   };
 
   // The colour that a cell keeps of those that ExtendedColours and
@@ -201,6 +240,14 @@ struct TerminalRules {
     // 0, 1 and 30-37 end a foreground, 0, 5 and 40-47 a background; under
     // reverse the palette's colours show; black is no colour.
     kOverPalette,
+  };
+
+  // The number of a sequence's parameter.
+  enum class ParameterSize {
+    kLarge,  // as written, up to a million
+    // A byte, as ANSI.SYS keeps it: the number modulo 256, so that ESC [
+    // 300 C moves 44 columns and 286 is 30.
+    kByte,
   };
 
   // ESC [ n M: a line's sequence, or music.
@@ -237,6 +284,9 @@ struct TerminalRules {
     // sequence but a colour, ESC [ s and ESC [ u end a pending wrap, and ESC
     // 8 ends it too; ESC 7 leaves it.
     kPosition,
+    // The same, but by ESC [ s and ESC [ u alone: ESC 7 and ESC 8 are read
+    // past.
+    kSequencesOnly,
   };
 
   LastColumn last_column;
@@ -250,15 +300,21 @@ struct TerminalRules {
   Bottom bottom;
   NewRow new_row;
   ClearScreen clear_screen;
+  PartialClear partial_clear;
+  LineErase line_erase;
+  StrayByte stray_byte;
   Nul nul;
   ControlBytes control_bytes;
   BbsCodes bbs_codes;
-  // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
-  // known to every terminal.
+  ParameterSize parameter_size;
+  // The parameters of the colour sequence; 0, 30-37 and 40-47 are known to
+  // every terminal.
+  Reset reset;
   Intensity intensity;
   Blink blink;
   Reverse reverse;
   Conceal conceal;
+  DefaultColours default_colours;
   BrightColours bright_colours;
   ExtendedColours extended_colours;
   SaveRestore save_restore;
@@ -284,13 +340,19 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .bottom = TerminalRules::Bottom::kScrolls,
     .new_row = TerminalRules::NewRow::kCurrentBackground,
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
+    .partial_clear = TerminalRules::PartialClear::kAsAsked,
+    .line_erase = TerminalRules::LineErase::kAsAsked,
+    .stray_byte = TerminalRules::StrayByte::kReadPast,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
     .bbs_codes = TerminalRules::BbsCodes::kDoneByTheBbs,
+    .parameter_size = TerminalRules::ParameterSize::kLarge,
+    .reset = TerminalRules::Reset::kLightGreyOnBlack,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
     .conceal = TerminalRules::Conceal::kIgnored,
+    .default_colours = TerminalRules::DefaultColours::kKnown,
     .bright_colours = TerminalRules::BrightColours::kKnown,
     .extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteen,
     .save_restore = TerminalRules::SaveRestore::kPosition,
@@ -305,21 +367,35 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
 // DOS's console, as DOSBox shows it: ANSI.SYS on the PC's text screen.
 // Seen there: a character in the last column wraps at once, and a scroll
 // brings in a black row whatever the colours; TAB is written as spaces in
-// the current colours; ESC [2J clears and homes; of the colours only 0, 1,
-// 5, 7, 8 and 30-47 (90-107, 38 and 48 change nothing); NUL shows as the
-// blank that it is in code page 437; LF goes down and no more; a BBS's ANSI
-// music is played (here silently) and its tune not shown.
+// the current colours; every ESC [ J clears it all and homes, and every ESC
+// [ K erases to the end of the row; of the colours only 0, 1, 5, 7 and
+// 30-47 (8, 39, 49, 90-107, 38 and 48 change nothing, and the parameters
+// after 38 and 48 are read each as one of its own); 7 is black on light
+// grey, whatever the colours were; after a 0 that ends the sequence a
+// character keeps the colours of its cell; a parameter is a byte, its
+// number modulo 256; a byte that a sequence does not know (the ? of a
+// private mode, a control byte) ends it and is lost; NUL shows as the blank
+// that it is in code page 437, and BEL draws nothing; LF goes down and no
+// more; ESC 7 and ESC 8 do nothing; a BBS's ANSI music is played (here
+// silently) and its tune not shown.
 inline constexpr TerminalRules kDosTerminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapsAtOnce;
   rules.tab = TerminalRules::Tab::kPaintsToNextStop;
   rules.new_row = TerminalRules::NewRow::kBlack;
+  rules.partial_clear = TerminalRules::PartialClear::kWholeScreen;
+  rules.line_erase = TerminalRules::LineErase::kToLineEnd;
+  rules.stray_byte = TerminalRules::StrayByte::kEndsSequence;
   rules.intensity = TerminalRules::Intensity::kBoldOnly;
   rules.blink = TerminalRules::Blink::kSlowOnly;
-  rules.reverse = TerminalRules::Reverse::kSwapsOnly;
-  rules.conceal = TerminalRules::Conceal::kBlanks;
+  rules.control_bytes = TerminalRules::ControlBytes::kDrawnButBell;
+  rules.reset = TerminalRules::Reset::kCellColoursKept;
+  rules.reverse = TerminalRules::Reverse::kBlackOnLightGrey;
+  rules.parameter_size = TerminalRules::ParameterSize::kByte;
+  rules.default_colours = TerminalRules::DefaultColours::kIgnored;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;
-  rules.extended_colours = TerminalRules::ExtendedColours::kIgnored;
+  rules.extended_colours = TerminalRules::ExtendedColours::kEachParameterAlone;
+  rules.save_restore = TerminalRules::SaveRestore::kSequencesOnly;
   rules.line_sequences = TerminalRules::LineSequences::kMusic;
   return rules;
 }();
@@ -376,7 +452,7 @@ inline constexpr TerminalRules kCanvas = [] {
   rules.bbs_codes = TerminalRules::BbsCodes::kDrawn;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;
   rules.pablo_colours = TerminalRules::PabloColours::kNearestOfSixteen;
-  rules.extended_colours = TerminalRules::ExtendedColours::kUnknown;
+  rules.extended_colours = TerminalRules::ExtendedColours::kEachParameterAlone;
   rules.exact_colours = TerminalRules::ExactColours::kOverPalette;
   rules.image_aspect = TerminalRules::ImageAspect::kAsTheRecordAsks;
   return rules;

@@ -336,12 +336,19 @@ def has_wide_colour(data):
 
 # --- DOSBox ---------------------------------------------------------------
 
-# Clears the screen (video mode 3) and hides the cursor (int 10h, ah=1, cx=2000h).
-_CLEAR_COM = bytes.fromhex("b80300cd10b401b90020cd10c3")
+# Clears the screen (video mode 3), hides the cursor (int 10h, ah=1,
+# cx=2000h) and has the blink attribute brighten the background instead
+# (ax=1003h, bl=0), so that a picture shows a blinking character whole; the
+# cells of korvaview's page are read to match (see blink_as_bright).
+_CLEAR_COM = bytes.fromhex("b80300cd10b401b90020cd10b80310b300cd10c3")
 # Writes all 256 bytes in grey on black straight to the text screen.
 _GLYPHS_COM = bytes.fromhex("b800b88ec031ffb80007b90001abfec0e2fbc3")
 # Waits 20 BIOS ticks (a second), the time to take a frame.
 _WAIT_COM = bytes.fromhex("fb31c08ec0268b1e6c0483c314263b1e6c0475f9c3")
+# DOSBox's console keeps its colours and saved place from one TYPE to the
+# next, where each file is to start as on a console just started: in light
+# grey on black, with home saved (CLEAR has just put the cursor there).
+_RESET_ANS = b"\x1b[0m\x1b[s"
 
 _DOSBOX_CONF = """[sdl]
 output=surface
@@ -418,14 +425,14 @@ def dosbox_screens(datas):
     folder = os.path.join(work, "c")
     os.mkdir(folder)
     for name, body in (("CLEAR.COM", _CLEAR_COM), ("GLYPHS.COM", _GLYPHS_COM),
-                       ("WAIT.COM", _WAIT_COM)):
+                       ("WAIT.COM", _WAIT_COM), ("RESET.ANS", _RESET_ANS)):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(body)
     files = ""
     for i, data in enumerate(datas, 1):
         with open(os.path.join(folder, "F%d.ANS" % i), "wb") as f:
             f.write(data)
-        files += "CLEAR\nTYPE F%d.ANS\nECHO.>READY%d\nWAIT\n" % (i, i)
+        files += "CLEAR\nTYPE RESET.ANS\nTYPE F%d.ANS\nECHO.>READY%d\nWAIT\n" % (i, i)
     conf = os.path.join(work, "dosbox.conf")
     with open(conf, "w") as f:
         f.write(_DOSBOX_CONF.format(folder=folder, files=files))
@@ -632,16 +639,35 @@ def ansilove_page(data):
 # --- korvaview ------------------------------------------------------------
 
 
-def korvaview_screens(korvaview, path, extra=()):
-    """The screens korvaview --html shows of a file, read from its cell spans."""
-    out = subprocess.run([korvaview, "--html", "-n", "--no-sauce", *extra, path],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+# MOREOFF, the display code that ends the BBS's MORE prompts.
+MORE_OFF = b"\x05"
+
+
+def korvaview_screens(korvaview, path, extra=(), blink_as_bright=False, more_off=False):
+    """The screens korvaview --html shows of a file, read from its cell spans;
+    with `blink_as_bright`, a blinking cell reads with its background bright,
+    as DOSBox's pictures show it; with `more_off`, the file is shown after a
+    MOREOFF, without the BBS's MORE prompts, as TYPE shows it."""
+    work = None
+    if more_off:
+        work = tempfile.mkdtemp(prefix="korva-more-off-")
+        with open(path, "rb") as f:
+            data = f.read()
+        path = os.path.join(work, os.path.basename(path))
+        with open(path, "wb") as f:
+            f.write(MORE_OFF + data)
+    try:
+        out = subprocess.run([korvaview, "--html", "-n", "--no-sauce", *extra, path],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    finally:
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
     if out.returncode != 0:
         return None
-    return parse_html(out.stdout.decode("utf-8"))
+    return parse_html(out.stdout.decode("utf-8"), blink_as_bright)
 
 
-def parse_html(page):
+def parse_html(page, blink_as_bright=False):
     # The page's classes name its colours in its style sheet; a span's style
     # names a colour beyond the 16, over its class.
     colour_of_class = {}
@@ -655,7 +681,8 @@ def parse_html(page):
             for attrs, text in re.findall(r"<span([^>]*)>(.*?)</span>", line, re.S):
                 fg = bg = None
                 classes = re.search(r'class="([^"]*)"', attrs)
-                for name in (classes.group(1).split() if classes else []):
+                names = classes.group(1).split() if classes else []
+                for name in names:
                     if name in colour_of_class:
                         if name[0] == "f":
                             fg = colour_of_class[name]
@@ -670,6 +697,8 @@ def parse_html(page):
                             fg = rgb
                         else:
                             bg = rgb
+                if blink_as_bright and "k" in names and isinstance(bg, int) and bg < 8:
+                    bg += 8
                 for char in html.unescape(text):
                     row.append((CP437_OF_CHAR.get(char, ord("?")), fg, bg))
             grid.append(row)
