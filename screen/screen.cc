@@ -199,7 +199,7 @@ void Screen::Put(unsigned char byte) {
   if (observer_) {
     if (IsCursorControl(byte))
       observer_->WillControl(byte);
-    else
+    else if (Draws(byte))
       observer_->WillPut(byte);
   }
   switch (byte) {
@@ -274,15 +274,19 @@ void Screen::LineFeed() {
   }
 }
 
+int Screen::TabStop(int column) const {
+  return std::min(columns_ - 1, (column / kTabStop + 1) * kTabStop);
+}
+
 void Screen::Tab() {
   switch (rules_.tab) {
-    case TerminalRules::Tab::kToNextStop:
-      column_ = std::min(columns_ - 1, (column_ / kTabStop + 1) * kTabStop);
-      return;
+    case TerminalRules::Tab::kToNextStop: column_ = TabStop(column_); return;
     case TerminalRules::Tab::kPaintsToNextStop:
       // A wrap that waits ends the spaces where they would go on waiting.
-      do Draw(' ');
-      while (column_ % kTabStop != 0 && !wrap_pending_);
+      do {
+        if (observer_) observer_->WillPut(' ');
+        Draw(' ');
+      } while (column_ % kTabStop != 0 && !wrap_pending_);
       return;
   }
 }
