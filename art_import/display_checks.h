@@ -67,12 +67,14 @@ inline CallerProfile EveryValue(size_t length) {
 }
 
 // Plays `display` as korvaview does for the writer: the caller's screen of
-// `setup`, without MORE prompts unless `more`, up to the first Ctrl-Z.
+// `setup`, a terminal of `rules`, without MORE prompts unless `more`, up to
+// the first Ctrl-Z.
 inline ShownScreens Shown(std::string_view display, const ScreenSetup& setup,
-                          const CallerProfile& profile, bool more = false) {
+                          const CallerProfile& profile, bool more = false,
+                          const TerminalRules& rules = kAnsiBbsTerminal) {
   ShownScreens shown;
   CodeList codes(&shown.codes);
-  Player player(&profile, setup.columns, setup.rows, &shown, setup.ice);
+  Player player(&profile, setup.columns, setup.rows, &shown, setup.ice, rules);
   player.set_more_prompts(more);
   player.set_code_observer(&codes);
   player.Play(display);

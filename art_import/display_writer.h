@@ -33,8 +33,10 @@ class TextSink;
 class DisplayWriter : private ScreenObserver, private CodeObserver {
  public:
   // Plays the input on the caller's screen of `setup` with `profile`'s data,
-  // and writes the display file to `out`, in whole lines.
-  DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out);
+  // a terminal of `reading`, and writes the display file to `out`, in whole
+  // lines.
+  DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out,
+                const TerminalRules& reading);
   ~DisplayWriter() override;
 
   // The input's display bytes, in pieces of any size. Nothing after a
@@ -78,6 +80,14 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void EndErase(bool changed, int row, int column);
   void MoveTo(int row, int column);
   void WriteSkippedBlanks();
+  void ForgetSkippedBlanks();
+  void WriteTab();
+  Cell RowScrolledIn();
+  void KeepWrapBelow();
+  // Before a piece that is `coming`, after a full row: the cursor put where
+  // the terminal read has it, unless the piece takes it there.
+  enum class Coming { kCharacter, kColour, kOther };
+  void EndFullRow(Coming coming);
   void EndPendingCr();
   void DueLineEnd();
 
@@ -106,6 +116,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   Place WrittenPlace() const;
 
   ScreenSetup setup_;
+  const CallerProfile* profile_;
   TextSink* out_;
   Presenter* presenter_;
   Player player_;
@@ -126,6 +137,12 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   WrittenColours colours_;
   SkippedBlanks skipped_;
   PendingCr cr_;
+  // A character written in the last column, of `row`: see note [full rows].
+  struct FullRow {
+    bool written = false;
+    int row = 0;
+    bool floating = false;  // where a caller's value may have put it elsewhere
+  } full_row_;
   MoreStops more_stops_;
 
   DisplayLosses losses_;

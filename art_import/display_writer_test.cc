@@ -20,11 +20,14 @@ struct Written {
   int64_t copied = 0, anew = 0;
 };
 
+// The input read as DOS's console shows it, unless a test names another
+// kind.
 Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
-              const CallerProfile& profile = CallerProfile()) {
+              const CallerProfile& profile = CallerProfile(),
+              const TerminalRules& reading = kDosTerminal) {
   Written w;
   StringSink sink(&w.display);
-  DisplayWriter writer(setup, &profile, &sink);
+  DisplayWriter writer(setup, &profile, &sink, reading);
   // In pieces, as a file is read.
   for (size_t i = 0; i < input.size(); i += 700) writer.Write(input.substr(i, 700));
   writer.Finish();
@@ -34,31 +37,50 @@ Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
   return w;
 }
 
-// What must hold for any input: it survives, shows the same (unless the
-// writer said it cannot), and keeps the BBS's codes in their order, for the
-// sample caller and for callers whose values are all shorter or longer.
-std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSetup()) {
+// The kinds of terminal that every written file shows the same on.
+const struct {
+  const char* name;
+  const TerminalRules* rules;
+} kEveryKind[] = {
+    {"dos", &kDosTerminal},
+    {"vt100", &kVt100Terminal},
+    {"the BBS's", &kAnsiBbsTerminal},
+};
+
+// What must hold for any input: it survives, shows the same as the input
+// read (unless the writer said it cannot) on every kind of terminal, and
+// keeps the BBS's codes in their order, for the sample caller, and on the
+// kind read for callers whose values are all shorter or longer.
+std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
+                     const TerminalRules& reading = kDosTerminal) {
   std::string problems;
-  Written w = Write(input, setup);
+  Written w = Write(input, setup, CallerProfile(), reading);
   std::string survival = SurvivalProblem(w.display);
   if (!survival.empty()) problems += "survives: " + survival + "\n";
   const CallerProfile profiles[] = {CallerProfile(), EveryValue(1), EveryValue(30)};
   for (const CallerProfile& profile : profiles) {
-    ShownScreens in = Shown(input, setup, profile), out = Shown(w.display, setup, profile);
+    ShownScreens in = Shown(input, setup, profile, false, reading);
     bool sample = &profile == &profiles[0];
     if (sample ? w.losses.picture_kept() : w.losses.same_for_every_caller()) {
-      std::string difference = PictureDifference(out, in);
-      if (!difference.empty()) problems += "same picture: " + difference + "\n";
+      for (const auto& kind : kEveryKind) {
+        bool other_kind = *kind.rules != reading;
+        if (other_kind && (!sample || !w.losses.same_on_every_kind())) continue;
+        std::string difference =
+            PictureDifference(Shown(w.display, setup, profile, false, *kind.rules), in);
+        if (!difference.empty())
+          problems += std::string("same picture on ") + kind.name + ": " + difference + "\n";
+      }
     }
     std::vector<int> codes = in.codes;
     std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
-    if (out.codes != codes) problems += "codes kept: they differ\n";
+    if (Shown(w.display, setup, profile, false, reading).codes != codes)
+      problems += "codes kept: they differ\n";
   }
   // The sample caller's MORE prompts, unless the writer said where they
   // differ.
   if (w.losses.picture_kept() && !w.losses.more_moved) {
-    std::string difference = MoreDifference(Shown(w.display, setup, CallerProfile(), true),
-                                            Shown(input, setup, CallerProfile(), true));
+    std::string difference = MoreDifference(Shown(w.display, setup, CallerProfile(), true, reading),
+                                            Shown(input, setup, CallerProfile(), true, reading));
     if (!difference.empty()) problems += "same MORE stops: " + difference + "\n";
   }
   return problems;
@@ -301,8 +323,11 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
     const char* what;
     std::string input;
     bool DisplayLosses::*loss;
+    const TerminalRules* reading = &kDosTerminal;
   } cases[] = {
-      {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background},
+      // DOS's console knows no bright colours of their own.
+      {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background,
+       &kVt100Terminal},
       {"FSEDIT's code",
        "editor: \x06"
        "1" CRLF,
@@ -314,9 +339,17 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
       {"ESC shown as a character", ESC "[" ESC "x" CRLF, &DisplayLosses::escape_cell},
       {"MORE on and a row continued before a stop", DenseRow(80) + CRLF + Lines(30, "x"),
        &DisplayLosses::more_moved},
+      // Where the terminal read waits after the bottom-right cell, DOS's
+      // console has scrolled.
+      {"the bottom-right cell, then a CR", ESC "[25;80Hx\r", &DisplayLosses::corner_scrolls,
+       &kVt100Terminal},
+      {"a line feed that scrolls a row in on blue", ESC "[25H" ESC "[44m\nx" ESC "[m" CRLF,
+       &DisplayLosses::coloured_new_row, &kVt100Terminal},
+      {"PAUSE near the last column", std::string(60, 'p') + "\x01" CRLF,
+       &DisplayLosses::pause_wraps},
   };
   for (const auto& c : cases) {
-    Written w = Write(c.input);
+    Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);
     EXPECT_TRUE(w.losses.*c.loss) << c.what;
     EXPECT_EQ(w.losses.Texts().size(), 1u) << c.what;
     EXPECT_EQ(SurvivalProblem(w.display), "") << c.what;
@@ -361,7 +394,9 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   ASSERT_GT(extra, 0u);
   ASSERT_EQ(w.losses.Texts().size(), 1u);
   // Where the written file stops, and where the input did.
-  EXPECT_TRUE(w.losses.Texts()[0].ends_with(": rows " + std::to_string(25 - extra) + " and 25"))
+  // On DOS's console the full row leaves the row under it blank, and the
+  // input stops a row further down.
+  EXPECT_TRUE(w.losses.Texts()[0].ends_with(": rows " + std::to_string(26 - extra) + " and 26"))
       << w.losses.Texts()[0];
   // A caller who said No to MORE gets no prompt to move.
   CallerProfile no_more;
@@ -371,7 +406,7 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   // rows in a run as one.
   std::string two = dense_first + "\x0c" + dense_first;
   std::string text = Write(two).losses.Texts()[0];
-  std::string rows = "rows " + std::to_string(25 - extra) + " and 25";
+  std::string rows = "rows " + std::to_string(26 - extra) + " and 26";
   EXPECT_TRUE(text.ends_with(": screen 1 " + rows + "; screen 2 " + rows)) << text;
   // A line feed alone is a line end and a move back to the column, which
   // comes after the stop: the prompt stands at the row's start.

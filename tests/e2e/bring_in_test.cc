@@ -43,21 +43,32 @@ TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
     std::string written = dir.Read("written.ans");
     EXPECT_EQ(Hex(dir.Read("AGAIN.ANS")) == Hex(written), true) << path;
     EXPECT_EQ(SurvivalProblem(written), "") << path;
-    // The picture, as korvaview shows both with MORE prompts left out, but
-    // where korvaview said it cannot be kept: a bright background, with
-    // iCE colours off, has no keyword.
+    // The picture of the art read as DOS's console shows it, with MORE
+    // prompts left out, as each kind of terminal shows the written file;
+    // but where korvaview said it cannot be kept: a bright background, with
+    // iCE colours off, has no keyword. The BBS's PAUSE prompt at the last
+    // column leaves what it leaves on each kind.
     if (view.err.find("a bright background needs iCE") != std::string::npos) continue;
     ScreenSetup setup = SetupOf(art);
     CallerProfile profile;
-    EXPECT_EQ(PictureDifference(Shown(written, setup, profile), Shown(art, setup, profile)), "")
-        << path << "\n"
-        << view.err;
+    ShownScreens read = Shown(art, setup, profile, false, kDosTerminal);
+    bool pause_wraps = view.err.find("PAUSE's prompt reaches") != std::string::npos;
+    for (const TerminalRules* kind : {&kDosTerminal, &kVt100Terminal, &kAnsiBbsTerminal}) {
+      if (pause_wraps && kind != &kDosTerminal) continue;
+      EXPECT_EQ(PictureDifference(Shown(written, setup, profile, false, *kind), read), "")
+          << path << " on "
+          << (kind == &kDosTerminal     ? "dos"
+              : kind == &kVt100Terminal ? "vt100"
+                                        : "the BBS's")
+          << "\n"
+          << view.err;
+    }
     // With the sample caller's MORE prompts, unless korvaview named the rows
     // where they differ.
     if (view.err.find("MORE stops at other places") == std::string::npos) {
-      EXPECT_EQ(
-          MoreDifference(Shown(written, setup, profile, true), Shown(art, setup, profile, true)),
-          "")
+      EXPECT_EQ(MoreDifference(Shown(written, setup, profile, true, kDosTerminal),
+                               Shown(art, setup, profile, true, kDosTerminal)),
+                "")
           << path;
     }
   }
@@ -151,9 +162,10 @@ TEST(BringIn, MoreStopsWhereTheInputStopsOrTheNoticeSaysWhere) {
   EXPECT_NE(r.err.find("korvaview: dense.ans: MORE stops at other places than in the input"),
             std::string::npos)
       << r.err;
-  // Where the input stopped, after 24 lines, and where the written file
-  // stops, three lines earlier.
-  EXPECT_TRUE(r.err.ends_with("when it is taken away: rows 22 and 25\n")) << r.err;
+  // Where the input stopped, after 24 lines (read as DOS's console shows
+  // it, where the full row leaves the row under it blank), and where the
+  // written file stops, three lines earlier.
+  EXPECT_TRUE(r.err.ends_with("when it is taken away: rows 23 and 26\n")) << r.err;
   EXPECT_EQ(RunProgram(kView, {"--set", "MORE=No", "--ans", "dense.ans"}, dir.path()).err, "");
 }
 
