@@ -88,7 +88,7 @@ size_t LineBeingBuilt::BreakPlace(const Piece& now, size_t coming, bool at_end,
   if (CanBreakBefore(now) && !AfterFullRow(at)) return at;
   if (at_end) {
     *at_sample_place = true;
-    return at;
+    return BeforeFullRow(first, at);
   }
   while (at > first + 1 && (!CanBreakBefore(pieces_[at - 1]) || AfterFullRow(at - 1))) --at;
   --at;
@@ -100,7 +100,7 @@ size_t LineBeingBuilt::BreakPlace(const Piece& now, size_t coming, bool at_end,
     // Every place in the line follows a caller's value: the line ends
     // here, and goes on at the column the sample caller's value leaves.
     *at_sample_place = true;
-    at = pieces_.size();
+    at = BeforeFullRow(first, pieces_.size());
   }
   return at;
 }
@@ -182,6 +182,11 @@ void LineBeingBuilt::RecountBracketFrom(size_t first) {
 bool LineBeingBuilt::AfterFullRow(size_t at) const {
   while (at > 0 && pieces_[at - 1].colour) --at;
   return at > 0 && pieces_[at - 1].fills_row;
+}
+
+size_t LineBeingBuilt::BeforeFullRow(size_t first, size_t at) const {
+  while (at > first + 1 && AfterFullRow(at)) --at;
+  return at;
 }
 
 bool LineBeingBuilt::OnlyMoves() const {

@@ -107,6 +107,9 @@ class LineBeingBuilt {
   // Whether the pieces before `at`, but colours, end with one that fills a
   // row.
   bool AfterFullRow(size_t at) const;
+  // `at`, or where it follows a piece that fills a row, before that piece;
+  // after `first`.
+  size_t BeforeFullRow(size_t first, size_t at) const;
   void RecountBracketFrom(size_t first);
 
   std::vector<Piece> pieces_;
