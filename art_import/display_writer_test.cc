@@ -57,6 +57,9 @@ std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSe
   Written w = Write(input, setup, CallerProfile(), reading);
   std::string survival = SurvivalProblem(w.display);
   if (!survival.empty()) problems += "survives: " + survival + "\n";
+  std::string full_row = FullRowProblem(w.display, setup.columns, setup.rows);
+  if (!full_row.empty() && !w.losses.pause_wraps)
+    problems += "after a full row, " + full_row + "\n";
   const CallerProfile profiles[] = {CallerProfile(), EveryValue(1), EveryValue(30)};
   for (const CallerProfile& profile : profiles) {
     ShownScreens in = Shown(input, setup, profile, false, reading);
@@ -423,4 +426,89 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   run.more_rows.clear();
   for (int row = 1; row <= 80; ++row) run.more_rows.push_back({1, row * 2});
   EXPECT_TRUE(run.Texts()[0].ends_with(", 98 and 100; and 30 more after them")) << run.Texts()[0];
+}
+
+// A full row, and what follows it, written so that DOS's console (whose
+// cursor goes to the next row at once) and a VT100 or the BBS's terminal
+// (whose cursor waits on the last column) show the same: the next row's
+// first character and colours as they come, anything else after a place
+// given; in the bottom-right cell a blank on black first, which scrolls
+// every kind. Tabs, NULs and clears are written as the kind read does them.
+TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
+  const std::string row(80, 'x');
+  const std::string bottom = ESC "[25;1H" + row;
+  const struct {
+    const char* what;
+    std::string input;
+    const TerminalRules* reading;
+    std::string written;
+  } cases[] = {
+      // The full row.
+      {"a full row, then CR LF", row + CRLF "ab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" CRLF "ab" CRLF},
+      {"a full row, then the next row's first character", row + "ab" CRLF, &kDosTerminal,
+       row + "ab" CRLF},
+      {"a full row, then a colour and a character", row + ESC "[31mab" CRLF, &kDosTerminal,
+       row + ESC "[31mab" CRLF},
+      {"a full row, then a CR alone", row + "\rab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" ESC "[1A" CRLF "ab" CRLF},
+      {"a full row, then a LF alone", row + "\nab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" CRLF "ab" CRLF},
+      {"a full row, then a backspace", row + "\bab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H\bab" CRLF},
+      {"a full row, then an erase of the line", row + ESC "[44m" ESC "[K" CRLF, &kDosTerminal,
+       row + ESC "[44m" ESC "[2;1H" ESC "[K" CRLF},
+      {"blanks passed over to the last column, then CR LF",
+       "a" + std::string(79, ' ') + CRLF "b" CRLF, &kDosTerminal,
+       "a" ESC "[78C " ESC "[2;1H" CRLF "b" CRLF},
+      // The move after a full row.
+      {"a full row, then a move right", row + ESC "[5Cab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" ESC "[5Cab" CRLF},
+      {"a full row, then a place given", row + ESC "[5;5Hab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" ESC "[5;5Hab" CRLF},
+      // Read as a VT100 shows it, the cursor waits on the last column.
+      {"a full row read on a VT100, then CR LF", row + CRLF "ab" CRLF, &kVt100Terminal,
+       row + ESC "[1;80H" CRLF "ab" CRLF},
+      {"a full row read on a VT100, then a LF, which keeps the wrap waiting", row + "\nab" CRLF,
+       &kVt100Terminal, row + ESC "[1;80H" CRLF ESC "[79C ab" CRLF},
+      {"a full row read on a VT100, then a save, which keeps it waiting",
+       row + ESC "7" ESC "[5;5Hz" ESC "8ab" CRLF, &kVt100Terminal,
+       row + ESC "[1;80H" ESC "[sx" ESC "[1;80H" ESC "[5;5Hz" ESC "[uab" CRLF},
+      // On a canvas, LF is a new line.
+      {"LF line ends on a canvas", "one\ntwo\nthree\n", &kCanvas,
+       "one" CRLF "two" CRLF "three" CRLF},
+      {"a full row on a canvas, then LF", row + "\nab\n", &kCanvas,
+       row + ESC "[2;1H" CRLF "ab" CRLF},
+      // The bottom-right cell.
+      {"the bottom-right cell, then CR LF", bottom + CRLF "ab" CRLF, &kDosTerminal,
+       bottom + " " ESC "[25;1H" CRLF "ab" CRLF},
+      {"the bottom-right cell, then a character on blue", bottom + ESC "[44mab" ESC "[m" CRLF,
+       &kDosTerminal, bottom + " " ESC "[25;1H" ESC "[44mab" ESC "[0m" CRLF},
+      {"the bottom-right cell, last", bottom, &kDosTerminal,
+       bottom + " " ESC "[25;1H" ESC "[1A" CRLF},
+      // Tabs.
+      {"tabs on DOS's console, which paint blanks", "a\tb" ESC "[44m\tc" ESC "[m" CRLF,
+       &kDosTerminal, "a" ESC "[7Cb" ESC "[44m       c" CRLF},
+      {"tabs on a VT100, which move", "a\tb" ESC "[44m\tc" ESC "[m" CRLF, &kVt100Terminal,
+       "a" ESC "[7Cb" ESC "[7C" ESC "[44mc" CRLF},
+      {"a tab to the last stop on DOS's console, which wraps", std::string(75, 'x') + "\tyz" CRLF,
+       &kDosTerminal, std::string(75, 'x') + "     yz" CRLF},
+      {"a tab to the last stop on a VT100, which stops at the last column",
+       std::string(75, 'x') + "\tyz" CRLF, &kVt100Terminal,
+       std::string(75, 'x') + ESC "[4Cyz" CRLF},
+      // NUL, and a clear of the screen.
+      {"NULs on DOS's console, drawn as blanks", std::string("a\0\0b" CRLF, 6), &kDosTerminal,
+       "a  b" CRLF},
+      {"NULs on a VT100, read past", std::string("a\0\0b" CRLF, 6), &kVt100Terminal, "ab" CRLF},
+      {"a clear on DOS's console, which homes", "ab" ESC "[2Jc" CRLF, &kDosTerminal,
+       "ab" ESC "[2J" ESC "[Hc" CRLF},
+      {"a clear on a VT100, which leaves the cursor", "ab" ESC "[2Jc" CRLF, &kVt100Terminal,
+       "ab" ESC "[2J" ESC "[1;3Hc" CRLF},
+  };
+  for (const auto& c : cases) {
+    Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);
+    EXPECT_EQ(Hex(w.display), Hex(c.written)) << c.what;
+    EXPECT_EQ(Problems(c.input, ScreenSetup(), *c.reading), "") << c.what;
+    EXPECT_TRUE(w.losses.Texts().empty()) << c.what << ": " << w.losses.Texts()[0];
+  }
 }

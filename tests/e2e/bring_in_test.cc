@@ -182,3 +182,58 @@ TEST(BringIn, OneFileAndNeverOverIt) {
   r = RunProgram(kView, {"--ans", "missing.ans"}, dir.path());
   EXPECT_EQ(r.status, 2);
 }
+
+// --terminal-kind names the kind the input is read as (DOS's console when
+// none is given), and the file written shows that picture on DOS's console
+// and on a VT100 alike. Art saved by an editor on Unix, with LF line ends,
+// read as a canvas, shows no staircase.
+TEST(BringIn, ReadsTheInputAsTheKindGivenAndShowsItAlikeOnEveryKind) {
+  TempDir dir;
+  const std::string row(80, 'x');
+  dir.Write("full.ans", row + "\r\nab\ncd\r\n");
+  dir.Write("unix.ans", "one\ntwo\n" + row + "\nthree\n");
+  const struct {
+    std::vector<std::string> kind;
+    const char* file;
+    std::string text;  // as korvaview --text shows the input, read in the kind
+  } cases[] = {
+      {{}, "full.ans", row + "\n\nab\n  cd\n"},
+      {{"--terminal-kind=dos"}, "full.ans", row + "\n\nab\n  cd\n"},
+      {{"--terminal-kind=vt100"}, "full.ans", row + "\nab\n  cd\n"},
+      {{"--terminal-kind=canvas"}, "full.ans", row + "\n\nab\ncd\n"},
+      // The staircase that a terminal shows, and a canvas does not.
+      {{},
+       "unix.ans",
+       "one\n   two\n" + std::string(6, ' ') + row.substr(6) + "\nxxxxxx\n" + std::string(6, ' ') +
+           "three\n"},
+      {{"--terminal-kind=canvas"}, "unix.ans", "one\ntwo\n" + row + "\n\nthree\n"},
+  };
+  for (const auto& c : cases) {
+    std::string what = (c.kind.empty() ? "no kind" : c.kind[0]) + " " + c.file;
+    // The input as korvaview shows it in the kind (dos, where none is given
+    // to --ans, is not korvaview's own default).
+    std::vector<std::string> args =
+        c.kind.empty() ? std::vector<std::string>{"--terminal-kind=dos"} : c.kind;
+    args.insert(args.end(), {"--text", c.file});
+    EXPECT_EQ(RunProgram(kView, args, dir.path()).out, c.text) << what;
+    for (const char* format : {"--ans", "--src"}) {
+      args = c.kind;
+      args.insert(args.end(), {format, "-o", "written", c.file});
+      RunResult r = RunProgram(kView, args, dir.path());
+      ASSERT_EQ(r.status, 0) << what << " " << format << ": " << r.err;
+      EXPECT_EQ(r.err, "") << what << " " << format;
+      // A source is compiled as KORVA compiles it.
+      std::vector<std::string> source;
+      if (format == std::string("--src")) source = {"-s"};
+      for (const char* shown_on : {"dos", "vt100"}) {
+        args = source;
+        args.insert(args.end(), {"--text", std::string("--terminal-kind=") + shown_on, "written"});
+        EXPECT_EQ(RunProgram(kView, args, dir.path()).out, c.text)
+            << what << " " << format << " on " << shown_on;
+      }
+    }
+  }
+  // The file written for a canvas has a CR LF at each line end.
+  RunResult r = RunProgram(kView, {"--terminal-kind=canvas", "--ans", "unix.ans"}, dir.path());
+  EXPECT_EQ(r.out.substr(0, 10), "one" CRLF "two" CRLF) << Hex(r.out);
+}
