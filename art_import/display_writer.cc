@@ -385,9 +385,12 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     return i < parameters.size() && parameters[i] != 0 ? parameters[i] : 1;
   };
   if (final_byte == 'm') {
+    // A terminal that reads them past shows no colour of them to lose.
+    bool read = screen_->rules().extended_colours != TerminalRules::ExtendedColours::kIgnored;
     for (int p : parameters)
       losses_.nearest_colours =
-          losses_.nearest_colours || p == kSgrExtendedForeground || p == kSgrExtendedBackground;
+          losses_.nearest_colours ||
+          (read && (p == kSgrExtendedForeground || p == kSgrExtendedBackground));
     return;  // colours are written where a character needs them
   }
   WriteSkippedBlanks();

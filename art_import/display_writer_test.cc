@@ -124,6 +124,8 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
   for (int r = 0; r < 30; ++r) dense_screen += DenseRow(80) + CRLF;  // and scrolls
   std::string wrapping;
   for (int i = 0; i < 4000; ++i) wrapping += static_cast<char>('a' + i % 26);
+  // Read as DOS's console shows it, which reads colours of 256 and RGB
+  // past: none is lost.
   struct Case {
     Case(const char* w, std::string in, bool n = false, bool f = false)
         : what(w), input(std::move(in)), nearest(n), fixed(f) {}
@@ -137,7 +139,7 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       {"dense rows on a screen that scrolls", dense_screen, false, false},
       {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false, false},
       {"256 colours and RGB",
-       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, true,
+       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, false,
        false},
       {"erases of the line",
        "abcdef" ESC "[1;3H" ESC "[K" CRLF "ghijkl" ESC "[4D" ESC "[1K" CRLF "mnopqr" ESC "[3D" ESC
@@ -208,7 +210,7 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       // A line with nothing to draw after a line end on the last row: its
       // colour for the scroll goes after that line end, not before.
       {"a scroll in a colour of its own",
-       ESC "[25;1H" ESC "[38;5;9mbottom" CRLF ESC "[44m" CRLF "x" CRLF, true},
+       ESC "[25;1H" ESC "[38;5;9mbottom" CRLF ESC "[44m" CRLF "x" CRLF, false},
       // The line end the last line gets must not scroll the screen for a
       // caller whose value takes the cursor down to the last row.
       {"a letter code last, near the bottom", ESC "[24;60H\x06"
@@ -328,9 +330,12 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
     bool DisplayLosses::*loss;
     const TerminalRules* reading = &kDosTerminal;
   } cases[] = {
-      // DOS's console knows no bright colours of their own.
+      // DOS's console knows no bright colours of their own, nor colours of
+      // 256 or RGB.
       {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background,
        &kVt100Terminal},
+      {"colours of 256 and RGB", ESC "[38;5;208mA" ESC "[38;2;255;0;0mB" CRLF,
+       &DisplayLosses::nearest_colours, &kVt100Terminal},
       {"FSEDIT's code",
        "editor: \x06"
        "1" CRLF,

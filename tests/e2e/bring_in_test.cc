@@ -80,8 +80,10 @@ TEST(BringIn, SrcIsTheSourceUnkorvaMakes) {
                           "[0m \x06"
                           "A" ESC "[38;5;46m!" CRLF;
   dir.Write("art.ans", art);
-  RunResult ans = RunProgram(kView, {"--ans", "art.ans"}, dir.path());
-  RunResult src = RunProgram(kView, {"--src", "-o", "art.src", "art.ans"}, dir.path());
+  // Read as a VT100 shows it, which knows colours of 256.
+  RunResult ans = RunProgram(kView, {"--terminal-kind=vt100", "--ans", "art.ans"}, dir.path());
+  RunResult src =
+      RunProgram(kView, {"--terminal-kind=vt100", "--src", "-o", "art.src", "art.ans"}, dir.path());
   ASSERT_EQ(src.status, 0) << src.err;
   EXPECT_EQ(dir.Read("art.src"), DecompileInMemory(ans.out).source);
   EXPECT_EQ(dir.Read("art.src").substr(0, 41), "[CLS][YELLOW][BLUEBK][HIGH]Yellow on blue")
