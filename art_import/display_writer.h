@@ -2,14 +2,15 @@
 // reads back as keywords and KORVA writes again byte for byte, so that a
 // sysop can bring ANSI art in as a source to edit.
 //
-// The input is played on a caller's screen, line by line. A line that
-// already comes back through UNKORVA and KORVA /a as it is, is copied as it
-// is. Every other line is written anew from what the screen does with it:
-// each character, move, erase and code of the BBS's in the same order, in
-// the vocabulary's terms, with a colour written only where a character's
-// colours change, blanks already on the screen skipped, and a row too long
-// for one display line continued on the next with a move back to where it
-// stopped. See note [display writer] in the .cc file.
+// The input is played on a caller's screen, a terminal of the kind it is
+// read as, line by line; what is written shows the same on DOS's console, a
+// VT100 and the BBS caller's terminal (note [full rows] in the .cc file). A
+// line that already comes back through UNKORVA and KORVA /a as it is, and
+// shows alike on every kind, is copied as it is. Every other line is written anew from what the
+// screen does with it: each character, move, erase and code of the BBS's in the same order, in the
+// vocabulary's terms, with a colour written only where a character's colours change, blanks already
+// on the screen skipped, and a row too long for one display line continued on the next with a move
+// back to where it stopped. See note [display writer] in the .cc file.
 #pragma once
 
 #include <cstdint>
