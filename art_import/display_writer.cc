@@ -296,6 +296,7 @@ void DisplayWriter::WillPut(unsigned char byte) {
   Cell target = screen_->Drawn(byte);
   if (PassedOver(byte, target)) return;
   WriteSkippedBlanks();
+  EndFullRow(Coming::kCharacter);  // before the colours it is drawn in
   if (byte == kEsc) {
     losses_.escape_cell = true;
     byte = kEscapeStandIn;
@@ -582,14 +583,20 @@ void DisplayWriter::CodeBegins(int number) {
     return;
   }
   in_code_ = true;
+  // The prompt, or the caller's value, takes a full row's wrap as any
+  // character does; the codes that draw nothing leave it waiting.
+  const bool draws = number == kPauseKeyword || IsLetterCodeKeyword(number);
+  if (draws) EndFullRow(Coming::kCharacter);
   if (number == kClsKeyword) {
     AddColoursFor(screen_->Blank());
     cursor_.Cleared();
-  } else if (number == kPauseKeyword || IsLetterCodeKeyword(number)) {
+  } else if (draws) {
     // The prompt, or the caller's value, is drawn in the colours of now.
     AddColoursFor(screen_->Drawn('x'));
   }
-  AddKeyword(KeywordText(number));
+  Piece code = Piece::Keyword(std::string(KeywordText(number)));
+  code.still = !draws && number != kClsKeyword;
+  Append(std::move(code));
   if (IsLetterCodeKeyword(number)) cursor_.ValueShown();
 }
 
@@ -682,7 +689,12 @@ void DisplayWriter::EndFullRow(Coming coming) {
   if (line_.end_due()) coming = Coming::kOther;
   const bool corner = full_row_.row == setup_.rows - 1;
   const bool at_once = screen_->rules().last_column == TerminalRules::LastColumn::kWrapsAtOnce;
-  if (coming != Coming::kOther && !(corner && at_once)) {
+  // In the corner, whether the terminal read has scrolled, or is about to
+  // for the character that comes; where it waits, the colours for that
+  // character wait too.
+  const bool scrolled = corner && (at_once || coming == Coming::kCharacter);
+  if (corner && !scrolled && coming == Coming::kStill) return;
+  if (!corner && coming != Coming::kOther) {
     // A character takes the cursor to the next row on every kind.
     if (coming == Coming::kCharacter) full_row_.written = false;
     return;
@@ -690,7 +702,7 @@ void DisplayWriter::EndFullRow(Coming coming) {
   full_row_.written = false;
   if (full_row_.floating) losses_.fixed_place = true;
   std::string source;
-  if (at_once && corner) {
+  if (scrolled) {
     TextAttributes attributes;
     source = colours_.To(Cell(), &attributes, &losses_.bright_background) + " ";
     colours_.Changed(attributes);
@@ -778,7 +790,7 @@ void DisplayWriter::AddText(unsigned char byte) {
 }
 
 void DisplayWriter::AddColoursFor(const Cell& target) {
-  EndFullRow(Coming::kColour);
+  EndFullRow(Coming::kStill);
   TextAttributes attributes;
   std::string keywords = colours_.To(target, &attributes, &losses_.bright_background);
   Append(Piece::Colour(std::move(keywords)));
@@ -789,7 +801,7 @@ void DisplayWriter::AddColoursFor(const Cell& target) {
 // copied next draws in the same colours: before the line end that is due,
 // if one is.
 void DisplayWriter::SyncExactly() {
-  EndFullRow(Coming::kColour);
+  EndFullRow(Coming::kStill);
   const TextAttributes& target = screen_->attributes();
   if (colours_.attributes() == target) return;
   PlacePiece(Piece::Colour(ColourKeywords(colours_.attributes(), target)));
@@ -798,9 +810,7 @@ void DisplayWriter::SyncExactly() {
 
 void DisplayWriter::Append(Piece piece) {
   if (piece.source.empty()) return;
-  EndFullRow(piece.character ? Coming::kCharacter
-             : piece.colour  ? Coming::kColour
-                             : Coming::kOther);
+  EndFullRow(piece.character ? Coming::kCharacter : piece.still ? Coming::kStill : Coming::kOther);
   if (line_.end_due()) EndLine();
   PlacePiece(std::move(piece));
 }

@@ -85,9 +85,10 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void WriteTab();
   Cell RowScrolledIn();
   void KeepWrapBelow();
-  // Before a piece that is `coming`, after a full row: the cursor put where
-  // the terminal read has it, unless the piece takes it there.
-  enum class Coming { kCharacter, kColour, kOther };
+  // Before a piece that is `coming` (a character, a piece that moves no
+  // cursor, or another), after a full row: the cursor put where the
+  // terminal read has it, unless the piece takes it there or leaves it.
+  enum class Coming { kCharacter, kStill, kOther };
   void EndFullRow(Coming coming);
   void EndPendingCr();
   void DueLineEnd();

@@ -37,6 +37,14 @@ Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
   return w;
 }
 
+// A canvas as the bring-in reads one: scrolling at its bottom, as a
+// caller's screen does.
+const TerminalRules kScrollingCanvas = [] {
+  TerminalRules rules = kCanvas;
+  rules.bottom = TerminalRules::Bottom::kScrolls;
+  return rules;
+}();
+
 // The kinds of terminal that every written file shows the same on.
 const struct {
   const char* name;
@@ -96,6 +104,9 @@ TEST(DisplayWriter, RealArtSurvivesAndShowsTheSame) {
   for (const std::string& path : files) {
     std::string bytes = ReadFileBytes(path);
     EXPECT_EQ(Problems(bytes), "") << path;
+    // Read as the other kinds, it shows the same on every kind too.
+    EXPECT_EQ(Problems(bytes, ScreenSetup(), kVt100Terminal), "") << path << " read on vt100";
+    EXPECT_EQ(Problems(bytes, ScreenSetup(), kScrollingCanvas), "") << path << " read on a canvas";
   }
 }
 
@@ -471,6 +482,13 @@ TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
        row + ESC "[2;1H" ESC "[5Cab" CRLF},
       {"a full row, then a place given", row + ESC "[5;5Hab" CRLF, &kDosTerminal,
        row + ESC "[2;1H" ESC "[5;5Hab" CRLF},
+      // A code of the BBS's that draws nothing leaves the wait as it is.
+      {"a full row, then BELL",
+       row + "\x07"
+             "ab" CRLF,
+       &kVt100Terminal,
+       row + "\x07"
+             "ab" CRLF},
       // Read as a VT100 shows it, the cursor waits on the last column.
       {"a full row read on a VT100, then CR LF", row + CRLF "ab" CRLF, &kVt100Terminal,
        row + ESC "[1;80H" CRLF "ab" CRLF},
@@ -480,9 +498,9 @@ TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
        row + ESC "7" ESC "[5;5Hz" ESC "8ab" CRLF, &kVt100Terminal,
        row + ESC "[1;80H" ESC "[sx" ESC "[1;80H" ESC "[5;5Hz" ESC "[uab" CRLF},
       // On a canvas, LF is a new line.
-      {"LF line ends on a canvas", "one\ntwo\nthree\n", &kCanvas,
+      {"LF line ends on a canvas", "one\ntwo\nthree\n", &kScrollingCanvas,
        "one" CRLF "two" CRLF "three" CRLF},
-      {"a full row on a canvas, then LF", row + "\nab\n", &kCanvas,
+      {"a full row on a canvas, then LF", row + "\nab\n", &kScrollingCanvas,
        row + ESC "[2;1H" CRLF "ab" CRLF},
       // The bottom-right cell.
       {"the bottom-right cell, then CR LF", bottom + CRLF "ab" CRLF, &kDosTerminal,
@@ -491,6 +509,11 @@ TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
        &kDosTerminal, bottom + " " ESC "[25;1H" ESC "[44mab" ESC "[0m" CRLF},
       {"the bottom-right cell, last", bottom, &kDosTerminal,
        bottom + " " ESC "[25;1H" ESC "[1A" CRLF},
+      // Read on a VT100, the next character scrolls: the same blank first,
+      // so that the BBS's terminal brings in a black row as the others do.
+      {"the bottom-right cell read on a VT100, then a character on blue",
+       bottom + ESC "[44mab" ESC "[m" CRLF, &kVt100Terminal,
+       bottom + " " ESC "[25;1H" ESC "[44mab" ESC "[0m" CRLF},
       // Tabs.
       {"tabs on DOS's console, which paint blanks", "a\tb" ESC "[44m\tc" ESC "[m" CRLF,
        &kDosTerminal, "a" ESC "[7Cb" ESC "[44m       c" CRLF},

@@ -49,7 +49,7 @@ Piece Piece::Keyword(std::string source) {
 
 Piece Piece::Colour(std::string source) {
   Piece piece = Keyword(std::move(source));
-  piece.colour = true;
+  piece.still = true;
   return piece;
 }
 
@@ -180,7 +180,7 @@ void LineBeingBuilt::RecountBracketFrom(size_t first) {
 }
 
 bool LineBeingBuilt::AfterFullRow(size_t at) const {
-  while (at > 0 && pieces_[at - 1].colour) --at;
+  while (at > 0 && pieces_[at - 1].still) --at;
   return at > 0 && pieces_[at - 1].fills_row;
 }
 

@@ -19,7 +19,9 @@ struct Piece {
   bool breakable = true;   // the line may end before it
   bool text = false;       // a byte of text, not a keyword
   bool character = false;  // a byte of text drawn as a character, which takes a wrap
-  bool colour = false;     // colour keywords alone, which move no cursor
+  // Colour keywords, or a code of the BBS's that draws nothing: they move
+  // no cursor and end no wrap.
+  bool still = false;
   // It draws the last column of a row: see note [full rows] in
   // display_writer.cc.
   bool fills_row = false;
@@ -57,8 +59,8 @@ struct Piece {
 // So a place is held only while a line end is due, or about to be made so
 // by the CR or LF that holds it.
 //
-// No line ends right after a piece that fills a row, colours between or
-// not: a line end there would take the cursor to different rows on
+// No line ends right after a piece that fills a row, colours or codes
+// that draw nothing between or not: a line end there would take the cursor to different rows on
 // different terminals.
 class LineBeingBuilt {
  public:
@@ -104,8 +106,8 @@ class LineBeingBuilt {
  private:
   // The line's source, the line now empty of pieces.
   std::string Emptied();
-  // Whether the pieces before `at`, but colours, end with one that fills a
-  // row.
+  // Whether the pieces before `at`, but still ones, end with one that
+  // fills a row.
   bool AfterFullRow(size_t at) const;
   // `at`, or where it follows a piece that fills a row, before that piece;
   // after `first`.
