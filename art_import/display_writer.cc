@@ -90,9 +90,9 @@ bool ComesBack(const std::string& line) {
 constexpr char kDel = 127;
 
 // Whether a parameter of the colour sequence sets the same on every kind
-// of terminal.
+// of terminal: not reverse video, which DOS's console draws black on grey.
 bool SetsColoursAlike(int p) {
-  return p == kSgrReset || p == kSgrBold || p == kSgrBlink || p == kSgrReverse ||
+  return p == kSgrReset || p == kSgrBold || p == kSgrBlink ||
          (p >= kSgrForeground && p <= kSgrDefaultForeground) ||
          (p >= kSgrBackground && p <= kSgrDefaultBackground);
 }
@@ -101,7 +101,9 @@ bool SetsColoursAlike(int p) {
 // colour parameter `p`, as it was before when `black`; reverse video, and
 // blink with iCE colours, count as not black.
 bool ErasesBlackAfter(int p, bool black, bool ice) {
-  if (p == kSgrReset || p == kSgrDefaultBackground || p == kSgrBackground) return true;
+  if (p == kSgrReset) return true;
+  // With iCE colours a blink that is on still brightens black.
+  if (p == kSgrDefaultBackground || p == kSgrBackground) return black || !ice;
   if (p > kSgrBackground && p < kSgrDefaultBackground) return false;
   if (p == kSgrReverse || (p == kSgrBlink && ice)) return false;
   return black;
@@ -272,7 +274,7 @@ bool DisplayWriter::CanCopy() const {
   // never leaves open, or after blanks passed over and not yet written.
   if (!at_start || screen_->in_sequence() || !skipped_.empty()) return false;
   const TextAttributes& a = screen_->attributes();
-  if (a.foreground > 7 || a.background > 7) return false;
+  if (a.foreground > 7 || a.background > 7 || a.reverse || a.conceal) return false;
   // The colours it begins in are written before the line end that is due,
   // which scrolls the screen in them from the last row.
   bool scrolls = line_.end_due() && (cursor_.row_floats() || WrittenPlace().row == setup_.rows - 1);

@@ -524,6 +524,10 @@ TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
       {"a tab to the last stop on a VT100, which stops at the last column",
        std::string(75, 'x') + "\tyz" CRLF, &kVt100Terminal,
        std::string(75, 'x') + ESC "[4Cyz" CRLF},
+      // Reverse video, which DOS's console draws black on grey and a VT100
+      // brightens before it swaps, is written as the plain colours it shows.
+      {"reverse video", ESC "[1;31;44mab" ESC "[7mcd" ESC "[0m" CRLF, &kDosTerminal,
+       ESC "[31;44m" ESC "[1mab" ESC "[34;41mcd" CRLF},
       // NUL, and a clear of the screen.
       {"NULs on DOS's console, drawn as blanks", std::string("a\0\0b" CRLF, 6), &kDosTerminal,
        "a  b" CRLF},
