@@ -74,6 +74,10 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "PAUSE's prompt reaches the last column, which DOS's console wraps at once and other "
         "terminals do not: what its backspaces leave of it differs between them");
+  if (control_glyphs)
+    texts.push_back(
+        "control bytes drawn as the PC's glyphs (faces, arrows, notes) show on DOS's console, "
+        "and as nothing on xterm or tmux");
   if (fixed_place)
     texts.push_back(
         "after a letter code, a line broken, an erase or a sequence with no keyword is written "

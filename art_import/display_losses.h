@@ -25,6 +25,8 @@ struct DisplayLosses {
   bool coloured_new_row = false;
   // PAUSE's prompt reaches the last column, where kinds of terminal part.
   bool pause_wraps = false;
+  // A control byte drawn as the PC's glyph, which a VT100 does not draw.
+  bool control_glyphs = false;
 
   // Whether the written file shows the same picture as the input (apart
   // from what MORE prompts do) for the sample caller, and for any caller.
@@ -33,7 +35,7 @@ struct DisplayLosses {
            !coloured_new_row;
   }
   // And whether it shows the same on every kind of terminal.
-  bool same_on_every_kind() const { return picture_kept() && !pause_wraps; }
+  bool same_on_every_kind() const { return picture_kept() && !pause_wraps && !control_glyphs; }
   bool same_for_every_caller() const { return picture_kept() && !fixed_place && !fsedit; }
 
   // One line for each loss, for standard error.

@@ -299,13 +299,15 @@ void DisplayWriter::WillPut(unsigned char byte) {
   if (PassedOver(byte, target)) return;
   WriteSkippedBlanks();
   EndFullRow(Coming::kCharacter);  // before the colours it is drawn in
+  // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
+  // drawn shows as a blank, which a space is on every kind.
+  if ((byte < ' ' && byte != 0 && byte != kEsc) || byte == kDel) losses_.control_glyphs = true;
+  if (byte == 0) byte = ' ';
   if (byte == kEsc) {
     losses_.escape_cell = true;
     byte = kEscapeStandIn;
     target.byte = byte;
   }
-  // A NUL drawn shows as a blank, which a space is on every kind.
-  if (byte == 0) byte = ' ';
   AddColoursFor(target);
   AddText(byte);
 }

@@ -366,6 +366,7 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
        &DisplayLosses::coloured_new_row, &kVt100Terminal},
       {"PAUSE near the last column", std::string(60, 'p') + "\x01" CRLF,
        &DisplayLosses::pause_wraps},
+      {"control bytes drawn as glyphs", "\x10\x18\x7f" CRLF, &DisplayLosses::control_glyphs},
   };
   for (const auto& c : cases) {
     Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);

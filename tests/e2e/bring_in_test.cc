@@ -47,14 +47,16 @@ TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
     // prompts left out, as each kind of terminal shows the written file;
     // but where korvaview said it cannot be kept: a bright background, with
     // iCE colours off, has no keyword. The BBS's PAUSE prompt at the last
-    // column leaves what it leaves on each kind.
+    // column leaves what it leaves on each kind, and xterm and tmux draw no
+    // control byte.
     if (view.err.find("a bright background needs iCE") != std::string::npos) continue;
     ScreenSetup setup = SetupOf(art);
     CallerProfile profile;
     ShownScreens read = Shown(art, setup, profile, false, kDosTerminal);
-    bool pause_wraps = view.err.find("PAUSE's prompt reaches") != std::string::npos;
+    bool dos_only = view.err.find("PAUSE's prompt reaches") != std::string::npos ||
+                    view.err.find("control bytes drawn as the PC's glyphs") != std::string::npos;
     for (const TerminalRules* kind : {&kDosTerminal, &kVt100Terminal, &kAnsiBbsTerminal}) {
-      if (pause_wraps && kind != &kDosTerminal) continue;
+      if (dos_only && kind != &kDosTerminal) continue;
       EXPECT_EQ(PictureDifference(Shown(written, setup, profile, false, *kind), read), "")
           << path << " on "
           << (kind == &kDosTerminal     ? "dos"
