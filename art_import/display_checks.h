@@ -67,12 +67,14 @@ inline CallerProfile EveryValue(size_t length) {
 }
 
 // Plays `display` as korvaview does for the writer: the caller's screen of
-// `setup`, without MORE prompts unless `more`, up to the first Ctrl-Z.
+// `setup`, a terminal of `rules`, without MORE prompts unless `more`, up to
+// the first Ctrl-Z.
 inline ShownScreens Shown(std::string_view display, const ScreenSetup& setup,
-                          const CallerProfile& profile, bool more = false) {
+                          const CallerProfile& profile, bool more = false,
+                          const TerminalRules& rules = kAnsiBbsTerminal) {
   ShownScreens shown;
   CodeList codes(&shown.codes);
-  Player player(&profile, setup.columns, setup.rows, &shown, setup.ice);
+  Player player(&profile, setup.columns, setup.rows, &shown, setup.ice, rules);
   player.set_more_prompts(more);
   player.set_code_observer(&codes);
   player.Play(display);
@@ -125,6 +127,39 @@ inline std::string MoreDifference(const ShownScreens& a, const ShownScreens& b) 
            at(b.more_stops, i);
   }
   return PictureDifference(a, b);
+}
+
+// Where a written file, played on a terminal whose wrap waits after the
+// last column (a VT100's), ends that wait otherwise than a character, which
+// every kind takes to the next row, or a place given: the offset of the
+// first byte that does, and what it is, or empty. Colours, which end no
+// wrap, may come between.
+inline std::string FullRowProblem(std::string_view written, int columns = 80, int rows = 25) {
+  struct Watch : ScreenObserver {
+    Screen* screen = nullptr;
+    std::string problem;
+    void Heard(const std::string& what) {
+      if (screen->wrap_pending() && problem.empty()) problem = what;
+    }
+    void WillPut(unsigned char) override {}
+    void WillControl(unsigned char byte) override { Heard("byte " + std::to_string(byte)); }
+    void WillSequence(char final_byte, const std::vector<int>&) override {
+      if (final_byte != 'm' && final_byte != 'H' && final_byte != 'f')
+        Heard(std::string("sequence ") + final_byte);
+    }
+    void WillEscape(char byte) override { Heard(std::string("ESC ") + byte); }
+  } watch;
+  ShownScreens shown;
+  CallerProfile profile;
+  Player player(&profile, columns, rows, &shown, false, kVt100Terminal);
+  player.set_more_prompts(false);
+  watch.screen = player.screen();
+  watch.screen->set_observer(&watch);
+  for (size_t i = 0; i < written.size() && watch.problem.empty(); ++i) {
+    player.Play(written.substr(i, 1));
+    if (!watch.problem.empty()) return "at byte " + std::to_string(i) + ": " + watch.problem;
+  }
+  return {};
 }
 
 // Whether the written file comes back through UNKORVA and KORVA /a byte for

@@ -62,6 +62,22 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "ESC shown as a character (inside a sequence) cannot be written: a left triangle "
         "stands for it");
+  if (corner_scrolls)
+    texts.push_back(
+        "a character in the bottom-right cell with none after it scrolls DOS's console at "
+        "once, and no other terminal: on DOS's console the screen shows one row higher");
+  if (coloured_new_row)
+    texts.push_back(
+        "a row that a line feed scrolls in takes the background of the moment here, and is "
+        "black on DOS's console: it is written black");
+  if (pause_wraps)
+    texts.push_back(
+        "PAUSE's prompt reaches the last column, which DOS's console wraps at once and other "
+        "terminals do not: what its backspaces leave of it differs between them");
+  if (control_glyphs)
+    texts.push_back(
+        "control bytes drawn as the PC's glyphs (faces, arrows, notes) show on DOS's console, "
+        "and as nothing on xterm or tmux");
   if (fixed_place)
     texts.push_back(
         "after a letter code, a line broken, an erase or a sequence with no keyword is written "

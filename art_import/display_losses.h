@@ -17,10 +17,25 @@ struct DisplayLosses {
   bool code_in_sequence = false;           // a code of the BBS's inside an escape sequence
   bool escape_cell = false;                // ESC shown as a character
   bool fixed_place = false;  // after a letter code, written for the sample caller's place
+  // A character in the bottom-right cell, with no character after it, read
+  // on a terminal that waits there: DOS's console scrolls at once.
+  bool corner_scrolls = false;
+  // A line feed scrolled a row in on a background, which DOS's console
+  // brings in black.
+  bool coloured_new_row = false;
+  // PAUSE's prompt reaches the last column, where kinds of terminal part.
+  bool pause_wraps = false;
+  // A control byte drawn as the PC's glyph, which a VT100 does not draw.
+  bool control_glyphs = false;
 
   // Whether the written file shows the same picture as the input (apart
   // from what MORE prompts do) for the sample caller, and for any caller.
-  bool picture_kept() const { return !bright_background && !code_in_sequence && !escape_cell; }
+  bool picture_kept() const {
+    return !bright_background && !code_in_sequence && !escape_cell && !corner_scrolls &&
+           !coloured_new_row;
+  }
+  // And whether it shows the same on every kind of terminal.
+  bool same_on_every_kind() const { return picture_kept() && !pause_wraps && !control_glyphs; }
   bool same_for_every_caller() const { return picture_kept() && !fixed_place && !fsedit; }
 
   // One line for each loss, for standard error.

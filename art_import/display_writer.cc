@@ -34,6 +34,27 @@
 // stops may come elsewhere; the writer's own screen does not prompt for
 // MORE, and the rows where the prompts of the two files differ are reported
 // instead (note [MORE stops]).
+//
+// note [full rows]
+// The input is read as one kind of terminal shows it, and the file written
+// shows the same on every kind. They part where a character fills a row:
+// DOS's console (and a canvas) takes the cursor to the next row at once, a
+// VT100 and a BBS caller's terminal keep it on the character until the next
+// one comes. So after a character in the last column only the next row's
+// first character, which every kind draws at the start of the next row,
+// and colours, which move no cursor, are written as they come; before any
+// other piece (a line end, a move, an erase, a tab) an absolute move puts
+// the cursor where the terminal read has it. In the bottom-right cell DOS's
+// console has scrolled the screen and the others have not: there a blank on
+// black is written at the start of the next row, which scrolls the others
+// too, in a row that every kind brings in black, and then the absolute move
+// takes the cursor back to that row's start.
+//
+// The other bytes that kinds draw otherwise are written as what the
+// terminal read does with them: a TAB as the blanks it paints or the move
+// it makes, a NUL as a blank or not at all, a clear of the screen with the
+// cursor put where that terminal leaves it, and a row that a line feed
+// scrolls in as black, as DOS's console brings it in.
 
 namespace {
 
@@ -65,16 +86,86 @@ bool ComesBack(const std::string& line) {
   return again == display;
 }
 
+// DEL, drawn as a house.
+constexpr char kDel = 127;
+
+// Whether a parameter of the colour sequence sets the same on every kind
+// of terminal: not reverse video, which DOS's console draws black on grey.
+bool SetsColoursAlike(int p) {
+  return p == kSgrReset || p == kSgrBold || p == kSgrBlink ||
+         (p >= kSgrForeground && p <= kSgrDefaultForeground) ||
+         (p >= kSgrBackground && p <= kSgrDefaultBackground);
+}
+
+// Whether the blank that an erase, or a scroll, leaves is black after the
+// colour parameter `p`, as it was before when `black`; reverse video, and
+// blink with iCE colours, count as not black.
+bool ErasesBlackAfter(int p, bool black, bool ice) {
+  if (p == kSgrReset) return true;
+  // With iCE colours a blink that is on still brightens black.
+  if (p == kSgrDefaultBackground || p == kSgrBackground) return black || !ice;
+  if (p > kSgrBackground && p < kSgrDefaultBackground) return false;
+  if (p == kSgrReverse || (p == kSgrBlink && ice)) return false;
+  return black;
+}
+
+// Whether a line of the input, begun at the start of a row in colours that
+// erase black when `black`, shows the same on every kind of terminal, so
+// that it can be copied: text and the BBS's codes that stop short of the
+// last column (see note [full rows]), and colours that every kind sets
+// alike; where its line end `scrolls`, in colours that erase black, the
+// row that every kind brings in then.
+bool ShowsAlikeEverywhere(std::string_view line, int columns, bool black, bool ice, bool scrolls,
+                          const CallerProfile& profile) {
+  int column = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char byte = line[i];
+    if (byte == kEsc) {
+      if (i + 1 >= line.size() || line[i + 1] != '[') return false;
+      int p = 0;
+      for (i += 2; i < line.size() && line[i] != 'm'; ++i) {
+        if (line[i] == ';') {
+          if (!SetsColoursAlike(p)) return false;
+          black = ErasesBlackAfter(p, black, ice);
+          p = 0;
+        } else if (IsDigit(line[i]) && p < 1000) {
+          p = p * 10 + (line[i] - '0');
+        } else {
+          return false;
+        }
+      }
+      if (i == line.size() || !SetsColoursAlike(p)) return false;
+      black = ErasesBlackAfter(p, black, ice);
+    } else if ((byte == kCtrlF || byte == kCtrlK) && i + 1 < line.size()) {
+      column += static_cast<int>(profile.Value(FindLetterCode(byte, line[++i])).size());
+    } else if (byte == kCtrlL) {
+      column = 0;
+    } else if (byte == kCtrlA) {
+      // PAUSE's prompt is drawn where the cursor is, and taken away again.
+      if (column + static_cast<int>(std::string_view(kPausePrompt).size()) >= columns) return false;
+    } else if (IsCodeByte(byte)) {
+      continue;
+    } else if (static_cast<unsigned char>(byte) < ' ' || byte == kDel) {
+      return false;
+    } else {
+      ++column;
+    }
+  }
+  return column < columns && (black || !scrolls);
+}
+
 }  // namespace
 
-DisplayWriter::DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out)
+DisplayWriter::DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out,
+                             const TerminalRules& reading)
     : setup_(setup),
+      profile_(profile),
       out_(out),
       presenter_(new NoPresenter),
-      player_(profile, setup.columns, setup.rows, presenter_, setup.ice),
+      player_(profile, setup.columns, setup.rows, presenter_, setup.ice, reading),
       screen_(player_.screen()),
       colours_(setup.ice),
-      more_stops_(setup, profile) {
+      more_stops_(setup, profile, reading) {
   player_.set_more_prompts(false);
   player_.set_code_observer(this);
   screen_->set_observer(this);
@@ -119,6 +210,7 @@ void DisplayWriter::Finish() {
   } else if (!input_line_.empty() || input_long_) {
     TakeLine(LineEnd::kNone);
   }
+  ForgetSkippedBlanks();
   EndPendingCr();
   EndLastLine();
   losses_.more_rows = more_stops_.Finish(losses_.picture_kept());
@@ -182,11 +274,19 @@ bool DisplayWriter::CanCopy() const {
   // never leaves open, or after blanks passed over and not yet written.
   if (!at_start || screen_->in_sequence() || !skipped_.empty()) return false;
   const TextAttributes& a = screen_->attributes();
-  if (a.foreground > 7 || a.background > 7) return false;
+  if (a.foreground > 7 || a.background > 7 || a.reverse || a.conceal) return false;
   // The colours it begins in are written before the line end that is due,
   // which scrolls the screen in them from the last row.
   bool scrolls = line_.end_due() && (cursor_.row_floats() || WrittenPlace().row == setup_.rows - 1);
   if (scrolls && !colours_.ErasesAs(ErasedCell(a, setup_.ice))) return false;
+  // Every kind brings in a black row where DOS's console does.
+  const bool black = ErasedCell(a, setup_.ice).background == 0;
+  if (scrolls && !black) return false;
+  // Its own line end, from the row under the last or further down.
+  bool own_end_scrolls = cursor_.row_floats() || WrittenPlace().row >= setup_.rows - 2;
+  if (!ShowsAlikeEverywhere(input_line_, setup_.columns, black, setup_.ice, own_end_scrolls,
+                            *profile_))
+    return false;
   return ComesBack(input_line_);
 }
 
@@ -198,6 +298,11 @@ void DisplayWriter::WillPut(unsigned char byte) {
   Cell target = screen_->Drawn(byte);
   if (PassedOver(byte, target)) return;
   WriteSkippedBlanks();
+  EndFullRow(Coming::kCharacter);  // before the colours it is drawn in
+  // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
+  // drawn shows as a blank, which a space is on every kind.
+  if ((byte < ' ' && byte != 0 && byte != kEsc) || byte == kDel) losses_.control_glyphs = true;
+  if (byte == 0) byte = ' ';
   if (byte == kEsc) {
     losses_.escape_cell = true;
     byte = kEscapeStandIn;
@@ -220,9 +325,17 @@ bool DisplayWriter::PassedOver(unsigned char byte, const Cell& target) {
 
 void DisplayWriter::WillControl(unsigned char byte) {
   if (!active_ || in_code_) return;
+  // On a canvas LF is a new line, as CR LF is.
+  if (byte == kLF && screen_->rules().line_feed == TerminalRules::LineFeed::kNewLine &&
+      !cr_.pending)
+    WillControl(kCR);
+  if (byte == kTab) {
+    WriteTab();
+    return;
+  }
   if (byte == kCR) {
     EndPendingCr();
-    skipped_.Forgotten();  // the cursor goes back to the row's start
+    ForgetSkippedBlanks();  // the cursor goes back to the row's start
     cr_.place = WrittenPlace();
     cr_.left = cursor_.FurthestColumn(screen_->cursor_column(), setup_.columns);
     cursor_.Returned();
@@ -241,13 +354,12 @@ void DisplayWriter::WillControl(unsigned char byte) {
     else if (line_end)
       line_.Held(cr_.place);
     if (line_end || !cursor_.column_floats())
-      skipped_.Forgotten();
+      ForgetSkippedBlanks();
     else
       WriteSkippedBlanks();
-    // On the last row it scrolls the screen, and the new row takes the
-    // background of now.
+    // On the last row it scrolls the screen: see note [full rows].
     if (cursor_.row_floats() || screen_->cursor_row() == setup_.rows - 1)
-      AddColoursFor(screen_->Blank());
+      AddColoursFor(RowScrolledIn());
     if (line_end) {
       DueLineEnd();
       return;
@@ -257,6 +369,9 @@ void DisplayWriter::WillControl(unsigned char byte) {
       DueLineEnd();
       line_.Held(WrittenPlace());
       if (column > 0) AddLineEndMove(kRight, column);
+      if (screen_->wrap_pending() &&
+          screen_->rules().line_feed == TerminalRules::LineFeed::kDownKeepingWrap)
+        KeepWrapBelow();
       return;
     }
     AddText(byte);
@@ -275,9 +390,13 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
     return i < parameters.size() && parameters[i] != 0 ? parameters[i] : 1;
   };
   if (final_byte == 'm') {
+    // A terminal that reads them past shows no colour of them to lose.
+    bool read =
+        screen_->rules().extended_colours != TerminalRules::ExtendedColours::kEachParameterAlone;
     for (int p : parameters)
       losses_.nearest_colours =
-          losses_.nearest_colours || p == kSgrExtendedForeground || p == kSgrExtendedBackground;
+          losses_.nearest_colours ||
+          (read && (p == kSgrExtendedForeground || p == kSgrExtendedBackground));
     return;  // colours are written where a character needs them
   }
   WriteSkippedBlanks();
@@ -321,9 +440,14 @@ void DisplayWriter::WriteErase(char final_byte, int mode) {
   int row = screen_->cursor_row(), column = screen_->cursor_column();
   bool display = final_byte == 'J';
   if (display && mode == 2) {
+    // The cursor goes home, or stays, as the terminal read has it; every
+    // kind goes to a place given.
+    bool homes = screen_->rules().clear_screen == TerminalRules::ClearScreen::kClearsAndHomes;
+    if (!homes && cursor_.floats()) losses_.fixed_place = true;
     AddColoursFor(screen_->Blank());
     AddKeyword(KeywordText(kClrScnKeyword));
     cursor_.Cleared();
+    GoTo(homes ? 0 : row, homes ? 0 : column);
     return;
   }
   if (cursor_.floats()) {
@@ -419,7 +543,11 @@ void DisplayWriter::WillEscape(char byte) {
     return;
   }
   WriteSkippedBlanks();
-  AddKeyword(std::string(KeywordText(kSaveCsrKeyword)) + Redrawn(here.last_cell));
+  EndFullRow(Coming::kOther);
+  Piece saved = Piece::Keyword(std::string(KeywordText(kSaveCsrKeyword)) + Redrawn(here.last_cell));
+  saved.fills_row = true;
+  Append(std::move(saved));
+  full_row_ = {true, here.row, here.floating};
   cursor_.Saved();
 }
 
@@ -439,6 +567,13 @@ void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parame
 }
 
 void DisplayWriter::CodeBegins(int number) {
+  // The prompt is the BBS's, drawn where the cursor is and taken away with
+  // backspaces, which from the next row do not reach it.
+  if (number == kPauseKeyword &&
+      (cursor_.column_floats() ||
+       screen_->cursor_column() + static_cast<int>(std::string_view(kPausePrompt).size()) >=
+           setup_.columns))
+    losses_.pause_wraps = true;
   if (!active_) {
     if (number == kClsKeyword) cursor_.Cleared();
     if (IsLetterCodeKeyword(number)) cursor_.ValueShown();
@@ -453,14 +588,20 @@ void DisplayWriter::CodeBegins(int number) {
     return;
   }
   in_code_ = true;
+  // The prompt, or the caller's value, takes a full row's wrap as any
+  // character does; the codes that draw nothing leave it waiting.
+  const bool draws = number == kPauseKeyword || IsLetterCodeKeyword(number);
+  if (draws) EndFullRow(Coming::kCharacter);
   if (number == kClsKeyword) {
     AddColoursFor(screen_->Blank());
     cursor_.Cleared();
-  } else if (number == kPauseKeyword || IsLetterCodeKeyword(number)) {
+  } else if (draws) {
     // The prompt, or the caller's value, is drawn in the colours of now.
     AddColoursFor(screen_->Drawn('x'));
   }
-  AddKeyword(KeywordText(number));
+  Piece code = Piece::Keyword(std::string(KeywordText(number)));
+  code.still = !draws && number != kClsKeyword;
+  Append(std::move(code));
   if (IsLetterCodeKeyword(number)) cursor_.ValueShown();
 }
 
@@ -493,6 +634,97 @@ void DisplayWriter::WriteSkippedBlanks() {
     AddText(' ');
   }
   drawn_.Ended();
+}
+
+// Blanks passed over that what comes next puts the cursor in the place of:
+// but where they fill the row on a terminal that wraps at once, which takes
+// the cursor to the next row, so that they are written.
+void DisplayWriter::ForgetSkippedBlanks() {
+  if (skipped_.FillsRow(setup_.columns) &&
+      screen_->rules().last_column == TerminalRules::LastColumn::kWrapsAtOnce)
+    WriteSkippedBlanks();
+  else
+    skipped_.Forgotten();
+}
+
+// A TAB as the terminal read does it: see note [full rows].
+void DisplayWriter::WriteTab() {
+  switch (screen_->rules().tab) {
+    case TerminalRules::Tab::kPaintsToNextStop: return;  // its blanks are heard as characters
+    case TerminalRules::Tab::kToNextStop:
+    case TerminalRules::Tab::kEightOn: {
+      EndPendingCr();
+      WriteSkippedBlanks();
+      // A wrap pending stays so, as the terminal read leaves it.
+      if (screen_->wrap_pending()) return;
+      int column = screen_->cursor_column(), stop = screen_->TabStop(column);
+      if (stop == column) return;
+      if (cursor_.column_floats()) losses_.fixed_place = true;
+      AddMove(kRight, stop - column);
+      return;
+    }
+  }
+}
+
+// The blank row that a line feed brings in at the bottom: black on every
+// kind of terminal when it is written so; where the terminal read brings
+// it in on another background, that is lost.
+Cell DisplayWriter::RowScrolledIn() {
+  if (screen_->rules().new_row != TerminalRules::NewRow::kBlack && screen_->Blank().background != 0)
+    losses_.coloured_new_row = true;
+  return Cell();
+}
+
+// A LF that keeps a wrap pending, as a VT100's does, after the line end and
+// the move back to the last column: that column drawn again, so that the
+// next character wraps.
+void DisplayWriter::KeepWrapBelow() {
+  int row = screen_->cursor_row();
+  Cell below = row + 1 < setup_.rows ? screen_->At(row + 1, setup_.columns - 1) : RowScrolledIn();
+  Piece again = Piece::Keyword(Redrawn(below));
+  again.breakable = false;
+  again.fills_row = true;
+  Append(std::move(again));
+  full_row_ = {true, std::min(row + 1, setup_.rows - 1), cursor_.floats()};
+}
+
+// see note [full rows]
+void DisplayWriter::EndFullRow(Coming coming) {
+  if (!full_row_.written) return;
+  // A line end due comes first.
+  if (line_.end_due()) coming = Coming::kOther;
+  const bool corner = full_row_.row == setup_.rows - 1;
+  const bool at_once = screen_->rules().last_column == TerminalRules::LastColumn::kWrapsAtOnce;
+  // In the corner, whether the terminal read has scrolled, or is about to
+  // for the character that comes; where it waits, the colours for that
+  // character wait too.
+  const bool scrolled = corner && (at_once || coming == Coming::kCharacter);
+  if (corner && !scrolled && coming == Coming::kStill) return;
+  if (!corner && coming != Coming::kOther) {
+    // A character takes the cursor to the next row on every kind.
+    if (coming == Coming::kCharacter) full_row_.written = false;
+    return;
+  }
+  full_row_.written = false;
+  if (full_row_.floating) losses_.fixed_place = true;
+  std::string source;
+  if (scrolled) {
+    TextAttributes attributes;
+    source = colours_.To(Cell(), &attributes, &losses_.bright_background) + " ";
+    colours_.Changed(attributes);
+    source += GotoxyText(std::min(setup_.rows, kMaxArgument), 1);
+  } else if (at_once) {
+    source = GotoxyText(std::min(full_row_.row + 2, kMaxArgument), 1);
+  } else {
+    // DOS's console has scrolled, and no other kind can follow it there.
+    if (corner) losses_.corner_scrolls = true;
+    source = GotoxyText(std::min(full_row_.row + 1, kMaxArgument),
+                        std::min(setup_.columns, kMaxArgument));
+  }
+  Piece place = Piece::Keyword(std::move(source));
+  place.breakable = false;
+  PlacePiece(std::move(place));
+  cursor_.Positioned();
 }
 
 void DisplayWriter::EndPendingCr() {
@@ -549,6 +781,7 @@ void DisplayWriter::AddLineEndMove(int move, int count) {
 }
 
 void DisplayWriter::AddText(unsigned char byte) {
+  EndFullRow(IsCursorControl(byte) ? Coming::kOther : Coming::kCharacter);
   std::string inner;
   if (byte == kCloseBracket && line_.TextInBracket(&inner)) {
     // Text that would be a bracketed keyword would be compiled as one: a
@@ -556,15 +789,17 @@ void DisplayWriter::AddText(unsigned char byte) {
     CompileState state;
     state.ansi_enabled = true;
     ShortText code;
-    if (TranslateToken(inner, &state, &code)) AddKeyword(UnchangedColour(colours_.attributes()));
+    if (TranslateToken(inner, &state, &code))
+      Append(Piece::Colour(std::string(UnchangedColour(colours_.attributes()))));
   }
   Append(Piece::Text(byte));
 }
 
 void DisplayWriter::AddColoursFor(const Cell& target) {
+  EndFullRow(Coming::kStill);
   TextAttributes attributes;
   std::string keywords = colours_.To(target, &attributes, &losses_.bright_background);
-  Append(Piece::Keyword(std::move(keywords)));
+  Append(Piece::Colour(std::move(keywords)));
   colours_.Changed(attributes);
 }
 
@@ -572,14 +807,16 @@ void DisplayWriter::AddColoursFor(const Cell& target) {
 // copied next draws in the same colours: before the line end that is due,
 // if one is.
 void DisplayWriter::SyncExactly() {
+  EndFullRow(Coming::kStill);
   const TextAttributes& target = screen_->attributes();
   if (colours_.attributes() == target) return;
-  PlacePiece(Piece::Keyword(ColourKeywords(colours_.attributes(), target)));
+  PlacePiece(Piece::Colour(ColourKeywords(colours_.attributes(), target)));
   colours_.Changed(target);
 }
 
 void DisplayWriter::Append(Piece piece) {
   if (piece.source.empty()) return;
+  EndFullRow(piece.character ? Coming::kCharacter : piece.still ? Coming::kStill : Coming::kOther);
   if (line_.end_due()) EndLine();
   PlacePiece(std::move(piece));
 }
@@ -597,6 +834,10 @@ void DisplayWriter::PlacePiece(Piece piece) {
     if (!line_.Fits(size) && line_.length() >= before) Break(piece.character, size, true);
   }
   piece.at = WrittenPlace();
+  if (piece.character && !piece.at.wrap && piece.at.column == setup_.columns - 1) {
+    piece.fills_row = true;
+    full_row_ = {true, piece.at.row, piece.at.floating};
+  }
   line_.Appended(std::move(piece));
 }
 
@@ -616,6 +857,7 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
   if (at == line_.pieces().size() && now.at.wrap && !coming_character)
     redrawn = Redrawn(now.at.last_cell);
   WriteLine(line_.BrokenAt(at, now, redrawn));
+  if (!redrawn.empty()) full_row_ = {true, now.at.row, now.at.floating};
 }
 
 // What draws `cell` where the cursor is, which leaves it waiting past the
@@ -632,7 +874,10 @@ std::string DisplayWriter::Redrawn(Cell cell) {
   return source + ColourKeywords(attributes, colours_.attributes());
 }
 
-void DisplayWriter::EndLine() { WriteLine(line_.Ended()); }
+void DisplayWriter::EndLine() {
+  EndFullRow(Coming::kOther);
+  WriteLine(line_.Ended());
+}
 
 void DisplayWriter::WriteLine(const std::string& source) {
   std::string display;

@@ -2,14 +2,15 @@
 // reads back as keywords and KORVA writes again byte for byte, so that a
 // sysop can bring ANSI art in as a source to edit.
 //
-// The input is played on a caller's screen, line by line. A line that
-// already comes back through UNKORVA and KORVA /a as it is, is copied as it
-// is. Every other line is written anew from what the screen does with it:
-// each character, move, erase and code of the BBS's in the same order, in
-// the vocabulary's terms, with a colour written only where a character's
-// colours change, blanks already on the screen skipped, and a row too long
-// for one display line continued on the next with a move back to where it
-// stopped. See note [display writer] in the .cc file.
+// The input is played on a caller's screen, a terminal of the kind it is
+// read as, line by line; what is written shows the same on DOS's console, a
+// VT100 and the BBS caller's terminal (note [full rows] in the .cc file). A
+// line that already comes back through UNKORVA and KORVA /a as it is, and
+// shows alike on every kind, is copied as it is. Every other line is written anew from what the
+// screen does with it: each character, move, erase and code of the BBS's in the same order, in the
+// vocabulary's terms, with a colour written only where a character's colours change, blanks already
+// on the screen skipped, and a row too long for one display line continued on the next with a move
+// back to where it stopped. See note [display writer] in the .cc file.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,10 @@ class TextSink;
 class DisplayWriter : private ScreenObserver, private CodeObserver {
  public:
   // Plays the input on the caller's screen of `setup` with `profile`'s data,
-  // and writes the display file to `out`, in whole lines.
-  DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out);
+  // a terminal of `reading`, and writes the display file to `out`, in whole
+  // lines.
+  DisplayWriter(const ScreenSetup& setup, const CallerProfile* profile, TextSink* out,
+                const TerminalRules& reading);
   ~DisplayWriter() override;
 
   // The input's display bytes, in pieces of any size. Nothing after a
@@ -78,6 +81,15 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   void EndErase(bool changed, int row, int column);
   void MoveTo(int row, int column);
   void WriteSkippedBlanks();
+  void ForgetSkippedBlanks();
+  void WriteTab();
+  Cell RowScrolledIn();
+  void KeepWrapBelow();
+  // Before a piece that is `coming` (a character, a piece that moves no
+  // cursor, or another), after a full row: the cursor put where the
+  // terminal read has it, unless the piece takes it there or leaves it.
+  enum class Coming { kCharacter, kStill, kOther };
+  void EndFullRow(Coming coming);
   void EndPendingCr();
   void DueLineEnd();
 
@@ -106,6 +118,7 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   Place WrittenPlace() const;
 
   ScreenSetup setup_;
+  const CallerProfile* profile_;
   TextSink* out_;
   Presenter* presenter_;
   Player player_;
@@ -126,6 +139,12 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   WrittenColours colours_;
   SkippedBlanks skipped_;
   PendingCr cr_;
+  // A character written in the last column, of `row`: see note [full rows].
+  struct FullRow {
+    bool written = false;
+    int row = 0;
+    bool floating = false;  // where a caller's value may have put it elsewhere
+  } full_row_;
   MoreStops more_stops_;
 
   DisplayLosses losses_;

@@ -20,11 +20,14 @@ struct Written {
   int64_t copied = 0, anew = 0;
 };
 
+// The input read as DOS's console shows it, unless a test names another
+// kind.
 Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
-              const CallerProfile& profile = CallerProfile()) {
+              const CallerProfile& profile = CallerProfile(),
+              const TerminalRules& reading = kDosTerminal) {
   Written w;
   StringSink sink(&w.display);
-  DisplayWriter writer(setup, &profile, &sink);
+  DisplayWriter writer(setup, &profile, &sink, reading);
   // In pieces, as a file is read.
   for (size_t i = 0; i < input.size(); i += 700) writer.Write(input.substr(i, 700));
   writer.Finish();
@@ -34,31 +37,61 @@ Written Write(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
   return w;
 }
 
-// What must hold for any input: it survives, shows the same (unless the
-// writer said it cannot), and keeps the BBS's codes in their order, for the
-// sample caller and for callers whose values are all shorter or longer.
-std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSetup()) {
+// A canvas as the bring-in reads one: scrolling at its bottom, as a
+// caller's screen does.
+const TerminalRules kScrollingCanvas = [] {
+  TerminalRules rules = kCanvas;
+  rules.bottom = TerminalRules::Bottom::kScrolls;
+  return rules;
+}();
+
+// The kinds of terminal that every written file shows the same on.
+const struct {
+  const char* name;
+  const TerminalRules* rules;
+} kEveryKind[] = {
+    {"dos", &kDosTerminal},
+    {"vt100", &kVt100Terminal},
+    {"the BBS's", &kAnsiBbsTerminal},
+};
+
+// What must hold for any input: it survives, shows the same as the input
+// read (unless the writer said it cannot) on every kind of terminal, and
+// keeps the BBS's codes in their order, for the sample caller, and on the
+// kind read for callers whose values are all shorter or longer.
+std::string Problems(std::string_view input, const ScreenSetup& setup = ScreenSetup(),
+                     const TerminalRules& reading = kDosTerminal) {
   std::string problems;
-  Written w = Write(input, setup);
+  Written w = Write(input, setup, CallerProfile(), reading);
   std::string survival = SurvivalProblem(w.display);
   if (!survival.empty()) problems += "survives: " + survival + "\n";
+  std::string full_row = FullRowProblem(w.display, setup.columns, setup.rows);
+  if (!full_row.empty() && !w.losses.pause_wraps)
+    problems += "after a full row, " + full_row + "\n";
   const CallerProfile profiles[] = {CallerProfile(), EveryValue(1), EveryValue(30)};
   for (const CallerProfile& profile : profiles) {
-    ShownScreens in = Shown(input, setup, profile), out = Shown(w.display, setup, profile);
+    ShownScreens in = Shown(input, setup, profile, false, reading);
     bool sample = &profile == &profiles[0];
     if (sample ? w.losses.picture_kept() : w.losses.same_for_every_caller()) {
-      std::string difference = PictureDifference(out, in);
-      if (!difference.empty()) problems += "same picture: " + difference + "\n";
+      for (const auto& kind : kEveryKind) {
+        bool other_kind = *kind.rules != reading;
+        if (other_kind && (!sample || !w.losses.same_on_every_kind())) continue;
+        std::string difference =
+            PictureDifference(Shown(w.display, setup, profile, false, *kind.rules), in);
+        if (!difference.empty())
+          problems += std::string("same picture on ") + kind.name + ": " + difference + "\n";
+      }
     }
     std::vector<int> codes = in.codes;
     std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
-    if (out.codes != codes) problems += "codes kept: they differ\n";
+    if (Shown(w.display, setup, profile, false, reading).codes != codes)
+      problems += "codes kept: they differ\n";
   }
   // The sample caller's MORE prompts, unless the writer said where they
   // differ.
   if (w.losses.picture_kept() && !w.losses.more_moved) {
-    std::string difference = MoreDifference(Shown(w.display, setup, CallerProfile(), true),
-                                            Shown(input, setup, CallerProfile(), true));
+    std::string difference = MoreDifference(Shown(w.display, setup, CallerProfile(), true, reading),
+                                            Shown(input, setup, CallerProfile(), true, reading));
     if (!difference.empty()) problems += "same MORE stops: " + difference + "\n";
   }
   return problems;
@@ -71,6 +104,9 @@ TEST(DisplayWriter, RealArtSurvivesAndShowsTheSame) {
   for (const std::string& path : files) {
     std::string bytes = ReadFileBytes(path);
     EXPECT_EQ(Problems(bytes), "") << path;
+    // Read as the other kinds, it shows the same on every kind too.
+    EXPECT_EQ(Problems(bytes, ScreenSetup(), kVt100Terminal), "") << path << " read on vt100";
+    EXPECT_EQ(Problems(bytes, ScreenSetup(), kScrollingCanvas), "") << path << " read on a canvas";
   }
 }
 
@@ -99,6 +135,8 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
   for (int r = 0; r < 30; ++r) dense_screen += DenseRow(80) + CRLF;  // and scrolls
   std::string wrapping;
   for (int i = 0; i < 4000; ++i) wrapping += static_cast<char>('a' + i % 26);
+  // Read as DOS's console shows it, which reads colours of 256 and RGB
+  // past: none is lost.
   struct Case {
     Case(const char* w, std::string in, bool n = false, bool f = false)
         : what(w), input(std::move(in)), nearest(n), fixed(f) {}
@@ -112,7 +150,7 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       {"dense rows on a screen that scrolls", dense_screen, false, false},
       {"a 4,000-byte line that wraps at column 80", wrapping + CRLF + "next" CRLF, false, false},
       {"256 colours and RGB",
-       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, true,
+       ESC "[38;5;208mA" ESC "[48;5;21mB" ESC "[38;2;255;0;0;48;2;0;0;0mC" ESC "[0m" CRLF, false,
        false},
       {"erases of the line",
        "abcdef" ESC "[1;3H" ESC "[K" CRLF "ghijkl" ESC "[4D" ESC "[1K" CRLF "mnopqr" ESC "[3D" ESC
@@ -183,7 +221,7 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       // A line with nothing to draw after a line end on the last row: its
       // colour for the scroll goes after that line end, not before.
       {"a scroll in a colour of its own",
-       ESC "[25;1H" ESC "[38;5;9mbottom" CRLF ESC "[44m" CRLF "x" CRLF, true},
+       ESC "[25;1H" ESC "[38;5;9mbottom" CRLF ESC "[44m" CRLF "x" CRLF, false},
       // The line end the last line gets must not scroll the screen for a
       // caller whose value takes the cursor down to the last row.
       {"a letter code last, near the bottom", ESC "[24;60H\x06"
@@ -301,8 +339,14 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
     const char* what;
     std::string input;
     bool DisplayLosses::*loss;
+    const TerminalRules* reading = &kDosTerminal;
   } cases[] = {
-      {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background},
+      // DOS's console knows no bright colours of their own, nor colours of
+      // 256 or RGB.
+      {"a bright background without iCE", ESC "[104mx" CRLF, &DisplayLosses::bright_background,
+       &kVt100Terminal},
+      {"colours of 256 and RGB", ESC "[38;5;208mA" ESC "[38;2;255;0;0mB" CRLF,
+       &DisplayLosses::nearest_colours, &kVt100Terminal},
       {"FSEDIT's code",
        "editor: \x06"
        "1" CRLF,
@@ -314,9 +358,18 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
       {"ESC shown as a character", ESC "[" ESC "x" CRLF, &DisplayLosses::escape_cell},
       {"MORE on and a row continued before a stop", DenseRow(80) + CRLF + Lines(30, "x"),
        &DisplayLosses::more_moved},
+      // Where the terminal read waits after the bottom-right cell, DOS's
+      // console has scrolled.
+      {"the bottom-right cell, then a CR", ESC "[25;80Hx\r", &DisplayLosses::corner_scrolls,
+       &kVt100Terminal},
+      {"a line feed that scrolls a row in on blue", ESC "[25H" ESC "[44m\nx" ESC "[m" CRLF,
+       &DisplayLosses::coloured_new_row, &kVt100Terminal},
+      {"PAUSE near the last column", std::string(60, 'p') + "\x01" CRLF,
+       &DisplayLosses::pause_wraps},
+      {"control bytes drawn as glyphs", "\x10\x18\x7f" CRLF, &DisplayLosses::control_glyphs},
   };
   for (const auto& c : cases) {
-    Written w = Write(c.input);
+    Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);
     EXPECT_TRUE(w.losses.*c.loss) << c.what;
     EXPECT_EQ(w.losses.Texts().size(), 1u) << c.what;
     EXPECT_EQ(SurvivalProblem(w.display), "") << c.what;
@@ -361,7 +414,9 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   ASSERT_GT(extra, 0u);
   ASSERT_EQ(w.losses.Texts().size(), 1u);
   // Where the written file stops, and where the input did.
-  EXPECT_TRUE(w.losses.Texts()[0].ends_with(": rows " + std::to_string(25 - extra) + " and 25"))
+  // On DOS's console the full row leaves the row under it blank, and the
+  // input stops a row further down.
+  EXPECT_TRUE(w.losses.Texts()[0].ends_with(": rows " + std::to_string(26 - extra) + " and 26"))
       << w.losses.Texts()[0];
   // A caller who said No to MORE gets no prompt to move.
   CallerProfile no_more;
@@ -371,7 +426,7 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   // rows in a run as one.
   std::string two = dense_first + "\x0c" + dense_first;
   std::string text = Write(two).losses.Texts()[0];
-  std::string rows = "rows " + std::to_string(25 - extra) + " and 25";
+  std::string rows = "rows " + std::to_string(26 - extra) + " and 26";
   EXPECT_TRUE(text.ends_with(": screen 1 " + rows + "; screen 2 " + rows)) << text;
   // A line feed alone is a line end and a move back to the column, which
   // comes after the stop: the prompt stands at the row's start.
@@ -388,4 +443,105 @@ TEST(DisplayWriter, MoreStopsWhereTheInputStopsOrTheRowsAreNamed) {
   run.more_rows.clear();
   for (int row = 1; row <= 80; ++row) run.more_rows.push_back({1, row * 2});
   EXPECT_TRUE(run.Texts()[0].ends_with(", 98 and 100; and 30 more after them")) << run.Texts()[0];
+}
+
+// A full row, and what follows it, written so that DOS's console (whose
+// cursor goes to the next row at once) and a VT100 or the BBS's terminal
+// (whose cursor waits on the last column) show the same: the next row's
+// first character and colours as they come, anything else after a place
+// given; in the bottom-right cell a blank on black first, which scrolls
+// every kind. Tabs, NULs and clears are written as the kind read does them.
+TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
+  const std::string row(80, 'x');
+  const std::string bottom = ESC "[25;1H" + row;
+  const struct {
+    const char* what;
+    std::string input;
+    const TerminalRules* reading;
+    std::string written;
+  } cases[] = {
+      // The full row.
+      {"a full row, then CR LF", row + CRLF "ab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" CRLF "ab" CRLF},
+      {"a full row, then the next row's first character", row + "ab" CRLF, &kDosTerminal,
+       row + "ab" CRLF},
+      {"a full row, then a colour and a character", row + ESC "[31mab" CRLF, &kDosTerminal,
+       row + ESC "[31mab" CRLF},
+      {"a full row, then a CR alone", row + "\rab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" ESC "[1A" CRLF "ab" CRLF},
+      {"a full row, then a LF alone", row + "\nab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" CRLF "ab" CRLF},
+      {"a full row, then a backspace", row + "\bab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H\bab" CRLF},
+      {"a full row, then an erase of the line", row + ESC "[44m" ESC "[K" CRLF, &kDosTerminal,
+       row + ESC "[44m" ESC "[2;1H" ESC "[K" CRLF},
+      {"blanks passed over to the last column, then CR LF",
+       "a" + std::string(79, ' ') + CRLF "b" CRLF, &kDosTerminal,
+       "a" ESC "[78C " ESC "[2;1H" CRLF "b" CRLF},
+      // The move after a full row.
+      {"a full row, then a move right", row + ESC "[5Cab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" ESC "[5Cab" CRLF},
+      {"a full row, then a place given", row + ESC "[5;5Hab" CRLF, &kDosTerminal,
+       row + ESC "[2;1H" ESC "[5;5Hab" CRLF},
+      // A code of the BBS's that draws nothing leaves the wait as it is.
+      {"a full row, then BELL",
+       row + "\x07"
+             "ab" CRLF,
+       &kVt100Terminal,
+       row + "\x07"
+             "ab" CRLF},
+      // Read as a VT100 shows it, the cursor waits on the last column.
+      {"a full row read on a VT100, then CR LF", row + CRLF "ab" CRLF, &kVt100Terminal,
+       row + ESC "[1;80H" CRLF "ab" CRLF},
+      {"a full row read on a VT100, then a LF, which keeps the wrap waiting", row + "\nab" CRLF,
+       &kVt100Terminal, row + ESC "[1;80H" CRLF ESC "[79C ab" CRLF},
+      {"a full row read on a VT100, then a save, which keeps it waiting",
+       row + ESC "7" ESC "[5;5Hz" ESC "8ab" CRLF, &kVt100Terminal,
+       row + ESC "[1;80H" ESC "[sx" ESC "[1;80H" ESC "[5;5Hz" ESC "[uab" CRLF},
+      // On a canvas, LF is a new line.
+      {"LF line ends on a canvas", "one\ntwo\nthree\n", &kScrollingCanvas,
+       "one" CRLF "two" CRLF "three" CRLF},
+      {"a full row on a canvas, then LF", row + "\nab\n", &kScrollingCanvas,
+       row + ESC "[2;1H" CRLF "ab" CRLF},
+      // The bottom-right cell.
+      {"the bottom-right cell, then CR LF", bottom + CRLF "ab" CRLF, &kDosTerminal,
+       bottom + " " ESC "[25;1H" CRLF "ab" CRLF},
+      {"the bottom-right cell, then a character on blue", bottom + ESC "[44mab" ESC "[m" CRLF,
+       &kDosTerminal, bottom + " " ESC "[25;1H" ESC "[44mab" ESC "[0m" CRLF},
+      {"the bottom-right cell, last", bottom, &kDosTerminal,
+       bottom + " " ESC "[25;1H" ESC "[1A" CRLF},
+      // Read on a VT100, the next character scrolls: the same blank first,
+      // so that the BBS's terminal brings in a black row as the others do.
+      {"the bottom-right cell read on a VT100, then a character on blue",
+       bottom + ESC "[44mab" ESC "[m" CRLF, &kVt100Terminal,
+       bottom + " " ESC "[25;1H" ESC "[44mab" ESC "[0m" CRLF},
+      // Tabs.
+      {"tabs on DOS's console, which paint blanks", "a\tb" ESC "[44m\tc" ESC "[m" CRLF,
+       &kDosTerminal, "a" ESC "[7Cb" ESC "[44m       c" CRLF},
+      {"tabs on a VT100, which move", "a\tb" ESC "[44m\tc" ESC "[m" CRLF, &kVt100Terminal,
+       "a" ESC "[7Cb" ESC "[7C" ESC "[44mc" CRLF},
+      {"a tab to the last stop on DOS's console, which wraps", std::string(75, 'x') + "\tyz" CRLF,
+       &kDosTerminal, std::string(75, 'x') + "     yz" CRLF},
+      {"a tab to the last stop on a VT100, which stops at the last column",
+       std::string(75, 'x') + "\tyz" CRLF, &kVt100Terminal,
+       std::string(75, 'x') + ESC "[4Cyz" CRLF},
+      // Reverse video, which DOS's console draws black on grey and a VT100
+      // brightens before it swaps, is written as the plain colours it shows.
+      {"reverse video", ESC "[1;31;44mab" ESC "[7mcd" ESC "[0m" CRLF, &kDosTerminal,
+       ESC "[31;44m" ESC "[1mab" ESC "[34;41mcd" CRLF},
+      // NUL, and a clear of the screen.
+      {"NULs on DOS's console, drawn as blanks", std::string("a\0\0b" CRLF, 6), &kDosTerminal,
+       "a  b" CRLF},
+      {"NULs on a VT100, read past", std::string("a\0\0b" CRLF, 6), &kVt100Terminal, "ab" CRLF},
+      {"a clear on DOS's console, which homes", "ab" ESC "[2Jc" CRLF, &kDosTerminal,
+       "ab" ESC "[2J" ESC "[Hc" CRLF},
+      {"a clear on a VT100, which leaves the cursor", "ab" ESC "[2Jc" CRLF, &kVt100Terminal,
+       "ab" ESC "[2J" ESC "[1;3Hc" CRLF},
+  };
+  for (const auto& c : cases) {
+    Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);
+    EXPECT_EQ(Hex(w.display), Hex(c.written)) << c.what;
+    EXPECT_EQ(Problems(c.input, ScreenSetup(), *c.reading), "") << c.what;
+    EXPECT_TRUE(w.losses.Texts().empty()) << c.what << ": " << w.losses.Texts()[0];
+  }
 }

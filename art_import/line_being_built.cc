@@ -47,6 +47,12 @@ Piece Piece::Keyword(std::string source) {
   return piece;
 }
 
+Piece Piece::Colour(std::string source) {
+  Piece piece = Keyword(std::move(source));
+  piece.still = true;
+  return piece;
+}
+
 Piece Piece::Move(int move, int count) {
   Piece piece;
   piece.move = move;
@@ -79,22 +85,22 @@ size_t LineBeingBuilt::BreakPlace(const Piece& now, size_t coming, bool at_end,
   // before again.
   size_t first = !pieces_.empty() && !pieces_[0].breakable ? 1 : 0;
   size_t at = pieces_.size();
-  if (CanBreakBefore(now)) return at;
+  if (CanBreakBefore(now) && !AfterFullRow(at)) return at;
   if (at_end) {
     *at_sample_place = true;
-    return at;
+    return BeforeFullRow(first, at);
   }
-  while (at > first + 1 && !CanBreakBefore(pieces_[at - 1])) --at;
+  while (at > first + 1 && (!CanBreakBefore(pieces_[at - 1]) || AfterFullRow(at - 1))) --at;
   --at;
   // What goes on must fit on the next line, after its move back.
   size_t rest = 0;
   for (size_t i = at; i < pieces_.size(); ++i) rest += pieces_[i].source.size();
   bool fits = rest + kMoveBack + coming <= kRoom;
-  if (at <= first || !CanBreakBefore(pieces_[at]) || !fits) {
+  if (at <= first || !CanBreakBefore(pieces_[at]) || AfterFullRow(at) || !fits) {
     // Every place in the line follows a caller's value: the line ends
     // here, and goes on at the column the sample caller's value leaves.
     *at_sample_place = true;
-    at = pieces_.size();
+    at = BeforeFullRow(first, pieces_.size());
   }
   return at;
 }
@@ -171,6 +177,16 @@ void LineBeingBuilt::RecountBracketFrom(size_t first) {
     else if (p.source[0] == kOpenBracket)
       text_bracket_ = static_cast<int>(i);
   }
+}
+
+bool LineBeingBuilt::AfterFullRow(size_t at) const {
+  while (at > 0 && pieces_[at - 1].still) --at;
+  return at > 0 && pieces_[at - 1].fills_row;
+}
+
+size_t LineBeingBuilt::BeforeFullRow(size_t first, size_t at) const {
+  while (at > first + 1 && AfterFullRow(at)) --at;
+  return at;
 }
 
 bool LineBeingBuilt::OnlyMoves() const {

@@ -19,10 +19,17 @@ struct Piece {
   bool breakable = true;   // the line may end before it
   bool text = false;       // a byte of text, not a keyword
   bool character = false;  // a byte of text drawn as a character, which takes a wrap
-  int move = 0;            // kUp..kLeft when it is one cursor move, `count` long
+  // Colour keywords, or a code of the BBS's that draws nothing: they move
+  // no cursor and end no wrap.
+  bool still = false;
+  // It draws the last column of a row: see note [full rows] in
+  // display_writer.cc.
+  bool fills_row = false;
+  int move = 0;  // kUp..kLeft when it is one cursor move, `count` long
   int count = 0;
 
   static Piece Keyword(std::string source);
+  static Piece Colour(std::string source);
   // At least 1, at most kMaxArgument.
   static Piece Move(int move, int count);
   static Piece Text(unsigned char byte);
@@ -51,6 +58,10 @@ struct Piece {
 // that go before the line end stand where it was read, the place held.
 // So a place is held only while a line end is due, or about to be made so
 // by the CR or LF that holds it.
+//
+// No line ends right after a piece that fills a row, colours or codes
+// that draw nothing between or not: a line end there would take the cursor to different rows on
+// different terminals.
 class LineBeingBuilt {
  public:
   const std::vector<Piece>& pieces() const { return pieces_; }
@@ -95,6 +106,12 @@ class LineBeingBuilt {
  private:
   // The line's source, the line now empty of pieces.
   std::string Emptied();
+  // Whether the pieces before `at`, but still ones, end with one that
+  // fills a row.
+  bool AfterFullRow(size_t at) const;
+  // `at`, or where it follows a piece that fills a row, before that piece;
+  // after `first`.
+  size_t BeforeFullRow(size_t first, size_t at) const;
   void RecountBracketFrom(size_t first);
 
   std::vector<Piece> pieces_;

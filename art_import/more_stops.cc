@@ -22,8 +22,8 @@ class MoreStops::Play : public Presenter {
     ScreenRow cells;
   };
 
-  Play(const ScreenSetup& setup, const CallerProfile* profile)
-      : player_(profile, setup.columns, setup.rows, this, setup.ice) {}
+  Play(const ScreenSetup& setup, const CallerProfile* profile, const TerminalRules& rules)
+      : player_(profile, setup.columns, setup.rows, this, setup.ice, rules) {}
 
   void Played(std::string_view bytes) { player_.Play(bytes); }
   void Ended() { player_.Finish(); }
@@ -56,8 +56,9 @@ class MoreStops::Play : public Presenter {
   int64_t row_ = 0;
 };
 
-MoreStops::MoreStops(const ScreenSetup& setup, const CallerProfile* profile)
-    : input_(new Play(setup, profile)), written_(new Play(setup, profile)) {}
+MoreStops::MoreStops(const ScreenSetup& setup, const CallerProfile* profile,
+                     const TerminalRules& rules)
+    : input_(new Play(setup, profile, rules)), written_(new Play(setup, profile, rules)) {}
 
 MoreStops::~MoreStops() = default;
 

@@ -10,6 +10,7 @@
 
 #include "screen/caller_profile.h"
 #include "screen/screen_setup.h"
+#include "screen/terminal_rules.h"
 
 // A row of a screen, both counted from 1 (the rows from the screen's
 // first, those that scrolled off its top included).
@@ -32,7 +33,8 @@ struct ScreenRowNumber {
 // both, and compare.
 class MoreStops {
  public:
-  MoreStops(const ScreenSetup& setup, const CallerProfile* profile);
+  // Both files played on a terminal of `rules`.
+  MoreStops(const ScreenSetup& setup, const CallerProfile* profile, const TerminalRules& rules);
   ~MoreStops();
 
   void InputPlayed(std::string_view bytes);

@@ -40,6 +40,8 @@ class SkippedBlanks {
   // A blank at `row` and `column`, which looks as `blank` does, passed over;
   // `plain` when a space in the colours written would draw it.
   void Skipped(int row, int column, const Cell& blank, bool plain);
+  // Whether the run ends in the last of `columns`.
+  bool FillsRow(int columns) const { return run_.count > 0 && run_.column + run_.count == columns; }
   // The run, to be written now.
   Run Taken();
   // The run needs no writing: what comes next puts the cursor in its place.

@@ -48,22 +48,18 @@ std::string WrittenColours::To(const Cell& target, TextAttributes* attributes,
     *bright_lost = true;
     background &= 7;
   }
-  // Both ways of drawing it, plain and reversed. For a blank only its
-  // background counts, and the rest stays as it is.
+  // Drawn in plain colours, never reversed: DOS's console draws reverse
+  // video black on grey whatever the colours, and a VT100 brightens a bold
+  // colour before it swaps the two. For a blank only its background counts,
+  // and the rest stays as it is.
   TextAttributes plain = blank ? attributes_ : TextAttributes();
   plain.reverse = false;
-  TextAttributes reversed = plain;
-  reversed.reverse = true;
   plain.background = background & 7;
-  reversed.foreground = background & 7;
   if (!blank) {
-    plain.foreground = reversed.background = target.foreground & 7;
-    plain.bold = reversed.bold = target.foreground > 7;
+    plain.foreground = target.foreground & 7;
+    plain.bold = target.foreground > 7;
   }
-  bool blink = ice_ ? background > 7 : (blank ? attributes_.blink : target.blink);
-  plain.blink = reversed.blink = blink;
-  std::string a = ColourKeywords(attributes_, plain), b = ColourKeywords(attributes_, reversed);
-  bool take_plain = a.size() <= b.size();
-  *attributes = take_plain ? plain : reversed;
-  return take_plain ? a : b;
+  plain.blink = ice_ ? background > 7 : (blank ? attributes_.blink : target.blink);
+  *attributes = plain;
+  return ColourKeywords(attributes_, plain);
 }

@@ -1,7 +1,8 @@
 // The colours of what the display writer has written, as far as it goes,
 // and the shortest colour keywords that change them: only the eight
 // colours that SGR 30 to 47 give have keywords, and bold, blink and
-// reverse are only ever turned on.
+// reverse are only ever turned on. What it writes draws every cell in plain
+// colours, which every kind of terminal draws alike.
 #pragma once
 
 #include <string>

@@ -53,14 +53,18 @@ std::vector<Diagnostic> LineEndScan::Warnings() const {
   std::vector<Diagnostic> found;
   bool sauce = HasSauce();
   // A display file moves the cursor down with a bare LF, which art uses now
-  // and then; one with more of them than CRs was saved with LF line ends.
+  // and then; one with more of them than CRs was saved with LF line ends,
+  // as an art editor on Unix saves it, whose canvas begins a new line at
+  // each LF: read as a canvas, it is brought in as drawn.
   if (display_ && bare_lf_ > line_ends_) {
     std::string lines = bare_lf_ == 1 ? "1 line ends" : std::to_string(bare_lf_) + " lines end";
     found.push_back(Diagnostic{
         first_bare_lf_.line, first_bare_lf_.column, Warning::kLineEnds,
         "the file has LF line ends (" + lines +
             " with a bare LF): a caller's terminal moves down without going back to the row's "
-            "start, and the lines draw as a staircase (save it with CR LF)"});
+            "start, and the lines draw as a staircase (save it with CR LF; art saved by an "
+            "editor on Unix is brought in as drawn with korvaview --terminal-kind=canvas "
+            "--src)"});
   }
   // Only a source has no use for a bare LF at all.
   if (!display_ && bare_lf_ != 0) {

@@ -44,7 +44,8 @@ TEST(LineEnds, BareLineFeedsInSourcesAndEarlyEndsInBoth) {
       {"a\nb\n", true,
        "f:1:2: warning: the file has LF line ends (2 lines end with a bare LF): a caller's "
        "terminal moves down without going back to the row's start, and the lines draw as a "
-       "staircase (save it with CR LF) [-Wline-ends]\n"},
+       "staircase (save it with CR LF; art saved by an editor on Unix is brought in as drawn "
+       "with korvaview --terminal-kind=canvas --src) [-Wline-ends]\n"},
       {"a" CRLF "bc\nd\ne" CRLF, false,
        "f:2:3: warning: a bare LF is no line end: the line goes on after it (2 in the file) "
        "[-Wline-ends]\n"},

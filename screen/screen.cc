@@ -268,7 +268,7 @@ void Screen::Put(unsigned char byte) {
   if (observer_) {
     if (MovesCursor(byte))
       observer_->WillControl(byte);
-    else
+    else if (Draws(byte))
       observer_->WillPut(byte);
   }
   switch (byte) {
@@ -289,14 +289,7 @@ void Screen::Draw(unsigned char byte) {
   }
   size_t p = Physical(row_);
   TextAttributes scratch;
-  if (attributes_.cell_colours) {
-    // The character changes, and the cell keeps its colours.
-    Cell drawn;
-    DrawCell(ShownAttributes(&scratch), ice_, byte, &drawn);
-    grid_[p][column_].byte = drawn.byte;
-  } else {
-    DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
-  }
+  DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
   clear_[p] = -1;
   all_clear_ = -1;
   if (column_ < columns_ - 1) {
@@ -313,6 +306,12 @@ void Screen::Draw(unsigned char byte) {
 }
 
 bool Screen::MovesCursor(unsigned char byte) const {
+  if (byte == kCR) {
+    switch (rules_.carriage_return) {
+      case TerminalRules::CarriageReturn::kToFirstColumn: return true;
+      case TerminalRules::CarriageReturn::kIgnored: return false;
+    }
+  }
   if (byte != kBackspace) return IsCursorControl(byte);
   switch (rules_.backspace) {
     case TerminalRules::Backspace::kLeftEndingWrap: return true;
@@ -322,6 +321,8 @@ bool Screen::MovesCursor(unsigned char byte) const {
 }
 
 bool Screen::Draws(unsigned char byte) const {
+  // A CR that the rules read past is neither drawn nor a move.
+  if (byte == kCR) return false;
   if (byte == 0) {
     switch (rules_.nul) {
       case TerminalRules::Nul::kDrawn: return true;
@@ -361,17 +362,26 @@ void Screen::LineFeed() {
   }
 }
 
-void Screen::Tab() {
+int Screen::TabStop(int column) const {
   switch (rules_.tab) {
     case TerminalRules::Tab::kToNextStop:
-      column_ = std::min(columns_ - 1, (column_ / kTabStop + 1) * kTabStop);
-      return;
+    case TerminalRules::Tab::kPaintsToNextStop: break;
+    case TerminalRules::Tab::kEightOn: return std::min(columns_ - 1, column + kTabStop);
+  }
+  return std::min(columns_ - 1, (column / kTabStop + 1) * kTabStop);
+}
+
+void Screen::Tab() {
+  switch (rules_.tab) {
+    case TerminalRules::Tab::kToNextStop: column_ = TabStop(column_); return;
     case TerminalRules::Tab::kPaintsToNextStop:
       // A wrap that waits ends the spaces where they would go on waiting.
-      do Draw(' ');
-      while (column_ % kTabStop != 0 && !wrap_pending_);
+      do {
+        if (observer_) observer_->WillPut(' ');
+        Draw(' ');
+      } while (column_ % kTabStop != 0 && !wrap_pending_);
       return;
-    case TerminalRules::Tab::kEightOn: column_ = std::min(columns_ - 1, column_ + kTabStop); return;
+    case TerminalRules::Tab::kEightOn: column_ = TabStop(column_); return;
   }
 }
 
@@ -646,12 +656,6 @@ void Screen::EndExactColours(int p) {
 void Screen::SelectGraphics() {
   if (parameters_.empty()) parameters_.push_back(kSgrReset);
   for (size_t i = 0; i < parameters_.size(); ++i) i += SelectGraphic(i);
-  switch (rules_.reset) {
-    case TerminalRules::Reset::kLightGreyOnBlack: return;
-    case TerminalRules::Reset::kCellColoursKept:
-      attributes_.cell_colours = parameters_.back() == kSgrReset;
-      return;
-  }
 }
 
 size_t Screen::SelectGraphic(size_t i) {

@@ -68,9 +68,11 @@ class ScreenListener {
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
-  // A character, at the cursor, after the wrap that a pending one makes.
+  // A character, at the cursor, after the wrap that a pending one makes; a
+  // byte that the rules draw nothing for is not heard.
   virtual void WillPut(unsigned char byte) = 0;
-  // CR, LF, backspace or tab.
+  // CR, LF, backspace or tab. A tab that paints blanks is heard here, then
+  // each blank as a character.
   virtual void WillControl(unsigned char byte) = 0;
   // A sequence ESC [ ... `final_byte` that is no private mode's.
   virtual void WillSequence(char final_byte, const std::vector<int>& parameters) = 0;
@@ -91,8 +93,6 @@ struct TextAttributes {
   // Given beyond the 16, as the terminal's rules keep them.
   ExactColour exact_foreground = {};
   ExactColour exact_background = {};
-  // Characters take the colours their cell has (see TerminalRules::Reset).
-  bool cell_colours = false;
   bool operator==(const TextAttributes&) const = default;
 };
 
@@ -158,6 +158,8 @@ class Screen {
   Cell Drawn(unsigned char byte) const;
   Cell Blank() const;
   const Cell& At(int row, int column) const { return Row(row)[column]; }
+  // The column that a TAB that moves takes the cursor to from `column`.
+  int TabStop(int column) const;
   const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 
   // The rows that scrolled off the top, the oldest first.

@@ -507,37 +507,12 @@ TEST(TerminalRules, TheDosConsole) {
        {"ab\x01", "", ""},
        0,
        3},
-      // reset: a character after a 0 that ends the sequence takes its cell's
-      // colours, the blue of a clear or of an earlier character; after a 0
-      // that a colour follows, and for an erase, the colours are grey on
-      // black.
-      {"reset",
-       ESC "[44m" ESC "[2J" ESC "[0mab" ESC "[0;31mc" ESC "[31;0md" ESC "[mef",
-       {"abcdef", "", ""},
-       0,
-       6,
-       {{0, 0, Cell{'a', 7, 4}},
-        {0, 2, Cell{'c', 1, 0}},
-        {0, 3, Cell{'d', 7, 4}},
-        {0, 5, Cell{'f', 7, 4}}}},
-      {"reset",
-       ESC "[1;33;41mab\r" ESC "[0mA" ESC "[K",
-       {"A", "", ""},
-       0,
-       1,
-       {{0, 0, Cell{'A', 11, 1}}, {0, 1, Cell{' ', 7, 0}}}},
-      {"reset",
-       ESC "[44m" ESC "[2J" ESC "[0ma\tb",
-       {"a       b", "", ""},
-       0,
-       9,
-       {{0, 4, Cell{' ', 7, 4}}, {0, 8, Cell{'b', 7, 4}}}},
       // The colours the PC's console knows, and no more: 2, 22, 6, 25 and
-      // 27 are read past, and so are 8, 90-107, 38 and 48.
+      // 27 are read past, and so are 90-107, 38 and 48; 8 conceals.
       {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
       {"blink", ESC "[6mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, false}}}},
       {"blink", ESC "[5;25mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, true}}}},
-      {"conceal", ESC "[44;8mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      {"conceal", ESC "[44;8mx", {"", "", ""}, 0, 1, {{0, 0, Cell{' ', 7, 4}}}},
       {"default_colours", ESC "[31;44;39;49mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 4}}}},
       {"bright_colours", ESC "[31;90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       // reverse: black on light grey whatever came before it, bold and

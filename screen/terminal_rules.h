@@ -154,15 +154,6 @@ struct TerminalRules {
     kDrawnButBell,
   };
 
-  // SGR 0, and ESC [ m.
-  enum class Reset {
-    kLightGreyOnBlack,  // the colours and modes as the screen began
-    // The same for erasing, but a character drawn after it, until the next
-    // colour, takes the colours its cell has: a 0 that is the sequence's
-    // last parameter leaves the colours to the screen.
-    kCellColoursKept,
-  };
-
   // The BBS's own codes among the control bytes: Ctrl-A (PAUSE), Ctrl-F and
   // Ctrl-K (a letter code), the others to Ctrl-G and Ctrl-L, and the line
   // feeds that a MORE prompt counts. Ctrl-Z ends the file in every kind.
@@ -309,7 +300,6 @@ struct TerminalRules {
   ParameterSize parameter_size;
   // The parameters of the colour sequence; 0, 30-37 and 40-47 are known to
   // every terminal.
-  Reset reset;
   Intensity intensity;
   Blink blink;
   Reverse reverse;
@@ -347,7 +337,6 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
     .bbs_codes = TerminalRules::BbsCodes::kDoneByTheBbs,
     .parameter_size = TerminalRules::ParameterSize::kLarge,
-    .reset = TerminalRules::Reset::kLightGreyOnBlack,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -368,11 +357,10 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
 // Seen there: a character in the last column wraps at once, and a scroll
 // brings in a black row whatever the colours; TAB is written as spaces in
 // the current colours; every ESC [ J clears it all and homes, and every ESC
-// [ K erases to the end of the row; of the colours only 0, 1, 5, 7 and
-// 30-47 (8, 39, 49, 90-107, 38 and 48 change nothing, and the parameters
+// [ K erases to the end of the row; of the colours only 0, 1, 5, 7, 8 and
+// 30-47 (39, 49, 90-107, 38 and 48 change nothing, and the parameters
 // after 38 and 48 are read each as one of its own); 7 is black on light
-// grey, whatever the colours were; after a 0 that ends the sequence a
-// character keeps the colours of its cell; a parameter is a byte, its
+// grey, whatever the colours were; a parameter is a byte, its
 // number modulo 256; a byte that a sequence does not know (the ? of a
 // private mode, a control byte) ends it and is lost; NUL shows as the blank
 // that it is in code page 437, and BEL draws nothing; LF goes down and no
@@ -389,8 +377,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
   rules.intensity = TerminalRules::Intensity::kBoldOnly;
   rules.blink = TerminalRules::Blink::kSlowOnly;
   rules.control_bytes = TerminalRules::ControlBytes::kDrawnButBell;
-  rules.reset = TerminalRules::Reset::kCellColoursKept;
   rules.reverse = TerminalRules::Reverse::kBlackOnLightGrey;
+  rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.parameter_size = TerminalRules::ParameterSize::kByte;
   rules.default_colours = TerminalRules::DefaultColours::kIgnored;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;

@@ -58,6 +58,17 @@ class HeldPage : public HeldOutput {
   PageOutput* page_;
 };
 
+// The terminal the input is read on: DOS's console, which art of the
+// period was drawn for, unless --terminal-kind names another. A canvas
+// scrolls at its bottom here, as every caller's screen does, for a display
+// file has no page that grows.
+TerminalRules ReadingRules(const PreviewOptions& options) {
+  if (!options.terminal_kind_given) return kDosTerminal;
+  TerminalRules rules = options.terminal;
+  rules.bottom = TerminalRules::Bottom::kScrolls;
+  return rules;
+}
+
 }  // namespace
 
 int BringIn(const PreviewOptions& options, ToolMessages* messages) {
@@ -90,7 +101,7 @@ int BringIn(const PreviewOptions& options, ToolMessages* messages) {
     SourceSink source(&page);
     TextSink* out = options.format == PreviewFormat::kSrc ? static_cast<TextSink*>(&source)
                                                           : static_cast<TextSink*>(&page);
-    DisplayWriter writer(setup, &options.profile, out);
+    DisplayWriter writer(setup, &options.profile, out, ReadingRules(options));
     if (options.source) {
       WritingSink writing(&writer);
       CompileSource(input.fd(), path, options.ansi, &writing, &notices);

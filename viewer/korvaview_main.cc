@@ -55,7 +55,8 @@ void Usage(FILE* out) {
           "      --terminal-kind=KIND\n"
           "                        show the files as a terminal of KIND shows them: dos\n"
           "                        (DOS's console, the default), vt100 (xterm, tmux) or\n"
-          "                        canvas (an art editor's page)\n"
+          "                        canvas (an art editor's page); with --ans and --src, the\n"
+          "                        kind the file is read as\n"
           "      --ice             iCE colours: blink is a bright background (default: the\n"
           "                        SAUCE record's flag)\n"
           "      --no-sauce        ignore SAUCE records\n"
@@ -249,12 +250,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.files.assign(argv + optind, argv + argc);
-  bool bring_in = options.format == PreviewFormat::kAns || options.format == PreviewFormat::kSrc;
-  if (bring_in && options.terminal_kind_given) {
-    messages.WrongUsage(
-        "--terminal-kind does not apply to --ans and --src, which write for a BBS caller's ANSI "
-        "terminal");
-    return 2;
-  }
   return Preview(options, console, &messages);
 }

@@ -43,21 +43,34 @@ TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
     std::string written = dir.Read("written.ans");
     EXPECT_EQ(Hex(dir.Read("AGAIN.ANS")) == Hex(written), true) << path;
     EXPECT_EQ(SurvivalProblem(written), "") << path;
-    // The picture, as korvaview shows both with MORE prompts left out, but
-    // where korvaview said it cannot be kept: a bright background, with
-    // iCE colours off, has no keyword.
+    // The picture of the art read as DOS's console shows it, with MORE
+    // prompts left out, as each kind of terminal shows the written file;
+    // but where korvaview said it cannot be kept: a bright background, with
+    // iCE colours off, has no keyword. The BBS's PAUSE prompt at the last
+    // column leaves what it leaves on each kind, and xterm and tmux draw no
+    // control byte.
     if (view.err.find("a bright background needs iCE") != std::string::npos) continue;
     ScreenSetup setup = SetupOf(art);
     CallerProfile profile;
-    EXPECT_EQ(PictureDifference(Shown(written, setup, profile), Shown(art, setup, profile)), "")
-        << path << "\n"
-        << view.err;
+    ShownScreens read = Shown(art, setup, profile, false, kDosTerminal);
+    bool dos_only = view.err.find("PAUSE's prompt reaches") != std::string::npos ||
+                    view.err.find("control bytes drawn as the PC's glyphs") != std::string::npos;
+    for (const TerminalRules* kind : {&kDosTerminal, &kVt100Terminal, &kAnsiBbsTerminal}) {
+      if (dos_only && kind != &kDosTerminal) continue;
+      EXPECT_EQ(PictureDifference(Shown(written, setup, profile, false, *kind), read), "")
+          << path << " on "
+          << (kind == &kDosTerminal     ? "dos"
+              : kind == &kVt100Terminal ? "vt100"
+                                        : "the BBS's")
+          << "\n"
+          << view.err;
+    }
     // With the sample caller's MORE prompts, unless korvaview named the rows
     // where they differ.
     if (view.err.find("MORE stops at other places") == std::string::npos) {
-      EXPECT_EQ(
-          MoreDifference(Shown(written, setup, profile, true), Shown(art, setup, profile, true)),
-          "")
+      EXPECT_EQ(MoreDifference(Shown(written, setup, profile, true, kDosTerminal),
+                               Shown(art, setup, profile, true, kDosTerminal)),
+                "")
           << path;
     }
   }
@@ -69,8 +82,10 @@ TEST(BringIn, SrcIsTheSourceUnkorvaMakes) {
                           "[0m \x06"
                           "A" ESC "[38;5;46m!" CRLF;
   dir.Write("art.ans", art);
-  RunResult ans = RunProgram(kView, {"--ans", "art.ans"}, dir.path());
-  RunResult src = RunProgram(kView, {"--src", "-o", "art.src", "art.ans"}, dir.path());
+  // Read as a VT100 shows it, which knows colours of 256.
+  RunResult ans = RunProgram(kView, {"--terminal-kind=vt100", "--ans", "art.ans"}, dir.path());
+  RunResult src =
+      RunProgram(kView, {"--terminal-kind=vt100", "--src", "-o", "art.src", "art.ans"}, dir.path());
   ASSERT_EQ(src.status, 0) << src.err;
   EXPECT_EQ(dir.Read("art.src"), DecompileInMemory(ans.out).source);
   EXPECT_EQ(dir.Read("art.src").substr(0, 41), "[CLS][YELLOW][BLUEBK][HIGH]Yellow on blue")
@@ -151,9 +166,10 @@ TEST(BringIn, MoreStopsWhereTheInputStopsOrTheNoticeSaysWhere) {
   EXPECT_NE(r.err.find("korvaview: dense.ans: MORE stops at other places than in the input"),
             std::string::npos)
       << r.err;
-  // Where the input stopped, after 24 lines, and where the written file
-  // stops, three lines earlier.
-  EXPECT_TRUE(r.err.ends_with("when it is taken away: rows 22 and 25\n")) << r.err;
+  // Where the input stopped, after 24 lines (read as DOS's console shows
+  // it, where the full row leaves the row under it blank), and where the
+  // written file stops, three lines earlier.
+  EXPECT_TRUE(r.err.ends_with("when it is taken away: rows 23 and 26\n")) << r.err;
   EXPECT_EQ(RunProgram(kView, {"--set", "MORE=No", "--ans", "dense.ans"}, dir.path()).err, "");
 }
 
@@ -169,4 +185,59 @@ TEST(BringIn, OneFileAndNeverOverIt) {
   EXPECT_EQ(dir.Read("a.ans"), "a" CRLF);
   r = RunProgram(kView, {"--ans", "missing.ans"}, dir.path());
   EXPECT_EQ(r.status, 2);
+}
+
+// --terminal-kind names the kind the input is read as (DOS's console when
+// none is given), and the file written shows that picture on DOS's console
+// and on a VT100 alike. Art saved by an editor on Unix, with LF line ends,
+// read as a canvas, shows no staircase.
+TEST(BringIn, ReadsTheInputAsTheKindGivenAndShowsItAlikeOnEveryKind) {
+  TempDir dir;
+  const std::string row(80, 'x');
+  dir.Write("full.ans", row + "\r\nab\ncd\r\n");
+  dir.Write("unix.ans", "one\ntwo\n" + row + "\nthree\n");
+  const struct {
+    std::vector<std::string> kind;
+    const char* file;
+    std::string text;  // as korvaview --text shows the input, read in the kind
+  } cases[] = {
+      {{}, "full.ans", row + "\n\nab\n  cd\n"},
+      {{"--terminal-kind=dos"}, "full.ans", row + "\n\nab\n  cd\n"},
+      {{"--terminal-kind=vt100"}, "full.ans", row + "\nab\n  cd\n"},
+      {{"--terminal-kind=canvas"}, "full.ans", row + "\n\nab\ncd\n"},
+      // The staircase that a terminal shows, and a canvas does not.
+      {{},
+       "unix.ans",
+       "one\n   two\n" + std::string(6, ' ') + row.substr(6) + "\nxxxxxx\n" + std::string(6, ' ') +
+           "three\n"},
+      {{"--terminal-kind=canvas"}, "unix.ans", "one\ntwo\n" + row + "\n\nthree\n"},
+  };
+  for (const auto& c : cases) {
+    std::string what = (c.kind.empty() ? "no kind" : c.kind[0]) + " " + c.file;
+    // The input as korvaview shows it in the kind (dos, where none is given
+    // to --ans, is not korvaview's own default).
+    std::vector<std::string> args =
+        c.kind.empty() ? std::vector<std::string>{"--terminal-kind=dos"} : c.kind;
+    args.insert(args.end(), {"--text", c.file});
+    EXPECT_EQ(RunProgram(kView, args, dir.path()).out, c.text) << what;
+    for (const char* format : {"--ans", "--src"}) {
+      args = c.kind;
+      args.insert(args.end(), {format, "-o", "written", c.file});
+      RunResult r = RunProgram(kView, args, dir.path());
+      ASSERT_EQ(r.status, 0) << what << " " << format << ": " << r.err;
+      EXPECT_EQ(r.err, "") << what << " " << format;
+      // A source is compiled as KORVA compiles it.
+      std::vector<std::string> source;
+      if (format == std::string("--src")) source = {"-s"};
+      for (const char* shown_on : {"dos", "vt100"}) {
+        args = source;
+        args.insert(args.end(), {"--text", std::string("--terminal-kind=") + shown_on, "written"});
+        EXPECT_EQ(RunProgram(kView, args, dir.path()).out, c.text)
+            << what << " " << format << " on " << shown_on;
+      }
+    }
+  }
+  // The file written for a canvas has a CR LF at each line end.
+  RunResult r = RunProgram(kView, {"--terminal-kind=canvas", "--ans", "unix.ans"}, dir.path());
+  EXPECT_EQ(r.out.substr(0, 10), "one" CRLF "two" CRLF) << Hex(r.out);
 }

@@ -205,7 +205,8 @@ const Case kCases[] = {
      {"--display"},
      "in:1:4: warning: the file has LF line ends (2 lines end with a bare LF): a caller's "
      "terminal moves down without going back to the row's start, and the lines draw as a "
-     "staircase (save it with CR LF) [-Wline-ends]\n"
+     "staircase (save it with CR LF; art saved by an editor on Unix is brought in as drawn "
+     "with korvaview --terminal-kind=canvas --src) [-Wline-ends]\n"
      "    1 | one^Jtwo\n"
      "      |    ^\n"},
     {"a display file that moves down with a LF now and then",

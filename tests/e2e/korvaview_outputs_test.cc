@@ -151,10 +151,18 @@ TEST(KorvaviewOutputs, StandardOutputIsNoFileTheRunReads) {
       symlink("art.ans", (dir / "link.ans").c_str());
       std::string command = c.command;
       command.replace(command.find("FORMAT"), 6, format);
-      if (c.several && (command.find("--ans") != npos || command.find("--src") != npos)) continue;
+      bool bring_in = command.find("--ans") != npos || command.find("--src") != npos;
+      if (c.several && bring_in) continue;
       RunResult r = Shell(command, dir.path());
       EXPECT_EQ(r.status, c.status) << command << "\n" << r.err;
-      EXPECT_EQ(r.err, c.err) << command;
+      // Bringing the art in tells that its control bytes show only on DOS's
+      // console.
+      std::string err = c.err;
+      if (bring_in && c.status == 0)
+        err =
+            "korvaview: art.ans: control bytes drawn as the PC's glyphs (faces, arrows, notes) "
+            "show on DOS's console, and as nothing on xterm or tmux\n";
+      EXPECT_EQ(r.err, err) << command;
       EXPECT_TRUE(dir.Read("art.ans") == kArt) << command;
     }
   }

@@ -369,13 +369,6 @@ TEST(Korvaview, CommandLineErrorsAndStatuses) {
        2,
        "",
        "korvaview: --terminal-kind DOS: give dos, vt100 or canvas\n" + kTry},
-      // The display file brought in is written for a BBS caller's terminal.
-      {{"--terminal-kind=dos", "--ans", "-o", "out.ans", "in.ans"},
-       2,
-       "",
-       "korvaview: --terminal-kind does not apply to --ans and --src, which write for a BBS "
-       "caller's ANSI terminal\n" +
-           kTry},
   };
   for (const auto& c : cases) {
     RunResult r = RunProgram(kView, c.args, dir.path());
