@@ -51,6 +51,24 @@ constexpr int kSgrNoConceal = 28;
 // Ctrl-N ends the tune of ANSI music.
 constexpr unsigned char kMusicEnd = 14;
 
+// CAN ends a sequence unfinished; SUB (Ctrl-Z) does too.
+constexpr unsigned char kCancel = 24;
+
+// The bytes after ESC that open a string, and the one that ends a string as
+// ESC \ (ST).
+constexpr unsigned char kDeviceControlString = 'P';
+constexpr unsigned char kOperatingSystemCommand = ']';
+constexpr unsigned char kStartOfString = 'X';
+constexpr unsigned char kPrivacyMessage = '^';
+constexpr unsigned char kApplicationCommand = '_';
+constexpr unsigned char kStringTerminator = '\\';
+
+// Bytes 32-47 after ESC or in a sequence lead to its final byte.
+bool IsIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
+
+// ESC # 8 fills the screen with this.
+constexpr unsigned char kAlignmentCharacter = 'E';
+
 // The final bytes of the sequences whose meaning the rules choose.
 constexpr char kDeleteLinesOrMusic = 'M';
 constexpr char kMusic = 'N';
@@ -137,29 +155,28 @@ void Screen::Write(std::string_view bytes) {
     switch (state_) {
       case State::kText:
         if (byte == kEsc)
-          state_ = State::kEscape;
+          BeginEscape();
         else
           Put(byte);
         break;
       case State::kEscape:
+        if (ControlInSequence(byte)) break;
         if (byte == '[') {
           state_ = State::kSequence;
           parameters_.clear();
           parameter_started_ = false;
           private_ = false;
+          intermediate_ = 0;
         } else {
-          // ESC 7 and ESC 8 save and restore the cursor; other escapes are
-          // not used by display files and show nothing.
-          if (observer_ && (byte == '7' || byte == '8'))
-            observer_->WillEscape(static_cast<char>(byte));
-          if (byte == '7')
-            SaveCursor();
-          else if (byte == '8')
-            RestoreCursor();
-          state_ = State::kText;
+          Escape(byte);
         }
         break;
+      case State::kEscapeIntermediate:
+        if (ControlInSequence(byte)) break;
+        EscapeWithIntermediate(byte);
+        break;
       case State::kSequence:
+        if (ControlInSequence(byte)) break;
         if (IsDigit(static_cast<char>(byte))) {
           if (!parameter_started_ && parameters_.size() < kMaxParameters + 1)
             parameters_.push_back(0);
@@ -177,18 +194,115 @@ void Screen::Write(std::string_view bytes) {
           if (parameters_.size() > kMaxParameters) parameters_.pop_back();
           // A sequence may open a state of its own.
           state_ = State::kText;
-          if (!private_) Sequence(static_cast<char>(byte));
+          if (!private_ && !SkipsSequence()) Sequence(static_cast<char>(byte));
         } else if (byte < 0x20 || byte > 0x7e) {
           // Not a sequence after all: the byte shows as it is.
           state_ = State::kText;
           Put(byte);
+        } else if (IsIntermediate(byte)) {
+          intermediate_ = byte;
         }
+        break;
+      case State::kString:
+        if (byte == kEsc)
+          BeginEscape();
+        else if (byte == kCancel || byte == kCtrlZ || (byte == kCtrlG && string_ends_at_bel_))
+          state_ = State::kText;
+        break;
+      case State::kDeviceString:
+        if (byte == kEsc) state_ = State::kDeviceStringEscape;
+        break;
+      case State::kDeviceStringEscape:
+        if (byte == kStringTerminator)
+          state_ = State::kText;
+        else if (byte != kEsc)
+          state_ = State::kDeviceString;
         break;
       case State::kMusic:
         if (byte == kMusicEnd) state_ = State::kText;
         break;
     }
   }
+}
+
+bool Screen::ControlInSequence(unsigned char byte) {
+  if (byte >= ' ' && byte < 127) return false;
+  switch (rules_.control_in_sequence) {
+    case TerminalRules::ControlInSequence::kEndsSequence: return false;
+    case TerminalRules::ControlInSequence::kCarriedOut:
+      if (byte == kCancel || byte == kCtrlZ)
+        state_ = State::kText;
+      else if (byte == kEsc)
+        BeginEscape();
+      else if (byte < ' ')
+        Put(byte);
+      return true;
+  }
+  return false;
+}
+
+void Screen::Escape(unsigned char byte) {
+  state_ = State::kText;
+  switch (rules_.escapes) {
+    case TerminalRules::Escapes::kSaveRestoreOnly:
+      // ESC 7 and ESC 8 save and restore the cursor; other escapes are
+      // not used by display files and show nothing.
+      if (observer_ && (byte == '7' || byte == '8')) observer_->WillEscape(static_cast<char>(byte));
+      if (byte == '7')
+        SaveCursor();
+      else if (byte == '8')
+        RestoreCursor();
+      return;
+    case TerminalRules::Escapes::kVt100:
+      if (IsIntermediate(byte)) {
+        intermediate_ = byte;
+        state_ = State::kEscapeIntermediate;
+        return;
+      }
+      switch (byte) {
+        case '7':
+        case '8':
+          if (observer_) observer_->WillEscape(static_cast<char>(byte));
+          if (byte == '7')
+            SaveCursor();
+          else
+            RestoreCursor();
+          return;
+        case 'D': Down(); return;
+        case 'E':
+          column_ = 0;
+          wrap_pending_ = false;
+          Down();
+          return;
+        case 'M': ReverseIndex(); return;
+        case 'c': Reset(); return;
+        case kDeviceControlString: state_ = State::kDeviceString; return;
+        case kOperatingSystemCommand:
+        case kStartOfString:
+        case kPrivacyMessage:
+        case kApplicationCommand:
+          state_ = State::kString;
+          string_ends_at_bel_ = byte == kOperatingSystemCommand;
+          return;
+        default: return;
+      }
+  }
+}
+
+void Screen::EscapeWithIntermediate(unsigned char byte) {
+  if (IsIntermediate(byte)) return;
+  state_ = State::kText;
+  // Of these only ESC # 8 shows: the designations of character sets draw
+  // nothing.
+  if (intermediate_ == '#' && byte == '8') FillWithE();
+}
+
+bool Screen::SkipsSequence() const {
+  switch (rules_.escapes) {
+    case TerminalRules::Escapes::kSaveRestoreOnly: return false;
+    case TerminalRules::Escapes::kVt100: return intermediate_ != 0;
+  }
+  return false;
 }
 
 int Screen::Parameter(size_t i, int otherwise) const {
@@ -228,7 +342,8 @@ void Screen::Draw(unsigned char byte) {
     return;
   }
   switch (rules_.last_column) {
-    case TerminalRules::LastColumn::kWrapPending: wrap_pending_ = true; return;
+    case TerminalRules::LastColumn::kWrapPending:
+    case TerminalRules::LastColumn::kWrapPendingPastEnd: wrap_pending_ = true; return;
     case TerminalRules::LastColumn::kWrapsAtOnce:
       column_ = 0;
       Down(true);
@@ -245,6 +360,7 @@ bool Screen::Draws(unsigned char byte) const {
   } else if (byte < ' ' || byte == 127) {  // 127 is DEL
     switch (rules_.control_bytes) {
       case TerminalRules::ControlBytes::kDrawn: return true;
+      case TerminalRules::ControlBytes::kIgnored: return false;
     }
   }
   return true;
@@ -290,7 +406,7 @@ void Screen::Tab() {
 void Screen::Backspace() {
   switch (rules_.backspace) {
     case TerminalRules::Backspace::kLeftEndingWrap:
-      if (column_ > 0) --column_;
+      column_ = std::max(0, StandingColumn() - 1);
       wrap_pending_ = false;
       return;
   }
@@ -301,8 +417,18 @@ void Screen::MoveCursor(int row, int column) {
     case TerminalRules::CursorMove::kStopsAtEdge:
       row_ = std::clamp(row, 0, rows_ - 1);
       column_ = std::clamp(column, 0, columns_ - 1);
+      wrap_pending_ = false;
       return;
   }
+}
+
+int Screen::StandingColumn() const {
+  switch (rules_.last_column) {
+    case TerminalRules::LastColumn::kWrapPending:
+    case TerminalRules::LastColumn::kWrapsAtOnce: return column_;
+    case TerminalRules::LastColumn::kWrapPendingPastEnd: return column_ + (wrap_pending_ ? 1 : 0);
+  }
+  return column_;
 }
 
 void Screen::Down(bool wrapping) {
@@ -338,12 +464,18 @@ void Screen::Sequence(char final_byte) {
   if (observer_) observer_->WillSequence(final_byte, parameters_);
   // A colour changes nothing of where the next character goes: art that
   // ends a full row with a colour for the next still wraps there.
-  if (final_byte != 'm') wrap_pending_ = false;
+  switch (rules_.last_column) {
+    case TerminalRules::LastColumn::kWrapPending:
+    case TerminalRules::LastColumn::kWrapsAtOnce:
+      if (final_byte != 'm') wrap_pending_ = false;
+      break;
+    case TerminalRules::LastColumn::kWrapPendingPastEnd: break;  // each move ends it
+  }
   switch (final_byte) {
     case 'A': MoveCursor(row_ - Parameter(0, 1), column_); return;
     case 'B': MoveCursor(row_ + Parameter(0, 1), column_); return;
     case 'C': MoveCursor(row_, column_ + Parameter(0, 1)); return;
-    case 'D': MoveCursor(row_, column_ - Parameter(0, 1)); return;
+    case 'D': MoveCursor(row_, StandingColumn() - Parameter(0, 1)); return;
     case 'H':
     case 'f': MoveCursor(Parameter(0, 1) - 1, Parameter(1, 1) - 1); return;
     case 'J': EraseInDisplay(parameters_.empty() ? 0 : parameters_[0]); return;
@@ -364,26 +496,51 @@ void Screen::Sequence(char final_byte) {
 }
 
 void Screen::SaveCursor() {
+  saved_row_ = row_;
+  saved_column_ = column_;
   switch (rules_.save_restore) {
-    case TerminalRules::SaveRestore::kPosition:
-      saved_row_ = row_;
-      saved_column_ = column_;
-      return;
+    case TerminalRules::SaveRestore::kPosition: return;
+    case TerminalRules::SaveRestore::kPositionAndColours: saved_attributes_ = attributes_; return;
   }
 }
 
 void Screen::RestoreCursor() {
+  row_ = saved_row_;
+  column_ = saved_column_;
+  wrap_pending_ = false;
   switch (rules_.save_restore) {
-    case TerminalRules::SaveRestore::kPosition:
-      row_ = saved_row_;
-      column_ = saved_column_;
-      wrap_pending_ = false;
-      return;
+    case TerminalRules::SaveRestore::kPosition: return;
+    case TerminalRules::SaveRestore::kPositionAndColours: attributes_ = saved_attributes_; return;
   }
 }
 
+void Screen::ReverseIndex() {
+  if (row_ > 0)
+    --row_;
+  else
+    InsertLines(0, 1);
+}
+
+void Screen::Reset() {
+  if (listener_) listener_->Clearing();
+  attributes_ = TextAttributes();
+  saved_attributes_ = TextAttributes();
+  saved_row_ = saved_column_ = 0;
+  Clear();
+}
+
+void Screen::FillWithE() {
+  Cell cell;
+  cell.byte = kAlignmentCharacter;
+  for (ScreenRow& row : grid_) std::fill(row.begin(), row.end(), cell);
+  std::fill(clear_.begin(), clear_.end(), -1);
+  all_clear_ = -1;
+  row_ = column_ = 0;
+  wrap_pending_ = false;
+}
+
 void Screen::EraseInLine(int mode) {
-  int from = mode == 0 ? column_ : 0;
+  int from = mode == 0 ? std::min(StandingColumn(), columns_) : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
 }
@@ -395,9 +552,11 @@ void Screen::EraseInDisplay(int mode) {
       case TerminalRules::ClearScreen::kClearsAndHomes: Clear(); break;
       case TerminalRules::ClearScreen::kClearsInPlace: {
         int row = row_, column = column_;
+        bool wrap_pending = wrap_pending_;
         Clear();
         row_ = row;
         column_ = column;
+        wrap_pending_ = wrap_pending;
         break;
       }
     }
@@ -422,6 +581,7 @@ void Screen::LineSequence(char final_byte) {
 void Screen::DeleteLines(int count) {
   // As the VT's do, the cursor goes to the first column.
   column_ = 0;
+  wrap_pending_ = false;
   count = std::min(count, rows_ - row_);
   if (all_clear_ == Blank().background) return;
   for (int r = row_; r + count < rows_; ++r) {
@@ -430,6 +590,17 @@ void Screen::DeleteLines(int count) {
   }
   all_clear_ = -1;
   for (int r = rows_ - count; r < rows_; ++r) Erase(r, 0, columns_);
+}
+
+void Screen::InsertLines(int row, int count) {
+  count = std::min(count, rows_ - row);
+  if (all_clear_ == Blank().background) return;
+  for (int r = rows_ - 1; r - count >= row; --r) {
+    std::swap(RowAt(r), RowAt(r - count));
+    std::swap(clear_[Physical(r)], clear_[Physical(r - count)]);
+  }
+  all_clear_ = -1;
+  for (int r = row; r < row + count; ++r) Erase(r, 0, columns_);
 }
 
 // ESC [ 0 ; r ; g ; b t and ESC [ 1 ; r ; g ; b t; another first parameter,

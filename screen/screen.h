@@ -144,6 +144,16 @@ class Screen {
   ScreenRow& RowAt(int row) { return grid_[Physical(row)]; }
 
   void Put(unsigned char byte);
+  // A byte that is none of the sequence's own inside one, as the rules
+  // say; gives whether it was taken.
+  bool ControlInSequence(unsigned char byte);
+  void BeginEscape() { state_ = State::kEscape; }
+  // The byte after ESC, and the final byte after ESC and bytes 32-47.
+  void Escape(unsigned char byte);
+  void EscapeWithIntermediate(unsigned char byte);
+  // The column that the cursor stands in: past the last one while a wrap
+  // waits there, where the rules say so.
+  int StandingColumn() const;
   // Draws `byte` at the cursor and moves on, wrapping as the rules say.
   void Draw(unsigned char byte);
   // Whether `byte`, which moves no cursor, is drawn as a character.
@@ -161,6 +171,12 @@ class Screen {
   void Sequence(char final_byte);
   void SaveCursor();
   void RestoreCursor();
+  // ESC M: up one row, bringing a blank row in at the top from the first.
+  void ReverseIndex();
+  // ESC c: the terminal as it began, and the screen cleared.
+  void Reset();
+  // ESC # 8: every cell an E.
+  void FillWithE();
   void SelectGraphics();
   // Does parameter `i` of a colour sequence; gives how many of the
   // parameters after it it took as its own.
@@ -170,6 +186,8 @@ class Screen {
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);
+  // Inserts `count` blank rows at `row`, the rows under it moving down.
+  void InsertLines(int row, int count);
   // ESC [ M and ESC [ N as the rules say.
   void LineSequence(char final_byte);
   void SelectPabloColour();
@@ -178,6 +196,8 @@ class Screen {
   void Erase(int row, int from, int to);
   void Erase(int row, int from, int to, const Cell& blank);
   int Parameter(size_t i, int otherwise) const;
+  // Whether the sequence just read does nothing, as the rules say.
+  bool SkipsSequence() const;
 
   ScreenListener* listener_ = nullptr;
   ScreenObserver* observer_ = nullptr;
@@ -196,14 +216,29 @@ class Screen {
   int row_ = 0, column_ = 0;
   bool wrap_pending_ = false;
   int saved_row_ = 0, saved_column_ = 0;
+  TextAttributes saved_attributes_;
   TextAttributes attributes_;
 
   // The sequence being read: after ESC, after ESC [, its parameters. As a
   // terminal does, a few parameters are kept and the rest are read past.
   static constexpr size_t kMaxParameters = 32;
-  // kMusic: the tune of ANSI music, up to its Ctrl-N.
-  enum class State { kText, kEscape, kSequence, kMusic } state_ = State::kText;
+  // kMusic: the tune of ANSI music, up to its Ctrl-N. kString: a string
+  // that ESC ], X, ^ or _ opens; kDeviceString one of ESC P, and
+  // kDeviceStringEscape an ESC in it.
+  enum class State {
+    kText,
+    kEscape,
+    kEscapeIntermediate,
+    kSequence,
+    kString,
+    kDeviceString,
+    kDeviceStringEscape,
+    kMusic,
+  } state_ = State::kText;
   std::vector<int> parameters_;
   bool parameter_started_ = false;
   bool private_ = false;  // ESC [ ? ...: modes of the terminal, ignored
+  // A byte 32-47 in ESC [ ..., or the first after ESC.
+  unsigned char intermediate_ = 0;
+  bool string_ends_at_bel_ = false;  // kString: ESC ]'s
 };

@@ -449,6 +449,13 @@ TEST(TerminalRules, TheVt100Terminal) {
       // last_column: the wrap waits; CR ends it.
       {"last_column", FULL_ROW, {FULL_ROW, "", ""}, 0, 9},
       {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "y", ""}, 1, 1},
+      // It waits past the last column: backspace and a move left count
+      // from there, an erase reaches nothing, and only a move ends it.
+      {"last_column", FULL_ROW "\by", {"xxxxxxxxxy", "", ""}, 0, 9},
+      {"last_column", FULL_ROW ESC "[3Dy", {"xxxxxxxyxx", "", ""}, 0, 8},
+      {"last_column", FULL_ROW ESC "[Ky", {FULL_ROW, "y", ""}, 1, 1},
+      {"last_column", FULL_ROW ESC "[sy", {FULL_ROW, "y", ""}, 1, 1},
+      {"last_column", FULL_ROW ESC "[Ay", {"xxxxxxxxxy", "", ""}, 0, 9},
       // line_feed: down, and the wrap goes on waiting.
       {"line_feed", FULL_ROW "\ny", {FULL_ROW, "", "y"}, 2, 1},
       {"line_feed", "ab\ncd", {"ab", "  cd", ""}, 1, 4},
@@ -463,8 +470,92 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 1, {{2, 5, Cell{' ', 7, 4}}}},
       // nul: read past.
       {"nul", "a\0b"s, {"ab", "", ""}, 0, 2},
-      // clear_screen: the cursor stays.
+      // clear_screen: the cursor stays, and so does a pending wrap.
       {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"", "    y", ""}, 1, 5},
+      {"clear_screen", FULL_ROW ESC "[2Jy", {"", "y", ""}, 1, 1},
+      // control_bytes: read past, DEL too.
+      {"control_bytes",
+       "a\x01"
+       "b\x0e"
+       "c\x1f"
+       "d\x7f"
+       "e",
+       {"abcde", "", ""},
+       0,
+       5},
+      // control_in_sequence: carried out where it comes, and the sequence
+      // goes on; CAN ends it, ESC begins another; DEL and the bytes above it
+      // are read past.
+      {"control_in_sequence",
+       "a" ESC "[3\r1mb" ESC "[3\x18"
+       "1mc",
+       {"b1mc", "", ""},
+       0,
+       4,
+       {{0, 0, Cell{'b', 1, 0}}, {0, 3, Cell{'c', 1, 0}}}},
+      {"control_in_sequence", "a" ESC "[3\n1mb", {"a", " b", ""}, 1, 2, {{1, 1, Cell{'b', 1, 0}}}},
+      {"control_in_sequence",
+       "a" ESC "[3\x7f\xb0"
+       "1mb" ESC "[3" ESC "[32mc",
+       {"abc", "", ""},
+       0,
+       3,
+       {{0, 1, Cell{'b', 1, 0}}, {0, 2, Cell{'c', 2, 0}}}},
+      // escapes: ESC D down, ESC E to the next line, each scrolling at the
+      // bottom; ESC M up, scrolling down at the top.
+      {"escapes", "a" ESC "Db" ESC "Ec" ESC "Dd", {"a", " b", "c", " d"}, 2, 2},
+      {"escapes", "a\r\nb" ESC "[H" ESC "Mc", {"c", "a", "b"}, 0, 1},
+      // ESC c resets the colours and clears; ESC # 8 fills with E.
+      {"escapes",
+       "a" ESC "[44m" ESC "cb",
+       {"b", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'b', 7, 0}}, {2, 5, Cell{' ', 7, 0}}}},
+      {"escapes",
+       ESC "[44ma" ESC "#8",
+       {"EEEEEEEEEE", "EEEEEEEEEE", "EEEEEEEEEE"},
+       0,
+       0,
+       {{2, 9, Cell{'E', 7, 0}}}},
+      // A designation shows nothing; ESC ]'s string ends at BEL or at the
+      // next ESC, those of ESC X and ESC _ at the next ESC alone, and ESC
+      // P's at ESC \ alone.
+      {"escapes",
+       "a" ESC "(Bb" ESC "]0;t\x07"
+       "c" ESC "]0;t" ESC "]1;u" ESC "\\d",
+       {"abcd", "", ""},
+       0,
+       4},
+      {"escapes",
+       "a" ESC "Xb" ESC "[31mc" ESC "_d\x07"
+       "e" ESC "\\f",
+       {"acf", "", ""},
+       0,
+       3,
+       {{0, 1, Cell{'c', 1, 0}}, {0, 2, Cell{'f', 1, 0}}}},
+      {"escapes",
+       "a" ESC "Pb\x07" ESC "[31mc" ESC "\\d",
+       {"ad", "", ""},
+       0,
+       2,
+       {{0, 1, Cell{'d', 7, 0}}}},
+      // A sequence with a byte 32-47 in it does nothing.
+      {"escapes", "a" ESC "[1$mb" ESC "[ 31mc", {"abc", "", ""}, 0, 3, {{0, 2, Cell{'c', 7, 0}}}},
+      // save_restore: the colours with the cursor, the first ones until
+      // saved.
+      {"save_restore",
+       ESC "[31m" ESC "7" ESC "[32ma" ESC "8b" ESC "[34m" ESC "[s" ESC "[0mc" ESC "[ud",
+       {"bd", "", ""},
+       0,
+       2,
+       {{0, 0, Cell{'b', 1, 0}}, {0, 1, Cell{'d', 4, 0}}}},
+      {"save_restore",
+       ESC "[2;3H" ESC "[31m" ESC "8x",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 0}}}},
       // line_sequences: ESC [ n M deletes n rows, at most those from the
       // cursor's down, and the first column is the cursor's.
       {"line_sequences", "a\r\nb\r\nc" ESC "[H" ESC "[M", {"b", "c", ""}, 0, 0},

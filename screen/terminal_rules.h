@@ -22,6 +22,11 @@ struct TerminalRules {
     // The cursor goes to the start of the next row at once, scrolling on the
     // last row: a full row followed by CR LF leaves a blank row under it.
     kWrapsAtOnce,
+    // As kWrapPending, but the waiting cursor stands past the last column:
+    // backspace and ESC [ D count from there, and ESC [ K and ESC [ J erase
+    // nothing of its row. Only what moves the cursor ends the wrap: the
+    // erases, ESC [ s and ESC 7 leave it.
+    kWrapPendingPastEnd,
   };
 
   // CR.
@@ -53,8 +58,9 @@ struct TerminalRules {
 
   // Backspace.
   enum class Backspace {
-    // One column left, none from the first; a pending wrap ends, so from the
-    // last column the cursor goes to the one before it.
+    // One column left of where the cursor stands, none from the first; a
+    // pending wrap ends, so from the last column the cursor goes to the one
+    // before it, or with kWrapPendingPastEnd to the last column itself.
     kLeftEndingWrap,
   };
 
@@ -84,7 +90,8 @@ struct TerminalRules {
     // Every cell blank on the current background, and the cursor home, as
     // ANSI.SYS does, which the art was drawn for.
     kClearsAndHomes,
-    kClearsInPlace,  // every cell blank, and the cursor where it was
+    // Every cell blank, and the cursor where it was, a pending wrap too.
+    kClearsInPlace,
   };
 
   // The byte 0.
@@ -96,7 +103,34 @@ struct TerminalRules {
   // The bytes below 32 that move no cursor, but NUL, and 127. (ESC opens a
   // sequence; inside one that it leaves unfinished, it is one of these.)
   enum class ControlBytes {
-    kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
+    kDrawn,    // as their characters of code page 437 (1 a face, 14 a note)
+    kIgnored,  // nothing drawn, the cursor stays
+  };
+
+  // A byte below 32, 127 or one above it inside an escape sequence.
+  enum class ControlInSequence {
+    // The sequence ends unfinished, and the byte is put as outside one.
+    kEndsSequence,
+    // A byte below 32 is carried out and the sequence goes on; CAN (24)
+    // and SUB (26) end it, drawing nothing, and ESC begins a new one. 127
+    // and the bytes above it are read past.
+    kCarriedOut,
+  };
+
+  // ESC and the bytes after it, but ESC [.
+  enum class Escapes {
+    // ESC 7 and ESC 8 save and restore the cursor; ESC and any other byte
+    // show nothing.
+    kSaveRestoreOnly,
+    // As a VT100 reads them. ESC D goes down a row and ESC M up one, each
+    // scrolling at the edge; ESC E is CR LF; ESC c resets the terminal,
+    // clearing the screen; ESC # 8 fills the screen with E. Bytes 32-47
+    // after ESC are read up to the byte that ends them (ESC ( 0 shows
+    // nothing). ESC ], X, ^ and _ open a string that is not shown, which
+    // ends at the next ESC, or at BEL after ESC ]; ESC P opens one that
+    // ends at ESC \. A sequence ESC [ with one of the bytes 32-47 in it
+    // does nothing.
+    kVt100,
   };
 
   // SGR 1, 2 and 22.
@@ -168,6 +202,10 @@ struct TerminalRules {
     // sequence but a colour, ESC [ s and ESC [ u end a pending wrap, and ESC
     // 8 ends it too; ESC 7 leaves it.
     kPosition,
+    // The row, the column and the colours, home in the first colours until
+    // saved. ESC [ s and ESC 7 leave a pending wrap, ESC [ u and ESC 8 end
+    // it.
+    kPositionAndColours,
   };
 
   LastColumn last_column;
@@ -181,6 +219,8 @@ struct TerminalRules {
   ClearScreen clear_screen;
   Nul nul;
   ControlBytes control_bytes;
+  ControlInSequence control_in_sequence;
+  Escapes escapes;
   // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
   // known to every terminal.
   Intensity intensity;
@@ -210,6 +250,8 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .clear_screen = TerminalRules::ClearScreen::kClearsAndHomes,
     .nul = TerminalRules::Nul::kDrawn,
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
+    .control_in_sequence = TerminalRules::ControlInSequence::kEndsSequence,
+    .escapes = TerminalRules::Escapes::kSaveRestoreOnly,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -246,20 +288,32 @@ inline constexpr TerminalRules kDosTerminal = [] {
 }();
 
 // A VT100-style terminal, as tmux (and xterm) shows it. Seen in tmux: the
-// wrap waits for the next character, and LF keeps it waiting; a row that a
-// wrap scrolls in is black, one that LF scrolls in has the current
-// background; NUL is read past; ESC [2J leaves the cursor where it was; ESC
-// [ n M deletes lines; 8 conceals; the bright and extended colours are
-// known, and bold leaves an RGB colour as given. The cells hold 16 colours,
-// so a colour of 256 or an RGB one is the nearest of them.
+// wrap waits for the next character, past the last column, so that
+// backspace and ESC [ D from there reach the last column and ESC [ K
+// erases nothing; LF keeps it waiting, and only a move of the cursor ends
+// it; a row that a wrap scrolls in is black, one that LF scrolls in has the
+// current background; NUL, the other control bytes and DEL are read past
+// (VT and FF, line feeds to tmux, are the BBS's codes and never reach it);
+// a control byte inside a sequence is carried out there, and CAN ends it;
+// ESC D, E, M, c and # 8 act, ESC ( 0 and the strings of ESC ], P, X, ^ and
+// _ show nothing; ESC [2J leaves the cursor where it was; ESC 7 and ESC [ s
+// save the colours with the cursor; ESC [ n M deletes lines; 8 conceals;
+// the bright and extended colours are known, and bold leaves an RGB colour
+// as given. The cells hold 16 colours, so a colour of 256 or an RGB one is
+// the nearest of them.
 inline constexpr TerminalRules kVt100Terminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
+  rules.last_column = TerminalRules::LastColumn::kWrapPendingPastEnd;
   rules.line_feed = TerminalRules::LineFeed::kDownKeepingWrap;
   rules.new_row = TerminalRules::NewRow::kBlackAfterWrap;
   rules.clear_screen = TerminalRules::ClearScreen::kClearsInPlace;
   rules.nul = TerminalRules::Nul::kIgnored;
+  rules.control_bytes = TerminalRules::ControlBytes::kIgnored;
+  rules.control_in_sequence = TerminalRules::ControlInSequence::kCarriedOut;
+  rules.escapes = TerminalRules::Escapes::kVt100;
   rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
+  rules.save_restore = TerminalRules::SaveRestore::kPositionAndColours;
   rules.line_sequences = TerminalRules::LineSequences::kDeleteLines;
   return rules;
 }();
