@@ -470,7 +470,9 @@ def dosbox_screens(datas):
 
 def parse_sgr(params, state):
     fg, bg, bold, reverse = state
-    numbers = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    # tmux 3.3 writes its attributes of two digits as "d:d" (overline, 53,
+    # as 5:3): none of them is a colour, so they are read past.
+    numbers = [int(p) if p else 0 for p in params.split(";") if ":" not in p] if params else [0]
     i = 0
     while i < len(numbers):
         n = numbers[i]
@@ -528,7 +530,7 @@ def parse_capture(text):
         pos = 0
         while pos < len(line):
             if line[pos] == "\x1b":
-                match = re.match(r"\x1b\[([0-9;]*)m", line[pos:])
+                match = re.match(r"\x1b\[([0-9;:]*)m", line[pos:])
                 if match:
                     state = parse_sgr(match.group(1), state)
                     pos += match.end()
