@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ascii.h"
 #include "vocab/colours.h"
@@ -243,6 +244,7 @@ bool Screen::ControlInSequence(unsigned char byte) {
 
 void Screen::Escape(unsigned char byte) {
   state_ = State::kText;
+  repeated_ = -1;
   switch (rules_.escapes) {
     case TerminalRules::Escapes::kSaveRestoreOnly:
       // ESC 7 and ESC 8 save and restore the cursor; other escapes are
@@ -316,6 +318,7 @@ void Screen::Put(unsigned char byte) {
     else
       observer_->WillPut(byte);
   }
+  repeated_ = -1;
   switch (byte) {
     case kCR: CarriageReturn(); return;
     case kLF: LineFeed(); return;
@@ -323,7 +326,9 @@ void Screen::Put(unsigned char byte) {
     case kTab: Tab(); return;
     default: break;
   }
-  if (Draws(byte)) Draw(byte);
+  if (!Draws(byte)) return;
+  Draw(byte);
+  repeated_ = byte;
 }
 
 void Screen::Draw(unsigned char byte) {
@@ -461,6 +466,7 @@ void Screen::Scroll(bool wrapping) {
 }
 
 void Screen::Sequence(char final_byte) {
+  const int repeated = std::exchange(repeated_, -1);
   if (observer_) observer_->WillSequence(final_byte, parameters_);
   // A colour changes nothing of where the next character goes: art that
   // ends a full row with a colour for the next still wraps there.
@@ -483,6 +489,26 @@ void Screen::Sequence(char final_byte) {
     case 'm': SelectGraphics(); return;
     case 's': SaveCursor(); return;
     case 'u': RestoreCursor(); return;
+    case '@':
+    case 'P':
+    case 'X':
+    case 'L':
+    case 'S':
+    case 'T':
+    case 'b':
+    case 'E':
+    case 'F':
+    case 'G':
+    case '`':
+    case 'd':
+    case 'Z':
+      switch (rules_.editing_sequences) {
+        case TerminalRules::EditingSequences::kIgnored: return;
+        case TerminalRules::EditingSequences::kCarriedOut:
+          EditingSequence(final_byte, repeated);
+          return;
+      }
+      return;
     case kDeleteLinesOrMusic:
     case kMusic: LineSequence(final_byte); return;
     case kPabloColour:
@@ -491,6 +517,46 @@ void Screen::Sequence(char final_byte) {
         case TerminalRules::PabloColours::kNearestOfSixteen: SelectPabloColour(); return;
       }
       return;
+    default: return;
+  }
+}
+
+void Screen::EditingSequence(char final_byte, int repeated) {
+  const int n = Parameter(0, 1);
+  const int column = StandingColumn();
+  ScreenRow& cells = RowAt(row_);
+  switch (final_byte) {
+    case '@':
+      if (column >= columns_) return;
+      std::copy_backward(cells.begin() + column, cells.end() - std::min(n, columns_ - column),
+                         cells.end());
+      Erase(row_, column, column + std::min(n, columns_ - column));
+      return;
+    case 'P':
+      if (column >= columns_) return;
+      std::copy(cells.begin() + column + std::min(n, columns_ - column), cells.end(),
+                cells.begin() + column);
+      Erase(row_, columns_ - std::min(n, columns_ - column), columns_);
+      return;
+    case 'X':
+      if (column < columns_) Erase(row_, column, column + std::min(n, columns_ - column));
+      return;
+    case 'L': InsertLines(row_, n); return;
+    case 'S':
+      for (int i = 0; i < std::min(n, rows_); ++i) Scroll(false);
+      return;
+    case 'T': InsertLines(0, n); return;
+    case 'b':
+      if (repeated < 0) return;
+      for (int i = std::min(n, columns_ - column); i > 0; --i)
+        Draw(static_cast<unsigned char>(repeated));
+      return;
+    case 'E': MoveCursor(row_ + n, 0); return;
+    case 'F': MoveCursor(row_ - n, 0); return;
+    case 'G':
+    case '`': MoveCursor(row_, n - 1); return;
+    case 'd': MoveCursor(n - 1, column_); return;
+    case 'Z': MoveCursor(row_, std::max(0, (column - 1) / kTabStop - (n - 1)) * kTabStop); return;
     default: return;
   }
 }
@@ -579,9 +645,6 @@ void Screen::LineSequence(char final_byte) {
 }
 
 void Screen::DeleteLines(int count) {
-  // As the VT's do, the cursor goes to the first column.
-  column_ = 0;
-  wrap_pending_ = false;
   count = std::min(count, rows_ - row_);
   if (all_clear_ == Blank().background) return;
   for (int r = row_; r + count < rows_; ++r) {

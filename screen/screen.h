@@ -190,6 +190,9 @@ class Screen {
   void InsertLines(int row, int count);
   // ESC [ M and ESC [ N as the rules say.
   void LineSequence(char final_byte);
+  // ESC [ @, P, X, L, S, T, b, E, F, G, `, d and Z; `repeated` is the
+  // character that b draws again, -1 for none.
+  void EditingSequence(char final_byte, int repeated);
   void SelectPabloColour();
   // Blanks the cells [from, to) of screen row `row` with the current
   // background.
@@ -241,4 +244,7 @@ class Screen {
   // A byte 32-47 in ESC [ ..., or the first after ESC.
   unsigned char intermediate_ = 0;
   bool string_ends_at_bel_ = false;  // kString: ESC ]'s
+  // The character just drawn, while nothing else came after it; -1 for
+  // none.
+  int repeated_ = -1;
 };

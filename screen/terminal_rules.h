@@ -182,11 +182,27 @@ struct TerminalRules {
   enum class LineSequences {
     kIgnored,  // read past
     // ESC [ n M deletes n rows at the cursor's: those under them move up,
-    // and blank rows on the current background come in at the bottom.
+    // and blank rows on the current background come in at the bottom. The
+    // cursor stays where it was, a pending wrap too.
     kDeleteLines,
     // ANSI music: ESC [ M or ESC [ N, then the tune up to a Ctrl-N (14),
     // played silently; the tune is not drawn.
     kMusic,
+  };
+
+  // ESC [ n @, P, X, L, S, T and b, which edit the screen, and the moves
+  // ESC [ n E, F, G, `, d and Z.
+  enum class EditingSequences {
+    kIgnored,  // read past
+    // As a VT100 does them. @ inserts n blanks at the cursor, P deletes n
+    // characters there, X erases n, L inserts n rows at the cursor's, and S
+    // and T scroll the screen up and down n rows: each brings in blanks on
+    // the current background and leaves the cursor where it was, a pending
+    // wrap too. b draws the character just drawn n times more, up to the
+    // end of its row; after anything else it does nothing. E and F go n
+    // rows down and up, to the first column; G and ` go to column n, d to
+    // row n, and Z back to the tab stop before the cursor.
+    kCarriedOut,
   };
 
   // PabloDraw's colours: ESC [ 0 ; r ; g ; b t a background, ESC [ 1 ; r ;
@@ -231,6 +247,7 @@ struct TerminalRules {
   ExtendedColours extended_colours;
   SaveRestore save_restore;
   LineSequences line_sequences;
+  EditingSequences editing_sequences;
   PabloColours pablo_colours;
 
   bool operator==(const TerminalRules&) const = default;
@@ -260,6 +277,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteen,
     .save_restore = TerminalRules::SaveRestore::kPosition,
     .line_sequences = TerminalRules::LineSequences::kIgnored,
+    .editing_sequences = TerminalRules::EditingSequences::kIgnored,
     .pablo_colours = TerminalRules::PabloColours::kIgnored,
 };
 
@@ -315,6 +333,7 @@ inline constexpr TerminalRules kVt100Terminal = [] {
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
   rules.save_restore = TerminalRules::SaveRestore::kPositionAndColours;
   rules.line_sequences = TerminalRules::LineSequences::kDeleteLines;
+  rules.editing_sequences = TerminalRules::EditingSequences::kCarriedOut;
   return rules;
 }();
 
