@@ -728,12 +728,12 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrExtendedForeground:
     case kSgrExtendedBackground:
       switch (rules_.extended_colours) {
-        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false);
+        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false, false);
         case Rules::ExtendedColours::kNearestOfSixteenRgbNotBold:
-          return SelectNearestColour(i, true);
+          return SelectNearestColour(i, true, true);
         case Rules::ExtendedColours::kIgnored: {
           TextAttributes kept = a;
-          size_t took = SelectNearestColour(i, false);
+          size_t took = SelectNearestColour(i, false, false);
           a = kept;
           return took;
         }
@@ -760,15 +760,22 @@ size_t Screen::SelectGraphic(size_t i) {
 }
 
 // 38;5;n and 38;2;r;g;b, and the same with 48 for the background.
-size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened) {
+size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened, bool values_checked) {
   size_t count = parameters_.size();
   if (i + 1 >= count) return 0;
   int colour = -1;
   size_t took = 1;
-  if (parameters_[i + 1] == kSgrIndexed && i + 2 < count) {
+  auto out_of_range = [&](size_t from, size_t n) {
+    return values_checked && std::any_of(parameters_.begin() + from, parameters_.begin() + from + n,
+                                         [](int value) { return value > 255; });
+  };
+  if (parameters_[i + 1] == kSgrIndexed && i + 2 < count && !out_of_range(i + 2, 1)) {
     colour = Xterm256(std::min(parameters_[i + 2], 255));
     took = 2;
-  } else if (parameters_[i + 1] == kSgrRgb && i + 4 < count) {
+  } else if (parameters_[i + 1] == kSgrIndexed && values_checked) {
+    colour = parameters_[i] == kSgrExtendedBackground ? kBlack : kLightGrey;
+    took = i + 2 < count ? 2 : 1;
+  } else if (parameters_[i + 1] == kSgrRgb && i + 4 < count && !out_of_range(i + 2, 3)) {
     colour = NearestColour(std::min(parameters_[i + 2], 255), std::min(parameters_[i + 3], 255),
                            std::min(parameters_[i + 4], 255));
     took = 4;

@@ -181,8 +181,10 @@ class Screen {
   // Does parameter `i` of a colour sequence; gives how many of the
   // parameters after it it took as its own.
   size_t SelectGraphic(size_t i);
-  // With `rgb_unbrightened`, bold leaves an RGB foreground as it is.
-  size_t SelectNearestColour(size_t i, bool rgb_unbrightened);
+  // With `rgb_unbrightened`, bold leaves an RGB foreground as it is. With
+  // `values_checked`, a value above 255 is no colour: 38;5 without one of
+  // 0-255 is the default colour, and 38;2 without three takes the 2 alone.
+  size_t SelectNearestColour(size_t i, bool rgb_unbrightened, bool values_checked);
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);

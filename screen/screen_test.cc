@@ -582,6 +582,21 @@ TEST(TerminalRules, TheVt100Terminal) {
        1,
        {{0, 0, Cell{'x', 9, 0}}}},
       {"extended_colours", ESC "[48;2;0;0;170mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
+      // A colour value missing or above 255: 38;5 gives the default colour,
+      // and 38;2 takes the 2 alone, the rest read as parameters of their own.
+      {"extended_colours", ESC "[31;38;5mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      {"extended_colours",
+       ESC "[31;44;38;5;300;48;5;256mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 0}}}},
+      {"extended_colours",
+       ESC "[31;44;38;2;300;0;0;45mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 5}}}},
       // editing_sequences: insert, delete and erase characters, insert rows,
       // scroll up and down, each with blanks on the current background and
       // the cursor where it was; a pending wrap stays.

@@ -172,7 +172,9 @@ struct TerminalRules {
     // (the 5 or the 2), and the rest are read as parameters of their own.
     kNearestOfSixteen,
     // The same, but bold leaves an RGB foreground as it was given, as it
-    // brightens only the colours of the palette.
+    // brightens only the colours of the palette; and a value above 255 is
+    // no colour: 38;5 without one of 0-255 is the default colour, and 38;2
+    // without three takes the 2 alone.
     kNearestOfSixteenRgbNotBold,
     // Read past with all of their parameters.
     kIgnored,
