@@ -696,6 +696,9 @@ size_t Screen::SelectGraphic(size_t i) {
       switch (rules_.intensity) {
         case Rules::Intensity::kFaintEndsBold: a.bold = p == kSgrBold; break;
         case Rules::Intensity::kBoldOnly: a.bold = a.bold || p == kSgrBold; break;
+        case Rules::Intensity::kFaintBesideBold:
+          if (p != kSgrFaint) a.bold = p == kSgrBold;
+          break;
       }
       return 0;
     case kSgrBlink:

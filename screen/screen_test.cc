@@ -572,6 +572,9 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"conceal", ESC "[8;28mx", {"x", "", ""}, 0, 1},
       // bright and extended colours; bold leaves an RGB colour as given, not
       // one of 256, and a colour of 30-37 after it is brightened again.
+      // intensity: 2 leaves bold as it is, 22 ends it.
+      {"intensity", ESC "[1;31m" ESC "[2mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
+      {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       {"bright_colours", ESC "[90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 8, 15}}}},
       {"extended_colours", ESC "[1;38;2;170;0;0mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       {"extended_colours", ESC "[1;38;5;1mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},

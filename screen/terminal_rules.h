@@ -137,6 +137,9 @@ struct TerminalRules {
   enum class Intensity {
     kFaintEndsBold,  // 1 makes the foreground bright; 2 and 22 end it
     kBoldOnly,       // 1 makes the foreground bright; 2 and 22 are read past
+    // 1 makes the foreground bright, and 22 ends it; 2, faint beside bold,
+    // leaves the colour as it is.
+    kFaintBesideBold,
   };
 
   // SGR 5, 6 and 25.
@@ -317,7 +320,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // a control byte inside a sequence is carried out there, and CAN ends it;
 // ESC D, E, M, c and # 8 act, ESC ( 0 and the strings of ESC ], P, X, ^ and
 // _ show nothing; ESC [2J leaves the cursor where it was; ESC 7 and ESC [ s
-// save the colours with the cursor; ESC [ n M deletes lines; 8 conceals;
+// save the colours with the cursor; ESC [ n M deletes lines; 2 leaves bold
+// as it is, and 22 ends it; 8 conceals;
 // the bright and extended colours are known, and bold leaves an RGB colour
 // as given. The cells hold 16 colours, so a colour of 256 or an RGB one is
 // the nearest of them.
@@ -331,6 +335,7 @@ inline constexpr TerminalRules kVt100Terminal = [] {
   rules.control_bytes = TerminalRules::ControlBytes::kIgnored;
   rules.control_in_sequence = TerminalRules::ControlInSequence::kCarriedOut;
   rules.escapes = TerminalRules::Escapes::kVt100;
+  rules.intensity = TerminalRules::Intensity::kFaintBesideBold;
   rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
   rules.save_restore = TerminalRules::SaveRestore::kPositionAndColours;
