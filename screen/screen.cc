@@ -189,13 +189,18 @@ void Screen::Write(std::string_view bytes) {
             parameters_.push_back(0);
           parameter_started_ = false;
         } else if (byte == '?' || byte == '=' || byte == '>' || byte == '<') {
+          if (!private_) private_marker_ = byte;
           private_ = true;
         } else if (byte >= 0x40 && byte <= 0x7e) {
           // The one past the last kept took the digits of all the others.
           if (parameters_.size() > kMaxParameters) parameters_.pop_back();
           // A sequence may open a state of its own.
           state_ = State::kText;
-          if (!private_ && !SkipsSequence()) Sequence(static_cast<char>(byte));
+          if (SkipsSequence()) break;
+          if (private_)
+            PrivateMode(static_cast<char>(byte));
+          else
+            Sequence(static_cast<char>(byte));
         } else if (byte < 0x20 || byte > 0x7e) {
           // Not a sequence after all: the byte shows as it is.
           state_ = State::kText;
@@ -346,6 +351,7 @@ void Screen::Draw(unsigned char byte) {
     ++column_;
     return;
   }
+  if (!auto_wrap_) return;
   switch (rules_.last_column) {
     case TerminalRules::LastColumn::kWrapPending:
     case TerminalRules::LastColumn::kWrapPendingPastEnd: wrap_pending_ = true; return;
@@ -521,6 +527,18 @@ void Screen::Sequence(char final_byte) {
   }
 }
 
+void Screen::PrivateMode(char final_byte) {
+  constexpr int kAutoWrapMode = 7;
+  if (private_marker_ != '?' || (final_byte != 'h' && final_byte != 'l')) return;
+  switch (rules_.auto_wrap) {
+    case TerminalRules::AutoWrap::kAlwaysOn: return;
+    case TerminalRules::AutoWrap::kSwitched:
+      for (int p : parameters_)
+        if (p == kAutoWrapMode) auto_wrap_ = final_byte == 'h';
+      return;
+  }
+}
+
 void Screen::EditingSequence(char final_byte, int repeated) {
   const int n = Parameter(0, 1);
   const int column = StandingColumn();
@@ -591,6 +609,7 @@ void Screen::Reset() {
   if (listener_) listener_->Clearing();
   attributes_ = TextAttributes();
   saved_attributes_ = TextAttributes();
+  auto_wrap_ = true;
   saved_row_ = saved_column_ = 0;
   Clear();
 }

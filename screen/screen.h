@@ -192,6 +192,8 @@ class Screen {
   void InsertLines(int row, int count);
   // ESC [ M and ESC [ N as the rules say.
   void LineSequence(char final_byte);
+  // ESC [ ? ... h and l: the modes of the terminal, as the rules say.
+  void PrivateMode(char final_byte);
   // ESC [ @, P, X, L, S, T, b, E, F, G, `, d and Z; `repeated` is the
   // character that b draws again, -1 for none.
   void EditingSequence(char final_byte, int repeated);
@@ -242,7 +244,9 @@ class Screen {
   } state_ = State::kText;
   std::vector<int> parameters_;
   bool parameter_started_ = false;
-  bool private_ = false;  // ESC [ ? ...: modes of the terminal, ignored
+  bool private_ = false;              // ESC [ ? ...: modes of the terminal
+  unsigned char private_marker_ = 0;  // the ? of ESC [ ?, or = > <
+  bool auto_wrap_ = true;             // ESC [ ? 7 h; off with l
   // A byte 32-47 in ESC [ ..., or the first after ESC.
   unsigned char intermediate_ = 0;
   bool string_ends_at_bel_ = false;  // kString: ESC ]'s

@@ -456,6 +456,12 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"last_column", FULL_ROW ESC "[Ky", {FULL_ROW, "y", ""}, 1, 1},
       {"last_column", FULL_ROW ESC "[sy", {FULL_ROW, "y", ""}, 1, 1},
       {"last_column", FULL_ROW ESC "[Ay", {"xxxxxxxxxy", "", ""}, 0, 9},
+      // auto_wrap: ESC [ ? 7 l switches the wrap off, ESC [ ? 7 h and ESC c
+      // on; ESC [ = 7 l and ESC [ 7 l are other modes.
+      {"auto_wrap", ESC "[?7l" FULL_ROW "yz", {"xxxxxxxxxz", "", ""}, 0, 9},
+      {"auto_wrap", ESC "[?25;7l" FULL_ROW ESC "[?7hyz", {"xxxxxxxxxy", "z", ""}, 1, 1},
+      {"auto_wrap", ESC "[?7l" FULL_ROW ESC "cyz", {"yz", "", ""}, 0, 2},
+      {"auto_wrap", ESC "[=7l" ESC "[7l" FULL_ROW "yz", {FULL_ROW, "yz", ""}, 1, 2},
       // line_feed: down, and the wrap goes on waiting.
       {"line_feed", FULL_ROW "\ny", {FULL_ROW, "", "y"}, 2, 1},
       {"line_feed", "ab\ncd", {"ab", "  cd", ""}, 1, 4},

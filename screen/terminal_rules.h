@@ -29,6 +29,15 @@ struct TerminalRules {
     kWrapPendingPastEnd,
   };
 
+  // ESC [ ? 7 l and ESC [ ? 7 h, which switch the wrap at the last column
+  // off and on.
+  enum class AutoWrap {
+    kAlwaysOn,  // read past, as every private mode's sequence is
+    // While it is off, a character in the last column leaves the cursor
+    // there, and the next one is drawn over it; ESC c switches it on.
+    kSwitched,
+  };
+
   // CR.
   enum class CarriageReturn {
     kToFirstColumn,  // and a pending wrap ends
@@ -230,6 +239,7 @@ struct TerminalRules {
   };
 
   LastColumn last_column;
+  AutoWrap auto_wrap;
   CarriageReturn carriage_return;
   LineFeed line_feed;
   Tab tab;
@@ -262,6 +272,7 @@ struct TerminalRules {
 // ANSI art.
 inline constexpr TerminalRules kAnsiBbsTerminal = {
     .last_column = TerminalRules::LastColumn::kWrapPending,
+    .auto_wrap = TerminalRules::AutoWrap::kAlwaysOn,
     .carriage_return = TerminalRules::CarriageReturn::kToFirstColumn,
     .line_feed = TerminalRules::LineFeed::kDownEndingWrap,
     .tab = TerminalRules::Tab::kToNextStop,
@@ -314,20 +325,23 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // wrap waits for the next character, past the last column, so that
 // backspace and ESC [ D from there reach the last column and ESC [ K
 // erases nothing; LF keeps it waiting, and only a move of the cursor ends
-// it; a row that a wrap scrolls in is black, one that LF scrolls in has the
-// current background; NUL, the other control bytes and DEL are read past
-// (VT and FF, line feeds to tmux, are the BBS's codes and never reach it);
-// a control byte inside a sequence is carried out there, and CAN ends it;
-// ESC D, E, M, c and # 8 act, ESC ( 0 and the strings of ESC ], P, X, ^ and
-// _ show nothing; ESC [2J leaves the cursor where it was; ESC 7 and ESC [ s
-// save the colours with the cursor; ESC [ n M deletes lines; 2 leaves bold
-// as it is, and 22 ends it; 8 conceals;
-// the bright and extended colours are known, and bold leaves an RGB colour
-// as given. The cells hold 16 colours, so a colour of 256 or an RGB one is
-// the nearest of them.
+// it; ESC [ ? 7 l switches the wrap off. A row that a wrap scrolls in is
+// black, one that LF scrolls in has the current background. NUL, the other
+// control bytes and DEL are read past (VT and FF, line feeds to tmux, are
+// the BBS's codes and never reach it); a control byte inside a sequence is
+// carried out there, and CAN ends it. ESC D, E, M, c and # 8 act; ESC ( 0
+// and the strings of ESC ], P, X, ^ and _ show nothing. ESC [2J leaves the
+// cursor where it was; ESC 7 and ESC [ s save the colours with the cursor;
+// ESC [ n M deletes lines and the editing sequences (@ P X L S T b) and
+// moves (E F G ` d Z) act. Of the colours: 2 leaves bold as it is, and 22
+// ends it; 8 conceals; the bright and extended colours are known, bold
+// leaves an RGB colour as given, and a value above 255 is no colour. The
+// cells hold 16 colours, so a colour of 256 or an RGB one is the nearest of
+// them.
 inline constexpr TerminalRules kVt100Terminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapPendingPastEnd;
+  rules.auto_wrap = TerminalRules::AutoWrap::kSwitched;
   rules.line_feed = TerminalRules::LineFeed::kDownKeepingWrap;
   rules.new_row = TerminalRules::NewRow::kBlackAfterWrap;
   rules.clear_screen = TerminalRules::ClearScreen::kClearsInPlace;
