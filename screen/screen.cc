@@ -67,6 +67,43 @@ constexpr unsigned char kStringTerminator = '\\';
 // Bytes 32-47 after ESC or in a sequence lead to its final byte.
 bool IsIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
 
+// SO and SI shift to the second character set and back to the first.
+constexpr unsigned char kShiftOut = 14;
+constexpr unsigned char kShiftIn = 15;
+
+// The character of code page 437 that a VT100's special graphics draw for
+// `byte`, or `byte` itself where they draw none that it has.
+unsigned char SpecialGraphic(unsigned char byte) {
+  switch (byte) {
+    case '+': return 0x1A;  // the arrows
+    case ',': return 0x1B;
+    case '-': return 0x18;
+    case '.': return 0x19;
+    case '0': return 0xDB;  // the block
+    case '`': return 0x04;  // the diamond
+    case 'a': return 0xB1;  // the shade
+    case 'f': return 0xF8;  // degree
+    case 'g': return 0xF1;  // plus or minus
+    case 'j': return 0xD9;  // the corners and lines of the boxes
+    case 'k': return 0xBF;
+    case 'l': return 0xDA;
+    case 'm': return 0xC0;
+    case 'n': return 0xC5;
+    case 'q': return 0xC4;
+    case 't': return 0xC3;
+    case 'u': return 0xB4;
+    case 'v': return 0xC1;
+    case 'w': return 0xC2;
+    case 'x': return 0xB3;
+    case 'y': return 0xF3;  // less and greater or equal, pi, pound, dot
+    case 'z': return 0xF2;
+    case '{': return 0xE3;
+    case '}': return 0x9C;
+    case '~': return 0xFA;
+    default: return byte;
+  }
+}
+
 // ESC # 8 fills the screen with this.
 constexpr unsigned char kAlignmentCharacter = 'E';
 
@@ -299,9 +336,10 @@ void Screen::Escape(unsigned char byte) {
 void Screen::EscapeWithIntermediate(unsigned char byte) {
   if (IsIntermediate(byte)) return;
   state_ = State::kText;
-  // Of these only ESC # 8 shows: the designations of character sets draw
-  // nothing.
-  if (intermediate_ == '#' && byte == '8') FillWithE();
+  if (intermediate_ == '#' && byte == '8')
+    FillWithE();
+  else
+    DesignateCharacterSet(intermediate_, byte);
 }
 
 bool Screen::SkipsSequence() const {
@@ -331,9 +369,32 @@ void Screen::Put(unsigned char byte) {
     case kTab: Tab(); return;
     default: break;
   }
+  if (byte == kShiftOut || byte == kShiftIn) ShiftCharacterSet(byte);
   if (!Draws(byte)) return;
+  byte = InCharacterSet(byte);
   Draw(byte);
   repeated_ = byte;
+}
+
+void Screen::ShiftCharacterSet(unsigned char byte) {
+  switch (rules_.character_sets) {
+    case TerminalRules::CharacterSets::kIgnored: return;
+    case TerminalRules::CharacterSets::kSpecialGraphics: shifted_ = byte == kShiftOut; return;
+  }
+}
+
+void Screen::DesignateCharacterSet(unsigned char set, unsigned char byte) {
+  switch (rules_.character_sets) {
+    case TerminalRules::CharacterSets::kIgnored: return;
+    case TerminalRules::CharacterSets::kSpecialGraphics:
+      if ((set == '(' || set == ')') && (byte == '0' || byte == 'B'))
+        special_graphics_[set == ')'] = byte == '0';
+      return;
+  }
+}
+
+unsigned char Screen::InCharacterSet(unsigned char byte) const {
+  return special_graphics_[shifted_] ? SpecialGraphic(byte) : byte;
 }
 
 void Screen::Draw(unsigned char byte) {
@@ -610,6 +671,8 @@ void Screen::Reset() {
   attributes_ = TextAttributes();
   saved_attributes_ = TextAttributes();
   auto_wrap_ = true;
+  special_graphics_[0] = special_graphics_[1] = false;
+  shifted_ = false;
   saved_row_ = saved_column_ = 0;
   Clear();
 }

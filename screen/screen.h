@@ -151,6 +151,11 @@ class Screen {
   // The byte after ESC, and the final byte after ESC and bytes 32-47.
   void Escape(unsigned char byte);
   void EscapeWithIntermediate(unsigned char byte);
+  // SO and SI, ESC ( and ESC ) and what the character sets draw, as the
+  // rules say.
+  void ShiftCharacterSet(unsigned char byte);
+  void DesignateCharacterSet(unsigned char set, unsigned char byte);
+  unsigned char InCharacterSet(unsigned char byte) const;
   // The column that the cursor stands in: past the last one while a wrap
   // waits there, where the rules say so.
   int StandingColumn() const;
@@ -247,6 +252,10 @@ class Screen {
   bool private_ = false;              // ESC [ ? ...: modes of the terminal
   unsigned char private_marker_ = 0;  // the ? of ESC [ ?, or = > <
   bool auto_wrap_ = true;             // ESC [ ? 7 h; off with l
+  // Whether the first and the second character set are the special
+  // graphics, and the second is shifted to.
+  bool special_graphics_[2] = {false, false};
+  bool shifted_ = false;
   // A byte 32-47 in ESC [ ..., or the first after ESC.
   unsigned char intermediate_ = 0;
   bool string_ends_at_bel_ = false;  // kString: ESC ]'s

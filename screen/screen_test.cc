@@ -546,6 +546,23 @@ TEST(TerminalRules, TheVt100Terminal) {
        0,
        2,
        {{0, 1, Cell{'d', 7, 0}}}},
+      // character_sets: ESC ( 0 draws the special graphics, ESC ( B ASCII
+      // again, and ESC ( A leaves the set; SO shifts to ESC ) 0's, inside a
+      // sequence too, and SI back.
+      {"character_sets",
+       ESC "(0lqk`a" ESC "(Aj" ESC "(Bj",
+       {"\xda\xc4\xbf\x04\xb1\xd9j", "", ""},
+       0,
+       7},
+      {"character_sets",
+       ESC ")0x\x0e"
+           "x" ESC "[3\x0f"
+           "1mx\x0e" ESC "[32mx",
+       {"x\xb3x\xb3", "", ""},
+       0,
+       4,
+       {{0, 2, Cell{'x', 1, 0}}, {0, 3, Cell{0xB3, 2, 0}}}},
+      {"character_sets", ESC "(0" ESC ")0\x0e" ESC "cx", {"x", "", ""}, 0, 1},
       // A sequence with a byte 32-47 in it does nothing.
       {"escapes", "a" ESC "[1$mb" ESC "[ 31mc", {"abc", "", ""}, 0, 3, {{0, 2, Cell{'c', 7, 0}}}},
       // save_restore: the colours with the cursor, the first ones until

@@ -142,6 +142,19 @@ struct TerminalRules {
     kVt100,
   };
 
+  // ESC ( 0 and ESC ) 0, which make the first and the second character set
+  // a VT100's special graphics, and SO (14) and SI (15), which shift to the
+  // second and back to the first.
+  enum class CharacterSets {
+    kIgnored,  // read past: every byte draws its own character
+    // In the special graphics, the bytes + , - . 0 ` a f g and j to ~ draw
+    // the arrows, the block, the shades, the lines and corners of the boxes
+    // and the signs that they stand for, as code page 437 has them (the
+    // diamond as its suit's); ESC ( B makes the set ASCII again, as ESC c
+    // makes both, and another byte after ESC ( leaves it as it was.
+    kSpecialGraphics,
+  };
+
   // SGR 1, 2 and 22.
   enum class Intensity {
     kFaintEndsBold,  // 1 makes the foreground bright; 2 and 22 end it
@@ -252,6 +265,7 @@ struct TerminalRules {
   ControlBytes control_bytes;
   ControlInSequence control_in_sequence;
   Escapes escapes;
+  CharacterSets character_sets;
   // The parameters of the colour sequence; 0, 30-37, 39, 40-47 and 49 are
   // known to every terminal.
   Intensity intensity;
@@ -285,6 +299,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
     .control_in_sequence = TerminalRules::ControlInSequence::kEndsSequence,
     .escapes = TerminalRules::Escapes::kSaveRestoreOnly,
+    .character_sets = TerminalRules::CharacterSets::kIgnored,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -330,7 +345,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // control bytes and DEL are read past (VT and FF, line feeds to tmux, are
 // the BBS's codes and never reach it); a control byte inside a sequence is
 // carried out there, and CAN ends it. ESC D, E, M, c and # 8 act; ESC ( 0
-// and the strings of ESC ], P, X, ^ and _ show nothing. ESC [2J leaves the
+// draws the special graphics' lines, and SO and SI shift to ESC ) 0's and
+// back; the strings of ESC ], P, X, ^ and _ show nothing. ESC [2J leaves the
 // cursor where it was; ESC 7 and ESC [ s save the colours with the cursor;
 // ESC [ n M deletes lines and the editing sequences (@ P X L S T b) and
 // moves (E F G ` d Z) act. Of the colours: 2 leaves bold as it is, and 22
@@ -349,6 +365,7 @@ inline constexpr TerminalRules kVt100Terminal = [] {
   rules.control_bytes = TerminalRules::ControlBytes::kIgnored;
   rules.control_in_sequence = TerminalRules::ControlInSequence::kCarriedOut;
   rules.escapes = TerminalRules::Escapes::kVt100;
+  rules.character_sets = TerminalRules::CharacterSets::kSpecialGraphics;
   rules.intensity = TerminalRules::Intensity::kFaintBesideBold;
   rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;

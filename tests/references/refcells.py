@@ -517,6 +517,16 @@ def parse_sgr(params, state):
     return (fg, bg, bold, reverse)
 
 
+# The characters that tmux draws for a VT100's special graphics (ESC ( 0),
+# which capture-pane writes as the ASCII bytes between SO and SI: as code
+# page 437 has them, or its nearest (the diamond as its suit's). Those it
+# has none of (the scan lines, the control pictures, not-equal) read as
+# unknown.
+_SPECIAL_GRAPHICS = dict(zip("+,-.0`afgjklmnqtuvwxyz{}~",
+                             "→←↑↓█♦▒°±┘┐┌└┼─├┤┴┬│≤≥π£·"))
+_SPECIAL_UNKNOWN = set("bcdehiopr|s")
+
+
 def parse_capture(text):
     """capture-pane -e lines as cells; bold brightens the eight colours.
 
@@ -525,10 +535,15 @@ def parse_capture(text):
     spaces of unknown colours."""
     grid = []
     state = (7, 0, False, False)
+    special = False  # between SO and SI
     for line in text.split("\n")[:ROWS]:
         row = []
         pos = 0
         while pos < len(line):
+            if line[pos] in "\x0e\x0f":
+                special = line[pos] == "\x0e"
+                pos += 1
+                continue
             if line[pos] == "\x1b":
                 match = re.match(r"\x1b\[([0-9;:]*)m", line[pos:])
                 if match:
@@ -542,7 +557,12 @@ def parse_capture(text):
                 fg += 8
             if reverse:
                 fg, bg = bg, fg
-            row.append((CP437_OF_CHAR.get(line[pos], ord("?")), fg, bg))
+            char = line[pos]
+            if special and char in _SPECIAL_UNKNOWN:
+                char = "?"
+            elif special:
+                char = _SPECIAL_GRAPHICS.get(char, char)
+            row.append((CP437_OF_CHAR.get(char, ord("?")), fg, bg))
             pos += 1
         row = row[:COLUMNS]
         while len(row) < COLUMNS:
