@@ -120,7 +120,8 @@ Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
       ice_(ice),
       rules_(rules),
       grid_(rows_, ScreenRow(columns_)),
-      clear_(rows_, 0) {}
+      clear_(rows_, 0),
+      wrapped_(rows_, false) {}
 
 Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
   Cell cell;
@@ -183,6 +184,7 @@ void Screen::Erase(int row, int from, int to, const Cell& blank) {
   if (clear_[p] == blank.background) return;
   ScreenRow& cells = grid_[p];
   std::fill(cells.begin() + from, cells.begin() + to, blank);
+  if (from == 0 && to == columns_) wrapped_[p] = false;
   clear_[p] = from == 0 && to == columns_ ? blank.background : -1;
   all_clear_ = -1;
 }
@@ -399,6 +401,7 @@ unsigned char Screen::InCharacterSet(unsigned char byte) const {
 
 void Screen::Draw(unsigned char byte) {
   if (wrap_pending_) {
+    wrapped_[Physical(row_)] = true;
     column_ = 0;
     Down(true);
     wrap_pending_ = false;
@@ -417,6 +420,7 @@ void Screen::Draw(unsigned char byte) {
     case TerminalRules::LastColumn::kWrapPending:
     case TerminalRules::LastColumn::kWrapPendingPastEnd: wrap_pending_ = true; return;
     case TerminalRules::LastColumn::kWrapsAtOnce:
+      wrapped_[Physical(row_)] = true;
       column_ = 0;
       Down(true);
       return;
@@ -477,11 +481,17 @@ void Screen::Tab() {
 
 void Screen::Backspace() {
   switch (rules_.backspace) {
-    case TerminalRules::Backspace::kLeftEndingWrap:
-      column_ = std::max(0, StandingColumn() - 1);
-      wrap_pending_ = false;
-      return;
+    case TerminalRules::Backspace::kLeftEndingWrap: break;
+    case TerminalRules::Backspace::kLeftAcrossWrap:
+      if (StandingColumn() == 0 && row_ > 0 && wrapped_[Physical(row_ - 1)]) {
+        --row_;
+        column_ = columns_ - 1;
+        return;
+      }
+      break;
   }
+  column_ = std::max(0, StandingColumn() - 1);
+  wrap_pending_ = false;
 }
 
 void Screen::MoveCursor(int row, int column) {
@@ -682,6 +692,7 @@ void Screen::FillWithE() {
   cell.byte = kAlignmentCharacter;
   for (ScreenRow& row : grid_) std::fill(row.begin(), row.end(), cell);
   std::fill(clear_.begin(), clear_.end(), -1);
+  std::fill(wrapped_.begin(), wrapped_.end(), false);
   all_clear_ = -1;
   row_ = column_ = 0;
   wrap_pending_ = false;
@@ -732,6 +743,7 @@ void Screen::DeleteLines(int count) {
   for (int r = row_; r + count < rows_; ++r) {
     std::swap(RowAt(r), RowAt(r + count));
     std::swap(clear_[Physical(r)], clear_[Physical(r + count)]);
+    std::vector<bool>::swap(wrapped_[Physical(r)], wrapped_[Physical(r + count)]);
   }
   all_clear_ = -1;
   for (int r = rows_ - count; r < rows_; ++r) Erase(r, 0, columns_);
@@ -743,6 +755,7 @@ void Screen::InsertLines(int row, int count) {
   for (int r = rows_ - 1; r - count >= row; --r) {
     std::swap(RowAt(r), RowAt(r - count));
     std::swap(clear_[Physical(r)], clear_[Physical(r - count)]);
+    std::vector<bool>::swap(wrapped_[Physical(r)], wrapped_[Physical(r - count)]);
   }
   all_clear_ = -1;
   for (int r = row; r < row + count; ++r) Erase(r, 0, columns_);

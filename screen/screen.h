@@ -222,6 +222,8 @@ class Screen {
   // -1. An erase of such a row with the same background changes nothing and
   // costs nothing, however wide the screen.
   std::vector<int> clear_;
+  // By physical row: a character's wrap went on from it to the next row.
+  std::vector<bool> wrapped_;
   int all_clear_ = 0;           // the background when every row is clear on it, or -1
   int cleared_background_ = 0;  // of the last clear
   std::vector<ScreenRow> scrollback_;

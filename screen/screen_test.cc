@@ -456,6 +456,17 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"last_column", FULL_ROW ESC "[Ky", {FULL_ROW, "y", ""}, 1, 1},
       {"last_column", FULL_ROW ESC "[sy", {FULL_ROW, "y", ""}, 1, 1},
       {"last_column", FULL_ROW ESC "[Ay", {"xxxxxxxxxy", "", ""}, 0, 9},
+      // backspace: from the row that a wrap went on to, back to the row
+      // above, after a scroll too, until the row above is erased whole.
+      {"backspace", FULL_ROW "y" ESC "[2;1H\b\bz", {"xxxxxxxxzx", "y", ""}, 0, 9},
+      {"backspace", ESC "[3;1H" FULL_ROW "y\b\bz", {"", "", "xxxxxxxxxz", "y"}, 1, 9},
+      {"backspace",
+       FULL_ROW "y" ESC "[1;5H" ESC "[K" ESC "[2;1H\bz",
+       {"xxxx     z", "y", ""},
+       0,
+       9},
+      {"backspace", FULL_ROW "y" ESC "[1;1H" ESC "[2K" ESC "[2;1H\bz", {"", "z", ""}, 1, 1},
+      {"backspace", "ab" ESC "[2;1H\bz", {"ab", "z", ""}, 1, 1},
       // auto_wrap: ESC [ ? 7 l switches the wrap off, ESC [ ? 7 h and ESC c
       // on; ESC [ = 7 l and ESC [ 7 l are other modes.
       {"auto_wrap", ESC "[?7l" FULL_ROW "yz", {"xxxxxxxxxz", "", ""}, 0, 9},

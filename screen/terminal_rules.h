@@ -71,6 +71,9 @@ struct TerminalRules {
     // pending wrap ends, so from the last column the cursor goes to the one
     // before it, or with kWrapPendingPastEnd to the last column itself.
     kLeftEndingWrap,
+    // The same, and from the first column of a row that a wrap went on to,
+    // to the last column of the row above.
+    kLeftAcrossWrap,
   };
 
   // ESC [ A, B, C, D (up, down, right, left) and ESC [ H, f (to a place).
@@ -339,7 +342,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // A VT100-style terminal, as tmux (and xterm) shows it. Seen in tmux: the
 // wrap waits for the next character, past the last column, so that
 // backspace and ESC [ D from there reach the last column and ESC [ K
-// erases nothing; LF keeps it waiting, and only a move of the cursor ends
+// erases nothing, and a backspace from the row that a wrap went on to goes
+// back to the row above; LF keeps it waiting, and only a move of the cursor ends
 // it; ESC [ ? 7 l switches the wrap off. A row that a wrap scrolls in is
 // black, one that LF scrolls in has the current background. NUL, the other
 // control bytes and DEL are read past (VT and FF, line feeds to tmux, are
@@ -358,6 +362,7 @@ inline constexpr TerminalRules kVt100Terminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
   rules.last_column = TerminalRules::LastColumn::kWrapPendingPastEnd;
   rules.auto_wrap = TerminalRules::AutoWrap::kSwitched;
+  rules.backspace = TerminalRules::Backspace::kLeftAcrossWrap;
   rules.line_feed = TerminalRules::LineFeed::kDownKeepingWrap;
   rules.new_row = TerminalRules::NewRow::kBlackAfterWrap;
   rules.clear_screen = TerminalRules::ClearScreen::kClearsInPlace;
