@@ -123,13 +123,26 @@ Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
       clear_(rows_, 0),
       wrapped_(rows_, false) {}
 
-Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte,
+               TerminalRules::Reverse reverse) {
   Cell cell;
   cell.byte = attributes.conceal ? ' ' : byte;
   int foreground = attributes.foreground;
   int background = attributes.background;
-  if (attributes.reverse) std::swap(foreground, background);
-  if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
+  auto brighten = [&] {
+    if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
+  };
+  switch (reverse) {
+    case TerminalRules::Reverse::kSwapsColours:
+    case TerminalRules::Reverse::kSwapsOnly:
+      if (attributes.reverse) std::swap(foreground, background);
+      brighten();
+      break;
+    case TerminalRules::Reverse::kSwapsDrawnColours:
+      brighten();
+      if (attributes.reverse) std::swap(foreground, background);
+      break;
+  }
   if (ice && attributes.blink) background |= kBright;
   cell.foreground = static_cast<uint8_t>(foreground);
   cell.background = static_cast<uint8_t>(background);
@@ -137,9 +150,15 @@ Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
   return cell;
 }
 
-Cell ErasedCell(const TextAttributes& attributes, bool ice) {
+Cell ErasedCell(const TextAttributes& attributes, bool ice, TerminalRules::Reverse reverse) {
   Cell cell;
-  int background = attributes.reverse ? attributes.foreground : attributes.background;
+  bool swapped = false;
+  switch (reverse) {
+    case TerminalRules::Reverse::kSwapsColours:
+    case TerminalRules::Reverse::kSwapsOnly: swapped = attributes.reverse; break;
+    case TerminalRules::Reverse::kSwapsDrawnColours: break;
+  }
+  int background = swapped ? attributes.foreground : attributes.background;
   if (ice && attributes.blink) background |= kBright;
   cell.background = static_cast<uint8_t>(background);
   return cell;
@@ -807,7 +826,8 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrReverse:
     case kSgrNoReverse:
       switch (rules_.reverse) {
-        case Rules::Reverse::kSwapsColours: a.reverse = p == kSgrReverse; break;
+        case Rules::Reverse::kSwapsColours:
+        case Rules::Reverse::kSwapsDrawnColours: a.reverse = p == kSgrReverse; break;
         case Rules::Reverse::kSwapsOnly: a.reverse = a.reverse || p == kSgrReverse; break;
       }
       return 0;

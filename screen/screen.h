@@ -81,8 +81,11 @@ struct TextAttributes {
 
 // The cell that a character drawn with `attributes` is, and the one an erase
 // leaves.
-Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte);
-Cell ErasedCell(const TextAttributes& attributes, bool ice);
+// `reverse` says how SGR 7 swaps the colours.
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte,
+               TerminalRules::Reverse reverse = TerminalRules::Reverse::kSwapsColours);
+Cell ErasedCell(const TextAttributes& attributes, bool ice,
+                TerminalRules::Reverse reverse = TerminalRules::Reverse::kSwapsColours);
 
 // Whether two cells look the same: a blank shows its background alone.
 inline bool LookAlike(const Cell& a, const Cell& b) {
@@ -129,8 +132,10 @@ class Screen {
   // Inside an escape sequence, which the next bytes go on.
   bool in_sequence() const { return state_ != State::kText; }
   // The cell a character drawn now would be, and the one an erase leaves.
-  Cell Drawn(unsigned char byte) const { return DrawnCell(attributes_, ice_, byte); }
-  Cell Blank() const { return ErasedCell(attributes_, ice_); }
+  Cell Drawn(unsigned char byte) const {
+    return DrawnCell(attributes_, ice_, byte, rules_.reverse);
+  }
+  Cell Blank() const { return ErasedCell(attributes_, ice_, rules_.reverse); }
   const Cell& At(int row, int column) const { return Row(row)[column]; }
   const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 

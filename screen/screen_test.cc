@@ -606,6 +606,15 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"conceal", ESC "[8;28mx", {"x", "", ""}, 0, 1},
       // bright and extended colours; bold leaves an RGB colour as given, not
       // one of 256, and a colour of 30-37 after it is brightened again.
+      // reverse: the colours swapped after bold, so that the bright
+      // foreground shows as the background; an erase is not swapped.
+      {"reverse", ESC "[1;44m" ESC "[7mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 4, 15}}}},
+      {"reverse",
+       ESC "[31;44m" ESC "[7mx" ESC "[2X",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 4, 1}}, {0, 1, Cell{' ', 7, 4}}}},
       // intensity: 2 leaves bold as it is, 22 ends it.
       {"intensity", ESC "[1;31m" ESC "[2mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
       {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},

@@ -178,6 +178,10 @@ struct TerminalRules {
   enum class Reverse {
     kSwapsColours,  // 7 draws and erases with the two colours swapped; 27 ends it
     kSwapsOnly,     // 7 swaps them; 27 is read past
+    // 7 draws with the two colours swapped after bold has brightened the
+    // foreground, so that it shows as the background, and erases without
+    // them swapped; 27 ends it.
+    kSwapsDrawnColours,
   };
 
   // SGR 8 and 28.
@@ -354,7 +358,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // cursor where it was; ESC 7 and ESC [ s save the colours with the cursor;
 // ESC [ n M deletes lines and the editing sequences (@ P X L S T b) and
 // moves (E F G ` d Z) act. Of the colours: 2 leaves bold as it is, and 22
-// ends it; 8 conceals; the bright and extended colours are known, bold
+// ends it; 7 swaps the colours after bold has brightened the foreground,
+// and not those of an erase; 8 conceals; the bright and extended colours are known, bold
 // leaves an RGB colour as given, and a value above 255 is no colour. The
 // cells hold 16 colours, so a colour of 256 or an RGB one is the nearest of
 // them.
@@ -372,6 +377,7 @@ inline constexpr TerminalRules kVt100Terminal = [] {
   rules.escapes = TerminalRules::Escapes::kVt100;
   rules.character_sets = TerminalRules::CharacterSets::kSpecialGraphics;
   rules.intensity = TerminalRules::Intensity::kFaintBesideBold;
+  rules.reverse = TerminalRules::Reverse::kSwapsDrawnColours;
   rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
   rules.save_restore = TerminalRules::SaveRestore::kPositionAndColours;
