@@ -674,7 +674,12 @@ void Screen::SaveCursor() {
   saved_column_ = column_;
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition: return;
-    case TerminalRules::SaveRestore::kPositionAndColours: saved_attributes_ = attributes_; return;
+    case TerminalRules::SaveRestore::kPositionAndColours:
+      saved_attributes_ = attributes_;
+      saved_special_graphics_[0] = special_graphics_[0];
+      saved_special_graphics_[1] = special_graphics_[1];
+      saved_shifted_ = shifted_;
+      return;
   }
 }
 
@@ -684,7 +689,12 @@ void Screen::RestoreCursor() {
   wrap_pending_ = false;
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition: return;
-    case TerminalRules::SaveRestore::kPositionAndColours: attributes_ = saved_attributes_; return;
+    case TerminalRules::SaveRestore::kPositionAndColours:
+      attributes_ = saved_attributes_;
+      special_graphics_[0] = saved_special_graphics_[0];
+      special_graphics_[1] = saved_special_graphics_[1];
+      shifted_ = saved_shifted_;
+      return;
   }
 }
 
@@ -701,7 +711,8 @@ void Screen::Reset() {
   saved_attributes_ = TextAttributes();
   auto_wrap_ = true;
   special_graphics_[0] = special_graphics_[1] = false;
-  shifted_ = false;
+  saved_special_graphics_[0] = saved_special_graphics_[1] = false;
+  shifted_ = saved_shifted_ = false;
   saved_row_ = saved_column_ = 0;
   Clear();
 }

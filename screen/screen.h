@@ -263,6 +263,8 @@ class Screen {
   // graphics, and the second is shifted to.
   bool special_graphics_[2] = {false, false};
   bool shifted_ = false;
+  bool saved_special_graphics_[2] = {false, false};
+  bool saved_shifted_ = false;
   // A byte 32-47 in ESC [ ..., or the first after ESC.
   unsigned char intermediate_ = 0;
   bool string_ends_at_bel_ = false;  // kString: ESC ]'s

@@ -590,6 +590,11 @@ TEST(TerminalRules, TheVt100Terminal) {
        0,
        1,
        {{0, 0, Cell{'x', 7, 0}}}},
+      {"save_restore",
+       ESC "(0" ESC "8q" ESC "(0" ESC "7" ESC "(Bq" ESC "8q" ESC ")0\x0e" ESC "7\x0f" ESC "8q",
+       {"q\xc4\xc4", "", ""},
+       0,
+       3},
       // line_sequences: ESC [ n M deletes n rows, at most those from the
       // cursor's down, and the cursor stays, a pending wrap too.
       {"line_sequences", "a\r\nb\r\nc" ESC "[H" ESC "[M", {"b", "c", ""}, 0, 0},

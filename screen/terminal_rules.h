@@ -252,8 +252,8 @@ struct TerminalRules {
     // sequence but a colour, ESC [ s and ESC [ u end a pending wrap, and ESC
     // 8 ends it too; ESC 7 leaves it.
     kPosition,
-    // The row, the column and the colours, home in the first colours until
-    // saved. ESC [ s and ESC 7 leave a pending wrap, ESC [ u and ESC 8 end
+    // The row, the column, the colours and the character sets, home in the
+    // first colours until saved. ESC [ s and ESC 7 leave a pending wrap, ESC [ u and ESC 8 end
     // it.
     kPositionAndColours,
   };
