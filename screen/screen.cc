@@ -770,6 +770,8 @@ void Screen::LineSequence(char final_byte) {
 void Screen::DeleteLines(int count) {
   count = std::min(count, rows_ - row_);
   if (all_clear_ == Blank().background) return;
+  // A wrap from the row above goes on to a row no longer.
+  if (row_ > 0) wrapped_[Physical(row_ - 1)] = false;
   for (int r = row_; r + count < rows_; ++r) {
     std::swap(RowAt(r), RowAt(r + count));
     std::swap(clear_[Physical(r)], clear_[Physical(r + count)]);
@@ -782,10 +784,12 @@ void Screen::DeleteLines(int count) {
 void Screen::InsertLines(int row, int count) {
   count = std::min(count, rows_ - row);
   if (all_clear_ == Blank().background) return;
+  // Neither the row above nor a row that moves down goes on to the row
+  // under it any more, as tmux has it.
+  for (int r = std::max(row - 1, 0); r < rows_; ++r) wrapped_[Physical(r)] = false;
   for (int r = rows_ - 1; r - count >= row; --r) {
     std::swap(RowAt(r), RowAt(r - count));
     std::swap(clear_[Physical(r)], clear_[Physical(r - count)]);
-    std::vector<bool>::swap(wrapped_[Physical(r)], wrapped_[Physical(r - count)]);
   }
   all_clear_ = -1;
   for (int r = row; r < row + count; ++r) Erase(r, 0, columns_);

@@ -467,6 +467,13 @@ TEST(TerminalRules, TheVt100Terminal) {
        9},
       {"backspace", FULL_ROW "y" ESC "[1;1H" ESC "[2K" ESC "[2;1H\bz", {"", "z", ""}, 1, 1},
       {"backspace", "ab" ESC "[2;1H\bz", {"ab", "z", ""}, 1, 1},
+      {"backspace", FULL_ROW "y" ESC "[2;1H" ESC "[L\bz", {FULL_ROW, "z", "y"}, 1, 1},
+      {"backspace", FULL_ROW "y" ESC "[1;1H" ESC "[L" ESC "[3;1H\bz", {"", FULL_ROW, "z"}, 2, 1},
+      {"backspace",
+       "ab\r\n" FULL_ROW "y" ESC "[1;1H" ESC "[M" ESC "[2;1H\bz",
+       {"xxxxxxxxxz", "y", ""},
+       0,
+       9},
       // auto_wrap: ESC [ ? 7 l switches the wrap off, ESC [ ? 7 h and ESC c
       // on; ESC [ = 7 l and ESC [ 7 l are other modes.
       {"auto_wrap", ESC "[?7l" FULL_ROW "yz", {"xxxxxxxxxz", "", ""}, 0, 9},

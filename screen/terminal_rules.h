@@ -72,7 +72,8 @@ struct TerminalRules {
     // before it, or with kWrapPendingPastEnd to the last column itself.
     kLeftEndingWrap,
     // The same, and from the first column of a row that a wrap went on to,
-    // to the last column of the row above.
+    // to the last column of the row above; rows inserted or deleted under
+    // that row, or its moving down, end that, as an erase of it whole does.
     kLeftAcrossWrap,
   };
 
