@@ -394,7 +394,8 @@ void Screen::Put(unsigned char byte) {
   if (!Draws(byte)) return;
   byte = InCharacterSet(byte);
   Draw(byte);
-  repeated_ = byte;
+  // tmux repeats an ASCII character alone: the others come to it in UTF-8.
+  repeated_ = byte < 0x80 ? byte : -1;
 }
 
 void Screen::ShiftCharacterSet(unsigned char byte) {
