@@ -421,6 +421,8 @@ unsigned char Screen::InCharacterSet(unsigned char byte) const {
 
 void Screen::Draw(unsigned char byte) {
   if (wrap_pending_) {
+    // Past the end with the wrap switched off since, nothing is drawn.
+    if (!auto_wrap_) return;
     wrapped_[Physical(row_)] = true;
     column_ = 0;
     Down(true);

@@ -477,6 +477,7 @@ TEST(TerminalRules, TheVt100Terminal) {
       // auto_wrap: ESC [ ? 7 l switches the wrap off, ESC [ ? 7 h and ESC c
       // on; ESC [ = 7 l and ESC [ 7 l are other modes.
       {"auto_wrap", ESC "[?7l" FULL_ROW "yz", {"xxxxxxxxxz", "", ""}, 0, 9},
+      {"auto_wrap", FULL_ROW ESC "[?7lyz", {FULL_ROW, "", ""}, 0, 9},
       {"auto_wrap", ESC "[?25;7l" FULL_ROW ESC "[?7hyz", {"xxxxxxxxxy", "z", ""}, 1, 1},
       {"auto_wrap", ESC "[?7l" FULL_ROW ESC "cyz", {"yz", "", ""}, 0, 2},
       {"auto_wrap", ESC "[=7l" ESC "[7l" FULL_ROW "yz", {FULL_ROW, "yz", ""}, 1, 2},

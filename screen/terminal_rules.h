@@ -34,7 +34,8 @@ struct TerminalRules {
   enum class AutoWrap {
     kAlwaysOn,  // read past, as every private mode's sequence is
     // While it is off, a character in the last column leaves the cursor
-    // there, and the next one is drawn over it; ESC c switches it on.
+    // there, and the next one is drawn over it; one that comes where a wrap
+    // waited from before is not drawn. ESC c switches it on.
     kSwitched,
   };
 
