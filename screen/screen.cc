@@ -254,7 +254,7 @@ void Screen::Write(std::string_view bytes) {
           if (parameters_.size() > kMaxParameters) parameters_.pop_back();
           // A sequence may open a state of its own.
           state_ = State::kText;
-          if (SkipsSequence()) break;
+          if (SkipsSequence()) break;  // and what is repeated stays
           if (private_)
             PrivateMode(static_cast<char>(byte));
           else
@@ -623,6 +623,7 @@ void Screen::Sequence(char final_byte) {
 void Screen::PrivateMode(char final_byte) {
   constexpr int kAutoWrapMode = 7;
   if (private_marker_ != '?' || (final_byte != 'h' && final_byte != 'l')) return;
+  repeated_ = -1;  // as after every sequence that a terminal knows
   switch (rules_.auto_wrap) {
     case TerminalRules::AutoWrap::kAlwaysOn: return;
     case TerminalRules::AutoWrap::kSwitched:

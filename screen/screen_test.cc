@@ -705,6 +705,14 @@ TEST(TerminalRules, TheVt100Terminal) {
        6},
       {"editing_sequences", "xxxxxxxx" ESC "[5by", {FULL_ROW, "y", ""}, 1, 1},
       {"editing_sequences", "\xdb" ESC "[3bZ", {"\xdbZ", "", ""}, 0, 2},
+      // A sequence that it knows ends the repeat, one that it does not leaves
+      // it.
+      {"editing_sequences",
+       "a" ESC "[?25h" ESC "[3b"
+       "b" ESC "[1$m" ESC "[3bZ",
+       {"abbbbZ", "", ""},
+       0,
+       6},
       // The moves: E and F to a row's start, G and ` to a column, d to a
       // row, Z back to a tab stop.
       {"editing_sequences", ESC "[2;5H" ESC "[Ex" ESC "[2Fy", {"y", "", "x"}, 0, 1},

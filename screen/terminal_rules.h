@@ -235,8 +235,8 @@ struct TerminalRules {
     // and T scroll the screen up and down n rows: each brings in blanks on
     // the current background and leaves the cursor where it was, a pending
     // wrap too. b draws the character just drawn n times more, up to the
-    // end of its row, if it is one of ASCII; after anything else it does
-    // nothing. E and F go n
+    // end of its row, if it is one of ASCII; after anything else but a
+    // sequence the terminal does not know, it does nothing. E and F go n
     // rows down and up, to the first column; G and ` go to column n, d to
     // row n, and Z back to the tab stop before the cursor.
     kCarriedOut,
