@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ascii.h"
 #include "vocab/colours.h"
@@ -37,6 +38,61 @@ constexpr int kSgrNoConceal = 28;
 // Ctrl-N ends the tune of ANSI music.
 constexpr unsigned char kMusicEnd = 14;
 
+// CAN ends a sequence unfinished; SUB (Ctrl-Z) does too.
+constexpr unsigned char kCancel = 24;
+
+// The bytes after ESC that open a string, and the one that ends a string as
+// ESC \ (ST).
+constexpr unsigned char kDeviceControlString = 'P';
+constexpr unsigned char kOperatingSystemCommand = ']';
+constexpr unsigned char kStartOfString = 'X';
+constexpr unsigned char kPrivacyMessage = '^';
+constexpr unsigned char kApplicationCommand = '_';
+constexpr unsigned char kStringTerminator = '\\';
+
+// Bytes 32-47 after ESC or in a sequence lead to its final byte.
+bool IsIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
+
+// SO and SI shift to the second character set and back to the first.
+constexpr unsigned char kShiftOut = 14;
+constexpr unsigned char kShiftIn = 15;
+
+// The character of code page 437 that a VT100's special graphics draw for
+// `byte`, or `byte` itself where they draw none that it has.
+unsigned char SpecialGraphic(unsigned char byte) {
+  switch (byte) {
+    case '+': return 0x1A;  // the arrows
+    case ',': return 0x1B;
+    case '-': return 0x18;
+    case '.': return 0x19;
+    case '0': return 0xDB;  // the block
+    case '`': return 0x04;  // the diamond
+    case 'a': return 0xB1;  // the shade
+    case 'f': return 0xF8;  // degree
+    case 'g': return 0xF1;  // plus or minus
+    case 'j': return 0xD9;  // the corners and lines of the boxes
+    case 'k': return 0xBF;
+    case 'l': return 0xDA;
+    case 'm': return 0xC0;
+    case 'n': return 0xC5;
+    case 'q': return 0xC4;
+    case 't': return 0xC3;
+    case 'u': return 0xB4;
+    case 'v': return 0xC1;
+    case 'w': return 0xC2;
+    case 'x': return 0xB3;
+    case 'y': return 0xF3;  // less and greater or equal, pi, pound, dot
+    case 'z': return 0xF2;
+    case '{': return 0xE3;
+    case '}': return 0x9C;
+    case '~': return 0xFA;
+    default: return byte;
+  }
+}
+
+// ESC # 8 fills the screen with this.
+constexpr unsigned char kAlignmentCharacter = 'E';
+
 // The final bytes of the sequences whose meaning the rules choose.
 constexpr char kDeleteLinesOrMusic = 'M';
 constexpr char kMusic = 'N';
@@ -52,13 +108,27 @@ Screen::Screen(int columns, int rows, bool ice, const TerminalRules& rules)
       ice_(ice),
       rules_(rules),
       grid_(rows_, ScreenRow(columns_)),
-      clear_(rows_, 0) {}
+      clear_(rows_, 0),
+      wrapped_(rows_, false) {}
 
-void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell) {
+void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell,
+              TerminalRules::Reverse reverse) {
   int foreground = attributes.foreground;
   int background = attributes.background;
-  if (attributes.reverse) std::swap(foreground, background);
-  if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
+  auto brighten = [&] {
+    if (attributes.bold && foreground < kBright && !attributes.unbrightened) foreground += kBright;
+  };
+  switch (reverse) {
+    case TerminalRules::Reverse::kSwapsColours:
+    case TerminalRules::Reverse::kBlackOnLightGrey:
+      if (attributes.reverse) std::swap(foreground, background);
+      brighten();
+      break;
+    case TerminalRules::Reverse::kSwapsDrawnColours:
+      brighten();
+      if (attributes.reverse) std::swap(foreground, background);
+      break;
+  }
   if (ice && attributes.blink) background |= kBright;
   cell->byte = attributes.conceal ? ' ' : byte;
   cell->foreground = static_cast<uint8_t>(foreground);
@@ -78,17 +148,23 @@ void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Ce
   cell->exact = ExactColours(exact_foreground, exact_background);
 }
 
-Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte) {
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte,
+               TerminalRules::Reverse reverse) {
   Cell cell;
-  DrawCell(attributes, ice, byte, &cell);
+  DrawCell(attributes, ice, byte, &cell, reverse);
   return cell;
 }
 
-Cell ErasedCell(const TextAttributes& attributes, bool ice) {
+Cell ErasedCell(const TextAttributes& attributes, bool ice, TerminalRules::Reverse reverse) {
   Cell cell;
-  int background = attributes.reverse ? attributes.foreground : attributes.background;
-  ExactColour exact =
-      attributes.reverse ? attributes.exact_foreground : attributes.exact_background;
+  bool swapped = false;
+  switch (reverse) {
+    case TerminalRules::Reverse::kSwapsColours:
+    case TerminalRules::Reverse::kBlackOnLightGrey: swapped = attributes.reverse; break;
+    case TerminalRules::Reverse::kSwapsDrawnColours: break;
+  }
+  int background = swapped ? attributes.foreground : attributes.background;
+  ExactColour exact = swapped ? attributes.exact_foreground : attributes.exact_background;
   if (ice && attributes.blink) background |= kBright;
   if (exact.given()) background = NearestOfSixteen(exact.rgb);
   cell.background = static_cast<uint8_t>(background);
@@ -98,12 +174,12 @@ Cell ErasedCell(const TextAttributes& attributes, bool ice) {
 
 Cell Screen::Drawn(unsigned char byte) const {
   TextAttributes scratch;
-  return DrawnCell(ShownAttributes(&scratch), ice_, byte);
+  return DrawnCell(ShownAttributes(&scratch), ice_, byte, rules_.reverse);
 }
 
 Cell Screen::Blank() const {
   TextAttributes scratch;
-  return ErasedCell(ShownAttributes(&scratch), ice_);
+  return ErasedCell(ShownAttributes(&scratch), ice_, rules_.reverse);
 }
 
 // Most cells have no exact colour, and take the attributes as they are,
@@ -164,6 +240,7 @@ void Screen::Erase(int row, int from, int to, const Cell& blank) {
   if (cleared >= 0 && clear_[p] == cleared) return;
   ScreenRow& cells = grid_[p];
   std::fill(cells.begin() + from, cells.begin() + to, blank);
+  if (from == 0 && to == columns_) wrapped_[p] = false;
   clear_[p] = from == 0 && to == columns_ ? cleared : -1;
   all_clear_ = -1;
 }
@@ -174,21 +251,28 @@ void Screen::Write(std::string_view bytes) {
     switch (state_) {
       case State::kText:
         if (byte == kEsc)
-          state_ = State::kEscape;
+          BeginEscape();
         else
           Put(byte);
         break;
       case State::kEscape:
+        if (ControlInSequence(byte)) break;
         if (byte == '[') {
           state_ = State::kSequence;
           parameters_.clear();
           parameter_started_ = false;
           private_ = false;
+          intermediate_ = 0;
         } else {
-          LoneEscape(byte);
+          Escape(byte);
         }
         break;
+      case State::kEscapeIntermediate:
+        if (ControlInSequence(byte)) break;
+        EscapeWithIntermediate(byte);
+        break;
       case State::kSequence:
+        if (ControlInSequence(byte)) break;
         if (EndsAsStray(byte)) {
           state_ = State::kText;
         } else if (IsDigit(static_cast<char>(byte))) {
@@ -207,18 +291,40 @@ void Screen::Write(std::string_view bytes) {
             parameters_.push_back(0);
           parameter_started_ = false;
         } else if (byte == '?' || byte == '=' || byte == '>' || byte == '<') {
+          if (!private_) private_marker_ = byte;
           private_ = true;
         } else if (byte >= 0x40 && byte <= 0x7e) {
           // The one past the last kept took the digits of all the others.
           if (parameters_.size() > kMaxParameters) parameters_.pop_back();
           // A sequence may open a state of its own.
           state_ = State::kText;
-          if (!private_) Sequence(static_cast<char>(byte));
+          if (SkipsSequence()) break;  // and what is repeated stays
+          if (private_)
+            PrivateMode(static_cast<char>(byte));
+          else
+            Sequence(static_cast<char>(byte));
         } else if (byte < 0x20 || byte > 0x7e) {
           // Not a sequence after all: the byte shows as it is.
           state_ = State::kText;
           Put(byte);
+        } else if (IsIntermediate(byte)) {
+          intermediate_ = byte;
         }
+        break;
+      case State::kString:
+        if (byte == kEsc)
+          BeginEscape();
+        else if (byte == kCancel || byte == kCtrlZ || (byte == kCtrlG && string_ends_at_bel_))
+          state_ = State::kText;
+        break;
+      case State::kDeviceString:
+        if (byte == kEsc) state_ = State::kDeviceStringEscape;
+        break;
+      case State::kDeviceStringEscape:
+        if (byte == kStringTerminator)
+          state_ = State::kText;
+        else if (byte != kEsc)
+          state_ = State::kDeviceString;
         break;
       case State::kMusic:
         if (byte == kMusicEnd) state_ = State::kText;
@@ -227,10 +333,36 @@ void Screen::Write(std::string_view bytes) {
   }
 }
 
-void Screen::LoneEscape(unsigned char byte) {
+bool Screen::ControlInSequence(unsigned char byte) {
+  if (byte >= ' ' && byte < 127) return false;
+  switch (rules_.control_in_sequence) {
+    case TerminalRules::ControlInSequence::kEndsSequence: return false;
+    case TerminalRules::ControlInSequence::kCarriedOut:
+      if (byte == kCancel || byte == kCtrlZ)
+        state_ = State::kText;
+      else if (byte == kEsc)
+        BeginEscape();
+      else if (byte < ' ')
+        Put(byte);
+      return true;
+  }
+  return false;
+}
+
+void Screen::Escape(unsigned char byte) {
   state_ = State::kText;
+  repeated_ = -1;
   switch (rules_.lone_escape) {
-    case TerminalRules::LoneEscape::kReadWithTheNext: {
+    case TerminalRules::LoneEscape::kReadWithTheNext: break;
+    case TerminalRules::LoneEscape::kDropped:
+      if (byte == kEsc)
+        state_ = State::kEscape;
+      else
+        Put(byte);
+      return;
+  }
+  switch (rules_.escapes) {
+    case TerminalRules::Escapes::kSaveRestoreOnly: {
       // ESC 7 and ESC 8 save and restore the cursor, where the rules say;
       // other escapes are not used by display files and show nothing.
       bool saves = (byte == '7' || byte == '8') && EscapesSaveCursor();
@@ -241,12 +373,39 @@ void Screen::LoneEscape(unsigned char byte) {
         RestoreCursor();
       return;
     }
-    case TerminalRules::LoneEscape::kDropped:
-      if (byte == kEsc)
-        state_ = State::kEscape;
-      else
-        Put(byte);
-      return;
+    case TerminalRules::Escapes::kVt100:
+      if (IsIntermediate(byte)) {
+        intermediate_ = byte;
+        state_ = State::kEscapeIntermediate;
+        return;
+      }
+      switch (byte) {
+        case '7':
+        case '8':
+          if (observer_) observer_->WillEscape(static_cast<char>(byte));
+          if (byte == '7')
+            SaveCursor();
+          else
+            RestoreCursor();
+          return;
+        case 'D': Down(); return;
+        case 'E':
+          column_ = 0;
+          wrap_pending_ = false;
+          Down();
+          return;
+        case 'M': ReverseIndex(); return;
+        case 'c': Reset(); return;
+        case kDeviceControlString: state_ = State::kDeviceString; return;
+        case kOperatingSystemCommand:
+        case kStartOfString:
+        case kPrivacyMessage:
+        case kApplicationCommand:
+          state_ = State::kString;
+          string_ends_at_bel_ = byte == kOperatingSystemCommand;
+          return;
+        default: return;
+      }
   }
 }
 
@@ -256,6 +415,23 @@ bool Screen::EndsAsStray(unsigned char byte) const {
   switch (rules_.stray_byte) {
     case TerminalRules::StrayByte::kReadPast: return false;
     case TerminalRules::StrayByte::kEndsSequence: return true;
+  }
+  return false;
+}
+
+void Screen::EscapeWithIntermediate(unsigned char byte) {
+  if (IsIntermediate(byte)) return;
+  state_ = State::kText;
+  if (intermediate_ == '#' && byte == '8')
+    FillWithE();
+  else
+    DesignateCharacterSet(intermediate_, byte);
+}
+
+bool Screen::SkipsSequence() const {
+  switch (rules_.escapes) {
+    case TerminalRules::Escapes::kSaveRestoreOnly: return false;
+    case TerminalRules::Escapes::kVt100: return intermediate_ != 0;
   }
   return false;
 }
@@ -271,6 +447,7 @@ void Screen::Put(unsigned char byte) {
     else if (Draws(byte))
       observer_->WillPut(byte);
   }
+  repeated_ = -1;
   switch (byte) {
     case kCR: CarriageReturn(); return;
     case kLF: LineFeed(); return;
@@ -278,27 +455,59 @@ void Screen::Put(unsigned char byte) {
     case kTab: Tab(); return;
     default: break;
   }
-  if (Draws(byte)) Draw(byte);
+  if (byte == kShiftOut || byte == kShiftIn) ShiftCharacterSet(byte);
+  if (!Draws(byte)) return;
+  byte = InCharacterSet(byte);
+  Draw(byte);
+  // tmux repeats an ASCII character alone: the others come to it in UTF-8.
+  repeated_ = byte < 0x80 ? byte : -1;
+}
+
+void Screen::ShiftCharacterSet(unsigned char byte) {
+  switch (rules_.character_sets) {
+    case TerminalRules::CharacterSets::kIgnored: return;
+    case TerminalRules::CharacterSets::kSpecialGraphics: shifted_ = byte == kShiftOut; return;
+  }
+}
+
+void Screen::DesignateCharacterSet(unsigned char set, unsigned char byte) {
+  switch (rules_.character_sets) {
+    case TerminalRules::CharacterSets::kIgnored: return;
+    case TerminalRules::CharacterSets::kSpecialGraphics:
+      if ((set == '(' || set == ')') && (byte == '0' || byte == 'B'))
+        special_graphics_[set == ')'] = byte == '0';
+      return;
+  }
+}
+
+unsigned char Screen::InCharacterSet(unsigned char byte) const {
+  return special_graphics_[shifted_] ? SpecialGraphic(byte) : byte;
 }
 
 void Screen::Draw(unsigned char byte) {
   if (wrap_pending_) {
+    // Past the end with the wrap switched off since, nothing is drawn.
+    if (!auto_wrap_) return;
+    wrapped_[Physical(row_)] = true;
     column_ = 0;
     Down(true);
     wrap_pending_ = false;
   }
   size_t p = Physical(row_);
   TextAttributes scratch;
-  DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_]);
+  DrawCell(ShownAttributes(&scratch), ice_, byte, &grid_[p][column_], rules_.reverse);
   clear_[p] = -1;
   all_clear_ = -1;
   if (column_ < columns_ - 1) {
     ++column_;
     return;
   }
+  if (!auto_wrap_) return;
   switch (rules_.last_column) {
-    case TerminalRules::LastColumn::kWrapPending: wrap_pending_ = true; return;
+    case TerminalRules::LastColumn::kWrapPending:
+    case TerminalRules::LastColumn::kWrapPendingPastEnd: wrap_pending_ = true; return;
     case TerminalRules::LastColumn::kWrapsAtOnce:
+      wrapped_[Physical(row_)] = true;
       column_ = 0;
       Down(true);
       return;
@@ -314,7 +523,8 @@ bool Screen::MovesCursor(unsigned char byte) const {
   }
   if (byte != kBackspace) return IsCursorControl(byte);
   switch (rules_.backspace) {
-    case TerminalRules::Backspace::kLeftEndingWrap: return true;
+    case TerminalRules::Backspace::kLeftEndingWrap:
+    case TerminalRules::Backspace::kLeftAcrossWrap: return true;
     case TerminalRules::Backspace::kDrawn: return false;
   }
   return true;
@@ -332,6 +542,7 @@ bool Screen::Draws(unsigned char byte) const {
     switch (rules_.control_bytes) {
       case TerminalRules::ControlBytes::kDrawn: return true;
       case TerminalRules::ControlBytes::kDrawnButBell: return byte != kCtrlG;
+      case TerminalRules::ControlBytes::kIgnored: return false;
     }
   }
   return true;
@@ -387,12 +598,18 @@ void Screen::Tab() {
 
 void Screen::Backspace() {
   switch (rules_.backspace) {
-    case TerminalRules::Backspace::kLeftEndingWrap:
-      if (column_ > 0) --column_;
-      wrap_pending_ = false;
-      return;
+    case TerminalRules::Backspace::kLeftEndingWrap: break;
+    case TerminalRules::Backspace::kLeftAcrossWrap:
+      if (StandingColumn() == 0 && row_ > 0 && wrapped_[Physical(row_ - 1)]) {
+        --row_;
+        column_ = columns_ - 1;
+        return;
+      }
+      break;
     case TerminalRules::Backspace::kDrawn: Draw(kBackspace); return;
   }
+  column_ = std::max(0, StandingColumn() - 1);
+  wrap_pending_ = false;
 }
 
 void Screen::MoveCursor(int row, int column) {
@@ -404,6 +621,7 @@ void Screen::MoveCursor(int row, int column) {
   }
   row_ = std::clamp(row, 0, rows_ - 1);
   column_ = std::clamp(column, 0, columns_ - 1);
+  wrap_pending_ = false;
 }
 
 void Screen::GrowPage(int rows) {
@@ -416,6 +634,7 @@ void Screen::GrowPage(int rows) {
   if (rows <= rows_ || top_ != 0) return;
   grid_.resize(static_cast<size_t>(rows), ScreenRow(columns_));
   clear_.resize(static_cast<size_t>(rows), 0);
+  wrapped_.resize(static_cast<size_t>(rows), false);
   if (all_clear_ != 0) all_clear_ = -1;
   rows_ = rows;
 }
@@ -424,11 +643,21 @@ void Screen::StartPageAnew() {
   rows_ = screen_rows_;
   grid_.assign(static_cast<size_t>(rows_), ScreenRow(columns_));
   clear_.assign(static_cast<size_t>(rows_), 0);
+  wrapped_.assign(static_cast<size_t>(rows_), false);
   top_ = 0;
   all_clear_ = cleared_background_ = 0;
   row_ = column_ = 0;
   wrap_pending_ = false;
   page_scrolled_ = false;
+}
+
+int Screen::StandingColumn() const {
+  switch (rules_.last_column) {
+    case TerminalRules::LastColumn::kWrapPending:
+    case TerminalRules::LastColumn::kWrapsAtOnce: return column_;
+    case TerminalRules::LastColumn::kWrapPendingPastEnd: return column_ + (wrap_pending_ ? 1 : 0);
+  }
+  return column_;
 }
 
 void Screen::Down(bool wrapping) {
@@ -470,15 +699,22 @@ void Screen::Scroll(bool wrapping) {
 }
 
 void Screen::Sequence(char final_byte) {
+  const int repeated = std::exchange(repeated_, -1);
   if (observer_) observer_->WillSequence(final_byte, parameters_);
   // A colour changes nothing of where the next character goes: art that
   // ends a full row with a colour for the next still wraps there.
-  if (final_byte != 'm') wrap_pending_ = false;
+  switch (rules_.last_column) {
+    case TerminalRules::LastColumn::kWrapPending:
+    case TerminalRules::LastColumn::kWrapsAtOnce:
+      if (final_byte != 'm') wrap_pending_ = false;
+      break;
+    case TerminalRules::LastColumn::kWrapPendingPastEnd: break;  // each move ends it
+  }
   switch (final_byte) {
     case 'A': MoveCursor(row_ - Parameter(0, 1), column_); return;
     case 'B': MoveCursor(row_ + Parameter(0, 1), column_); return;
     case 'C': MoveCursor(row_, column_ + Parameter(0, 1)); return;
-    case 'D': MoveCursor(row_, column_ - Parameter(0, 1)); return;
+    case 'D': MoveCursor(row_, StandingColumn() - Parameter(0, 1)); return;
     case 'H':
     case 'f': MoveCursor(Parameter(0, 1) - 1, Parameter(1, 1) - 1); return;
     case 'J': EraseInDisplay(parameters_.empty() ? 0 : parameters_[0]); return;
@@ -486,6 +722,26 @@ void Screen::Sequence(char final_byte) {
     case 'm': SelectGraphics(); return;
     case 's': SaveCursor(); return;
     case 'u': RestoreCursor(); return;
+    case '@':
+    case 'P':
+    case 'X':
+    case 'L':
+    case 'S':
+    case 'T':
+    case 'b':
+    case 'E':
+    case 'F':
+    case 'G':
+    case '`':
+    case 'd':
+    case 'Z':
+      switch (rules_.editing_sequences) {
+        case TerminalRules::EditingSequences::kIgnored: return;
+        case TerminalRules::EditingSequences::kCarriedOut:
+          EditingSequence(final_byte, repeated);
+          return;
+      }
+      return;
     case kDeleteLinesOrMusic:
     case kMusic: LineSequence(final_byte); return;
     case kPabloColour:
@@ -500,29 +756,92 @@ void Screen::Sequence(char final_byte) {
 
 bool Screen::EscapesSaveCursor() const {
   switch (rules_.save_restore) {
-    case TerminalRules::SaveRestore::kPosition: return true;
+    case TerminalRules::SaveRestore::kPosition:
+    case TerminalRules::SaveRestore::kPositionAndColours: return true;
     case TerminalRules::SaveRestore::kSequencesOnly: return false;
   }
   return true;
 }
 
+void Screen::PrivateMode(char final_byte) {
+  constexpr int kAutoWrapMode = 7;
+  if (private_marker_ != '?' || (final_byte != 'h' && final_byte != 'l')) return;
+  repeated_ = -1;  // as after every sequence that a terminal knows
+  switch (rules_.auto_wrap) {
+    case TerminalRules::AutoWrap::kAlwaysOn: return;
+    case TerminalRules::AutoWrap::kSwitched:
+      for (int p : parameters_)
+        if (p == kAutoWrapMode) auto_wrap_ = final_byte == 'h';
+      return;
+  }
+}
+
+void Screen::EditingSequence(char final_byte, int repeated) {
+  const int n = Parameter(0, 1);
+  const int column = StandingColumn();
+  ScreenRow& cells = RowAt(row_);
+  switch (final_byte) {
+    case '@':
+      if (column >= columns_) return;
+      std::copy_backward(cells.begin() + column, cells.end() - std::min(n, columns_ - column),
+                         cells.end());
+      Erase(row_, column, column + std::min(n, columns_ - column));
+      return;
+    case 'P':
+      if (column >= columns_) return;
+      std::copy(cells.begin() + column + std::min(n, columns_ - column), cells.end(),
+                cells.begin() + column);
+      Erase(row_, columns_ - std::min(n, columns_ - column), columns_);
+      return;
+    case 'X':
+      if (column < columns_) Erase(row_, column, column + std::min(n, columns_ - column));
+      return;
+    case 'L': InsertLines(row_, n); return;
+    case 'S':
+      for (int i = 0; i < std::min(n, rows_); ++i) Scroll(false);
+      return;
+    case 'T': InsertLines(0, n); return;
+    case 'b':
+      if (repeated < 0) return;
+      for (int i = std::min(n, columns_ - column); i > 0; --i)
+        Draw(static_cast<unsigned char>(repeated));
+      return;
+    case 'E': MoveCursor(row_ + n, 0); return;
+    case 'F': MoveCursor(row_ - n, 0); return;
+    case 'G':
+    case '`': MoveCursor(row_, n - 1); return;
+    case 'd': MoveCursor(n - 1, column_); return;
+    case 'Z': MoveCursor(row_, std::max(0, (column - 1) / kTabStop - (n - 1)) * kTabStop); return;
+    default: return;
+  }
+}
+
 void Screen::SaveCursor() {
+  saved_row_ = row_;
+  saved_column_ = column_;
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
-    case TerminalRules::SaveRestore::kSequencesOnly:
-      saved_row_ = row_;
-      saved_column_ = column_;
+    case TerminalRules::SaveRestore::kSequencesOnly: return;
+    case TerminalRules::SaveRestore::kPositionAndColours:
+      saved_attributes_ = attributes_;
+      saved_special_graphics_[0] = special_graphics_[0];
+      saved_special_graphics_[1] = special_graphics_[1];
+      saved_shifted_ = shifted_;
       return;
   }
 }
 
 void Screen::RestoreCursor() {
+  // The page may have started anew, lower than where the cursor was.
+  MoveCursor(saved_row_, saved_column_);
   switch (rules_.save_restore) {
     case TerminalRules::SaveRestore::kPosition:
-    case TerminalRules::SaveRestore::kSequencesOnly:
-      // The page may have started anew, lower than where the cursor was.
-      MoveCursor(saved_row_, saved_column_);
-      wrap_pending_ = false;
+    case TerminalRules::SaveRestore::kSequencesOnly: return;
+    case TerminalRules::SaveRestore::kPositionAndColours:
+      attributes_ = saved_attributes_;
+      special_graphics_[0] = saved_special_graphics_[0];
+      special_graphics_[1] = saved_special_graphics_[1];
+      shifted_ = saved_shifted_;
       return;
   }
 }
@@ -535,13 +854,43 @@ bool Screen::ErasesInPart() const {
   return true;
 }
 
+void Screen::ReverseIndex() {
+  if (row_ > 0)
+    --row_;
+  else
+    InsertLines(0, 1);
+}
+
+void Screen::Reset() {
+  if (listener_) listener_->Clearing();
+  attributes_ = TextAttributes();
+  saved_attributes_ = TextAttributes();
+  auto_wrap_ = true;
+  special_graphics_[0] = special_graphics_[1] = false;
+  saved_special_graphics_[0] = saved_special_graphics_[1] = false;
+  shifted_ = saved_shifted_ = false;
+  saved_row_ = saved_column_ = 0;
+  Clear();
+}
+
+void Screen::FillWithE() {
+  Cell cell;
+  cell.byte = kAlignmentCharacter;
+  for (ScreenRow& row : grid_) std::fill(row.begin(), row.end(), cell);
+  std::fill(clear_.begin(), clear_.end(), -1);
+  std::fill(wrapped_.begin(), wrapped_.end(), false);
+  all_clear_ = -1;
+  row_ = column_ = 0;
+  wrap_pending_ = false;
+}
+
 void Screen::EraseInLine(int mode) {
   if (!ErasesInPart()) return;
   switch (rules_.line_erase) {
     case TerminalRules::LineErase::kAsAsked: break;
     case TerminalRules::LineErase::kToLineEnd: mode = 0; break;
   }
-  int from = mode == 0 ? column_ : 0;
+  int from = mode == 0 ? std::min(StandingColumn(), columns_) : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
 }
@@ -560,9 +909,11 @@ void Screen::EraseInDisplay(int mode) {
       case TerminalRules::ClearScreen::kClearsInPlace: {
         if (listener_) listener_->Clearing();
         int row = row_, column = column_;
+        bool wrap_pending = wrap_pending_;
         Clear();
         row_ = row;
         column_ = column;
+        wrap_pending_ = wrap_pending;
         break;
       }
       case TerminalRules::ClearScreen::kStartsPageAnew:
@@ -590,16 +941,31 @@ void Screen::LineSequence(char final_byte) {
 }
 
 void Screen::DeleteLines(int count) {
-  // As the VT's do, the cursor goes to the first column.
-  column_ = 0;
   count = std::min(count, rows_ - row_);
   if (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank())) return;
+  // A wrap from the row above goes on to a row no longer.
+  if (row_ > 0) wrapped_[Physical(row_ - 1)] = false;
   for (int r = row_; r + count < rows_; ++r) {
     std::swap(RowAt(r), RowAt(r + count));
     std::swap(clear_[Physical(r)], clear_[Physical(r + count)]);
+    std::vector<bool>::swap(wrapped_[Physical(r)], wrapped_[Physical(r + count)]);
   }
   all_clear_ = -1;
   for (int r = rows_ - count; r < rows_; ++r) Erase(r, 0, columns_);
+}
+
+void Screen::InsertLines(int row, int count) {
+  count = std::min(count, rows_ - row);
+  if (all_clear_ == Blank().background) return;
+  // Neither the row above nor a row that moves down goes on to the row
+  // under it any more, as tmux has it.
+  for (int r = std::max(row - 1, 0); r < rows_; ++r) wrapped_[Physical(r)] = false;
+  for (int r = rows_ - 1; r - count >= row; --r) {
+    std::swap(RowAt(r), RowAt(r - count));
+    std::swap(clear_[Physical(r)], clear_[Physical(r - count)]);
+  }
+  all_clear_ = -1;
+  for (int r = row; r < row + count; ++r) Erase(r, 0, columns_);
 }
 
 // ESC [ 0 ; r ; g ; b t and ESC [ 1 ; r ; g ; b t; another first parameter,
@@ -671,6 +1037,9 @@ size_t Screen::SelectGraphic(size_t i) {
       switch (rules_.intensity) {
         case Rules::Intensity::kFaintEndsBold: a.bold = p == kSgrBold; break;
         case Rules::Intensity::kBoldOnly: a.bold = a.bold || p == kSgrBold; break;
+        case Rules::Intensity::kFaintBesideBold:
+          if (p != kSgrFaint) a.bold = p == kSgrBold;
+          break;
       }
       return 0;
     case kSgrBlink:
@@ -684,7 +1053,8 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrReverse:
     case kSgrNoReverse:
       switch (rules_.reverse) {
-        case Rules::Reverse::kSwapsColours: a.reverse = p == kSgrReverse; break;
+        case Rules::Reverse::kSwapsColours:
+        case Rules::Reverse::kSwapsDrawnColours: a.reverse = p == kSgrReverse; break;
         case Rules::Reverse::kBlackOnLightGrey:
           if (p == kSgrReverse) {
             a.foreground = kBlack;
@@ -718,9 +1088,9 @@ size_t Screen::SelectGraphic(size_t i) {
     case kSgrExtendedForeground:
     case kSgrExtendedBackground:
       switch (rules_.extended_colours) {
-        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false);
+        case Rules::ExtendedColours::kNearestOfSixteen: return SelectNearestColour(i, false, false);
         case Rules::ExtendedColours::kNearestOfSixteenRgbNotBold:
-          return SelectNearestColour(i, true);
+          return SelectNearestColour(i, true, true);
         case Rules::ExtendedColours::kEachParameterAlone: return 0;
       }
       return 0;
@@ -745,14 +1115,19 @@ size_t Screen::SelectGraphic(size_t i) {
 }
 
 // 38;5;n and 38;2;r;g;b, and the same with 48 for the background.
-size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened) {
+size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened, bool values_checked) {
   size_t count = parameters_.size();
   if (i + 1 >= count) return 0;
   const bool background = parameters_[i] == kSgrExtendedBackground;
   auto part = [this](size_t at) {
     return static_cast<uint8_t>(std::min(parameters_[at], kMaxPart));
   };
-  if (parameters_[i + 1] == kSgrIndexed && i + 2 < count) {
+  // With the values checked, one above 255 is no colour.
+  auto out_of_range = [&](size_t from, size_t n) {
+    return values_checked && std::any_of(parameters_.begin() + from, parameters_.begin() + from + n,
+                                         [](int value) { return value > kMaxPart; });
+  };
+  if (parameters_[i + 1] == kSgrIndexed && i + 2 < count && !out_of_range(i + 2, 1)) {
     int n = std::min(parameters_[i + 2], kMaxPart);
     ExactColour exact = Xterm256(n);
     if (exact.given()) {
@@ -763,7 +1138,19 @@ size_t Screen::SelectNearestColour(size_t i, bool rgb_unbrightened) {
     }
     return 2;
   }
-  if (parameters_[i + 1] == kSgrRgb && i + 4 < count) {
+  if (parameters_[i + 1] == kSgrIndexed && values_checked) {
+    // 38;5 without a colour of 256 is the default colour.
+    if (background) {
+      attributes_.background = kBlack;
+      attributes_.exact_background = ExactColour();
+    } else {
+      attributes_.foreground = kLightGrey;
+      attributes_.exact_foreground = ExactColour();
+      attributes_.unbrightened = false;
+    }
+    return i + 2 < count ? 2 : 1;
+  }
+  if (parameters_[i + 1] == kSgrRgb && i + 4 < count && !out_of_range(i + 2, 3)) {
     SelectExactColour(background, ExactColour::OfRgb({part(i + 2), part(i + 3), part(i + 4)}),
                       rgb_unbrightened);
     return 4;

@@ -98,11 +98,15 @@ struct TextAttributes {
 
 // The cell that a character drawn with `attributes` is, and the one an erase
 // leaves.
-Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte);
+// `reverse` says how SGR 7 swaps the colours.
+Cell DrawnCell(const TextAttributes& attributes, bool ice, unsigned char byte,
+               TerminalRules::Reverse reverse = TerminalRules::Reverse::kSwapsColours);
 // The same into *cell: a screen draws in place, as a cell of 11 bytes made
 // and then copied costs more than its drawing.
-void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell);
-Cell ErasedCell(const TextAttributes& attributes, bool ice);
+void DrawCell(const TextAttributes& attributes, bool ice, unsigned char byte, Cell* cell,
+              TerminalRules::Reverse reverse = TerminalRules::Reverse::kSwapsColours);
+Cell ErasedCell(const TextAttributes& attributes, bool ice,
+                TerminalRules::Reverse reverse = TerminalRules::Reverse::kSwapsColours);
 
 // Whether two cells look the same in the 16 colours, as a display file of
 // them can draw it: a blank shows its background alone.
@@ -172,6 +176,21 @@ class Screen {
   ScreenRow& RowAt(int row) { return grid_[Physical(row)]; }
 
   void Put(unsigned char byte);
+  // A byte that is none of the sequence's own inside one, as the rules
+  // say; gives whether it was taken.
+  bool ControlInSequence(unsigned char byte);
+  void BeginEscape() { state_ = State::kEscape; }
+  // The byte after ESC, and the final byte after ESC and bytes 32-47.
+  void Escape(unsigned char byte);
+  void EscapeWithIntermediate(unsigned char byte);
+  // SO and SI, ESC ( and ESC ) and what the character sets draw, as the
+  // rules say.
+  void ShiftCharacterSet(unsigned char byte);
+  void DesignateCharacterSet(unsigned char set, unsigned char byte);
+  unsigned char InCharacterSet(unsigned char byte) const;
+  // The column that the cursor stands in: past the last one while a wrap
+  // waits there, where the rules say so.
+  int StandingColumn() const;
   // Draws `byte` at the cursor and moves on, wrapping as the rules say.
   void Draw(unsigned char byte);
   // Whether `byte`, which moves no cursor, is drawn as a character.
@@ -179,8 +198,6 @@ class Screen {
   // Whether `byte` moves the cursor, as the rules say, and is drawn as no
   // character.
   bool MovesCursor(unsigned char byte) const;
-  // ESC, then `byte`, which is not [.
-  void LoneEscape(unsigned char byte);
   void CarriageReturn();
   void LineFeed();
   void Tab();
@@ -200,12 +217,20 @@ class Screen {
   void RestoreCursor();
   // Whether ESC 7 and ESC 8 save and restore the cursor, as ESC [ s and u do.
   bool EscapesSaveCursor() const;
+  // ESC M: up one row, bringing a blank row in at the top from the first.
+  void ReverseIndex();
+  // ESC c: the terminal as it began, and the screen cleared.
+  void Reset();
+  // ESC # 8: every cell an E.
+  void FillWithE();
   void SelectGraphics();
   // Does parameter `i` of a colour sequence; gives how many of the
   // parameters after it it took as its own.
   size_t SelectGraphic(size_t i);
   // With `rgb_unbrightened`, bold leaves an RGB foreground as it is.
-  size_t SelectNearestColour(size_t i, bool rgb_unbrightened);
+  // With `values_checked`, a value above 255 is no colour: 38;5 without one
+  // of 0-255 is the default colour, and 38;2 without three takes the 2 alone.
+  size_t SelectNearestColour(size_t i, bool rgb_unbrightened, bool values_checked);
   // Selects a colour beyond the 16 as the rules keep such colours; with
   // `unbrightened`, bold leaves its nearest of the 16 as it is.
   void SelectExactColour(bool background, const ExactColour& exact, bool unbrightened);
@@ -219,8 +244,15 @@ class Screen {
   void EraseInLine(int mode);
   void EraseInDisplay(int mode);
   void DeleteLines(int count);
+  // Inserts `count` blank rows at `row`, the rows under it moving down.
+  void InsertLines(int row, int count);
   // ESC [ M and ESC [ N as the rules say.
   void LineSequence(char final_byte);
+  // ESC [ ? ... h and l: the modes of the terminal, as the rules say.
+  void PrivateMode(char final_byte);
+  // ESC [ @, P, X, L, S, T, b, E, F, G, `, d and Z; `repeated` is the
+  // character that b draws again, -1 for none.
+  void EditingSequence(char final_byte, int repeated);
   void SelectPabloColour();
   // Blanks the cells [from, to) of screen row `row` with the current
   // background.
@@ -229,6 +261,8 @@ class Screen {
   int Parameter(size_t i, int otherwise) const;
   // Whether `byte`, inside ESC [, ends the sequence there and is lost.
   bool EndsAsStray(unsigned char byte) const;
+  // Whether the sequence just read does nothing, as the rules say.
+  bool SkipsSequence() const;
 
   ScreenListener* listener_ = nullptr;
   ScreenObserver* observer_ = nullptr;
@@ -244,20 +278,48 @@ class Screen {
   // -1. An erase of such a row with the same background changes nothing and
   // costs nothing, however wide the screen.
   std::vector<int> clear_;
+  // By physical row: a character's wrap went on from it to the next row.
+  std::vector<bool> wrapped_;
   int all_clear_ = 0;           // the background when every row is clear on it, or -1
   int cleared_background_ = 0;  // of the last clear
   std::vector<ScreenRow> scrollback_;
   int row_ = 0, column_ = 0;
   bool wrap_pending_ = false;
   int saved_row_ = 0, saved_column_ = 0;
+  TextAttributes saved_attributes_;
   TextAttributes attributes_;
 
   // The sequence being read: after ESC, after ESC [, its parameters. As a
   // terminal does, a few parameters are kept and the rest are read past.
   static constexpr size_t kMaxParameters = 32;
-  // kMusic: the tune of ANSI music, up to its Ctrl-N.
-  enum class State { kText, kEscape, kSequence, kMusic } state_ = State::kText;
+  // kMusic: the tune of ANSI music, up to its Ctrl-N. kString: a string
+  // that ESC ], X, ^ or _ opens; kDeviceString one of ESC P, and
+  // kDeviceStringEscape an ESC in it.
+  enum class State {
+    kText,
+    kEscape,
+    kEscapeIntermediate,
+    kSequence,
+    kString,
+    kDeviceString,
+    kDeviceStringEscape,
+    kMusic,
+  } state_ = State::kText;
   std::vector<int> parameters_;
   bool parameter_started_ = false;
-  bool private_ = false;  // ESC [ ? ...: modes of the terminal, ignored
+  bool private_ = false;              // ESC [ ? ...: modes of the terminal
+  unsigned char private_marker_ = 0;  // the ? of ESC [ ?, or = > <
+  bool auto_wrap_ = true;             // ESC [ ? 7 h; off with l
+  // Whether the first and the second character set are the special
+  // graphics, and the second is shifted to.
+  bool special_graphics_[2] = {false, false};
+  bool shifted_ = false;
+  bool saved_special_graphics_[2] = {false, false};
+  bool saved_shifted_ = false;
+  // A byte 32-47 in ESC [ ..., or the first after ESC.
+  unsigned char intermediate_ = 0;
+  bool string_ends_at_bel_ = false;  // kString: ESC ]'s
+  // The character just drawn, while nothing else came after it; -1 for
+  // none.
+  int repeated_ = -1;
 };

@@ -574,6 +574,38 @@ TEST(TerminalRules, TheVt100Terminal) {
       // last_column: the wrap waits; CR ends it.
       {"last_column", FULL_ROW, {FULL_ROW, "", ""}, 0, 9},
       {"last_column", FULL_ROW "\r\ny", {FULL_ROW, "y", ""}, 1, 1},
+      // It waits past the last column: backspace and a move left count
+      // from there, an erase reaches nothing, and only a move ends it.
+      {"last_column", FULL_ROW "\by", {"xxxxxxxxxy", "", ""}, 0, 9},
+      {"last_column", FULL_ROW ESC "[3Dy", {"xxxxxxxyxx", "", ""}, 0, 8},
+      {"last_column", FULL_ROW ESC "[Ky", {FULL_ROW, "y", ""}, 1, 1},
+      {"last_column", FULL_ROW ESC "[sy", {FULL_ROW, "y", ""}, 1, 1},
+      {"last_column", FULL_ROW ESC "[Ay", {"xxxxxxxxxy", "", ""}, 0, 9},
+      // backspace: from the row that a wrap went on to, back to the row
+      // above, after a scroll too, until the row above is erased whole.
+      {"backspace", FULL_ROW "y" ESC "[2;1H\b\bz", {"xxxxxxxxzx", "y", ""}, 0, 9},
+      {"backspace", ESC "[3;1H" FULL_ROW "y\b\bz", {"", "", "xxxxxxxxxz", "y"}, 1, 9},
+      {"backspace",
+       FULL_ROW "y" ESC "[1;5H" ESC "[K" ESC "[2;1H\bz",
+       {"xxxx     z", "y", ""},
+       0,
+       9},
+      {"backspace", FULL_ROW "y" ESC "[1;1H" ESC "[2K" ESC "[2;1H\bz", {"", "z", ""}, 1, 1},
+      {"backspace", "ab" ESC "[2;1H\bz", {"ab", "z", ""}, 1, 1},
+      {"backspace", FULL_ROW "y" ESC "[2;1H" ESC "[L\bz", {FULL_ROW, "z", "y"}, 1, 1},
+      {"backspace", FULL_ROW "y" ESC "[1;1H" ESC "[L" ESC "[3;1H\bz", {"", FULL_ROW, "z"}, 2, 1},
+      {"backspace",
+       "ab\r\n" FULL_ROW "y" ESC "[1;1H" ESC "[M" ESC "[2;1H\bz",
+       {"xxxxxxxxxz", "y", ""},
+       0,
+       9},
+      // auto_wrap: ESC [ ? 7 l switches the wrap off, ESC [ ? 7 h and ESC c
+      // on; ESC [ = 7 l and ESC [ 7 l are other modes.
+      {"auto_wrap", ESC "[?7l" FULL_ROW "yz", {"xxxxxxxxxz", "", ""}, 0, 9},
+      {"auto_wrap", FULL_ROW ESC "[?7lyz", {FULL_ROW, "", ""}, 0, 9},
+      {"auto_wrap", ESC "[?25;7l" FULL_ROW ESC "[?7hyz", {"xxxxxxxxxy", "z", ""}, 1, 1},
+      {"auto_wrap", ESC "[?7l" FULL_ROW ESC "cyz", {"yz", "", ""}, 0, 2},
+      {"auto_wrap", ESC "[=7l" ESC "[7l" FULL_ROW "yz", {FULL_ROW, "yz", ""}, 1, 2},
       // line_feed: down, and the wrap goes on waiting.
       {"line_feed", FULL_ROW "\ny", {FULL_ROW, "", "y"}, 2, 1},
       {"line_feed", "ab\ncd", {"ab", "  cd", ""}, 1, 4},
@@ -588,12 +620,119 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"new_row", "a" ESC "[44m\n\n\n", {"a", "", "", ""}, 2, 1, {{2, 5, Cell{' ', 7, 4}}}},
       // nul: read past.
       {"nul", "a\0b"s, {"ab", "", ""}, 0, 2},
-      // clear_screen: the cursor stays.
+      // clear_screen: the cursor stays, and so does a pending wrap.
       {"clear_screen", "ab" ESC "[2;5H" ESC "[2Jy", {"", "    y", ""}, 1, 5},
+      {"clear_screen", FULL_ROW ESC "[2Jy", {"", "y", ""}, 1, 1},
+      // control_bytes: read past, DEL too.
+      {"control_bytes",
+       "a\x01"
+       "b\x0e"
+       "c\x1f"
+       "d\x7f"
+       "e",
+       {"abcde", "", ""},
+       0,
+       5},
+      // control_in_sequence: carried out where it comes, and the sequence
+      // goes on; CAN ends it, ESC begins another; DEL and the bytes above it
+      // are read past.
+      {"control_in_sequence",
+       "a" ESC "[3\r1mb" ESC "[3\x18"
+       "1mc",
+       {"b1mc", "", ""},
+       0,
+       4,
+       {{0, 0, Cell{'b', 1, 0}}, {0, 3, Cell{'c', 1, 0}}}},
+      {"control_in_sequence", "a" ESC "[3\n1mb", {"a", " b", ""}, 1, 2, {{1, 1, Cell{'b', 1, 0}}}},
+      {"control_in_sequence",
+       "a" ESC "[3\x7f\xb0"
+       "1mb" ESC "[3" ESC "[32mc",
+       {"abc", "", ""},
+       0,
+       3,
+       {{0, 1, Cell{'b', 1, 0}}, {0, 2, Cell{'c', 2, 0}}}},
+      // escapes: ESC D down, ESC E to the next line, each scrolling at the
+      // bottom; ESC M up, scrolling down at the top.
+      {"escapes", "a" ESC "Db" ESC "Ec" ESC "Dd", {"a", " b", "c", " d"}, 2, 2},
+      {"escapes", "a\r\nb" ESC "[H" ESC "Mc", {"c", "a", "b"}, 0, 1},
+      // ESC c resets the colours and clears; ESC # 8 fills with E.
+      {"escapes",
+       "a" ESC "[44m" ESC "cb",
+       {"b", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'b', 7, 0}}, {2, 5, Cell{' ', 7, 0}}}},
+      {"escapes",
+       ESC "[44ma" ESC "#8",
+       {"EEEEEEEEEE", "EEEEEEEEEE", "EEEEEEEEEE"},
+       0,
+       0,
+       {{2, 9, Cell{'E', 7, 0}}}},
+      // A designation shows nothing; ESC ]'s string ends at BEL or at the
+      // next ESC, those of ESC X and ESC _ at the next ESC alone, and ESC
+      // P's at ESC \ alone.
+      {"escapes",
+       "a" ESC "(Bb" ESC "]0;t\x07"
+       "c" ESC "]0;t" ESC "]1;u" ESC "\\d",
+       {"abcd", "", ""},
+       0,
+       4},
+      {"escapes",
+       "a" ESC "Xb" ESC "[31mc" ESC "_d\x07"
+       "e" ESC "\\f",
+       {"acf", "", ""},
+       0,
+       3,
+       {{0, 1, Cell{'c', 1, 0}}, {0, 2, Cell{'f', 1, 0}}}},
+      {"escapes",
+       "a" ESC "Pb\x07" ESC "[31mc" ESC "\\d",
+       {"ad", "", ""},
+       0,
+       2,
+       {{0, 1, Cell{'d', 7, 0}}}},
+      // character_sets: ESC ( 0 draws the special graphics, ESC ( B ASCII
+      // again, and ESC ( A leaves the set; SO shifts to ESC ) 0's, inside a
+      // sequence too, and SI back.
+      {"character_sets",
+       ESC "(0lqk`a" ESC "(Aj" ESC "(Bj",
+       {"\xda\xc4\xbf\x04\xb1\xd9j", "", ""},
+       0,
+       7},
+      {"character_sets",
+       ESC ")0x\x0e"
+           "x" ESC "[3\x0f"
+           "1mx\x0e" ESC "[32mx",
+       {"x\xb3x\xb3", "", ""},
+       0,
+       4,
+       {{0, 2, Cell{'x', 1, 0}}, {0, 3, Cell{0xB3, 2, 0}}}},
+      {"character_sets", ESC "(0" ESC ")0\x0e" ESC "cx", {"x", "", ""}, 0, 1},
+      // A sequence with a byte 32-47 in it does nothing.
+      {"escapes", "a" ESC "[1$mb" ESC "[ 31mc", {"abc", "", ""}, 0, 3, {{0, 2, Cell{'c', 7, 0}}}},
+      // save_restore: the colours with the cursor, the first ones until
+      // saved.
+      {"save_restore",
+       ESC "[31m" ESC "7" ESC "[32ma" ESC "8b" ESC "[34m" ESC "[s" ESC "[0mc" ESC "[ud",
+       {"bd", "", ""},
+       0,
+       2,
+       {{0, 0, Cell{'b', 1, 0}}, {0, 1, Cell{'d', 4, 0}}}},
+      {"save_restore",
+       ESC "[2;3H" ESC "[31m" ESC "8x",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 0}}}},
+      {"save_restore",
+       ESC "(0" ESC "8q" ESC "(0" ESC "7" ESC "(Bq" ESC "8q" ESC ")0\x0e" ESC "7\x0f" ESC "8q",
+       {"q\xc4\xc4", "", ""},
+       0,
+       3},
       // line_sequences: ESC [ n M deletes n rows, at most those from the
-      // cursor's down, and the first column is the cursor's.
+      // cursor's down, and the cursor stays, a pending wrap too.
       {"line_sequences", "a\r\nb\r\nc" ESC "[H" ESC "[M", {"b", "c", ""}, 0, 0},
-      {"line_sequences", "a\r\nb\r\nc" ESC "[2;4H" ESC "[5M", {"a", "", ""}, 1, 0},
+      {"line_sequences", "a\r\nb\r\nc" ESC "[2;4H" ESC "[5M", {"a", "", ""}, 1, 3},
+      {"line_sequences", FULL_ROW ESC "[My", {"", "y", ""}, 1, 1},
       {"line_sequences",
        "a\r\nb\r\nc" ESC "[44m" ESC "[2H" ESC "[M",
        {"a", "c", ""},
@@ -605,6 +744,18 @@ TEST(TerminalRules, TheVt100Terminal) {
       {"conceal", ESC "[8;28mx", {"x", "", ""}, 0, 1},
       // bright and extended colours; bold leaves an RGB colour as given, not
       // one of 256, and a colour of 30-37 after it is brightened again.
+      // reverse: the colours swapped after bold, so that the bright
+      // foreground shows as the background; an erase is not swapped.
+      {"reverse", ESC "[1;44m" ESC "[7mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 4, 15}}}},
+      {"reverse",
+       ESC "[31;44m" ESC "[7mx" ESC "[2X",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 4, 1}}, {0, 1, Cell{' ', 7, 4}}}},
+      // intensity: 2 leaves bold as it is, 22 ends it.
+      {"intensity", ESC "[1;31m" ESC "[2mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
+      {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       {"bright_colours", ESC "[90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 8, 15}}}},
       {"extended_colours",
        ESC "[1;38;2;170;0;0mx",
@@ -671,6 +822,91 @@ TEST(TerminalRules, TheVt100Terminal) {
        2,
        0,
        {{1, 5, Cell{' ', 7, 0}}, {2, 5, Cell{' ', 7, 4, false, {kNoExact, X256(21)}}}}},
+      // A colour value missing or above 255: 38;5 gives the default colour,
+      // and 38;2 takes the 2 alone, the rest read as parameters of their own.
+      {"extended_colours", ESC "[31;38;5mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0}}}},
+      {"extended_colours",
+       ESC "[31;44;38;5;300;48;5;256mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 0}}}},
+      {"extended_colours",
+       ESC "[31;44;38;2;300;0;0;45mx",
+       {"x", "", ""},
+       0,
+       1,
+       {{0, 0, Cell{'x', 7, 5}}}},
+      // editing_sequences: insert, delete and erase characters, insert rows,
+      // scroll up and down, each with blanks on the current background and
+      // the cursor where it was; a pending wrap stays.
+      {"editing_sequences",
+       "abcdef" ESC "[1;3H" ESC "[44m" ESC "[2@X",
+       {"abX cdef", "", ""},
+       0,
+       3,
+       {{0, 3, Cell{' ', 7, 4}}, {0, 4, Cell{'c', 7, 0}}}},
+      {"editing_sequences",
+       "abcdef" ESC "[1;3H" ESC "[44m" ESC "[2PX",
+       {"abXf", "", ""},
+       0,
+       3,
+       {{0, 9, Cell{' ', 7, 4}}}},
+      {"editing_sequences", FULL_ROW ESC "[Py", {FULL_ROW, "y", ""}, 1, 1},
+      {"editing_sequences",
+       "abcdef" ESC "[1;3H" ESC "[44m" ESC "[2XY",
+       {"abY ef", "", ""},
+       0,
+       3,
+       {{0, 3, Cell{' ', 7, 4}}}},
+      {"editing_sequences",
+       "a\r\nb\r\nc" ESC "[2;3H" ESC "[44m" ESC "[LX",
+       {"a", "  X", "b"},
+       1,
+       3,
+       {{1, 0, Cell{' ', 7, 4}}}},
+      {"editing_sequences",
+       "a\r\nb\r\nc" ESC "[2;2H" ESC "[44m" ESC "[Sx",
+       {"a", "b", "cx", ""},
+       1,
+       2,
+       {{2, 0, Cell{' ', 7, 4}}}},
+      {"editing_sequences",
+       "a\r\nb" ESC "[2;2H" ESC "[44m" ESC "[2Tx",
+       {"", " x", "a"},
+       1,
+       2,
+       {{0, 0, Cell{' ', 7, 4}}, {1, 0, Cell{' ', 7, 4}}}},
+      // b repeats the character just drawn, only right after it and only up
+      // to the end of its row.
+      {"editing_sequences",
+       "ab" ESC "[3b" ESC "[2bc" ESC "[31m" ESC "[b",
+       {"abbbbc", "", ""},
+       0,
+       6},
+      {"editing_sequences", "xxxxxxxx" ESC "[5by", {FULL_ROW, "y", ""}, 1, 1},
+      {"editing_sequences", "\xdb" ESC "[3bZ", {"\xdbZ", "", ""}, 0, 2},
+      // A sequence that it knows ends the repeat, one that it does not leaves
+      // it.
+      {"editing_sequences",
+       "a" ESC "[?25h" ESC "[3b"
+       "b" ESC "[1$m" ESC "[3bZ",
+       {"abbbbZ", "", ""},
+       0,
+       6},
+      // The moves: E and F to a row's start, G and ` to a column, d to a
+      // row, Z back to a tab stop.
+      {"editing_sequences", ESC "[2;5H" ESC "[Ex" ESC "[2Fy", {"y", "", "x"}, 0, 1},
+      {"editing_sequences",
+       ESC "[2;5H" ESC "[7Gx" ESC "[3`y" ESC "[3dz",
+       {"", "  y   x", "   z"},
+       2,
+       4},
+      {"editing_sequences",
+       ESC "[1;10H" ESC "[Zx" ESC "[1;10H" ESC "[2Zy",
+       {"y       x", "", ""},
+       0,
+       1},
   };
   ExpectRuleCases(kVt100Terminal, cases);
 }

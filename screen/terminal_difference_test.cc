@@ -53,9 +53,9 @@ TEST(TerminalComparison, NamesWhereTheDosConsoleAndAVt100TerminalPart) {
        Cause::kFullRowLineEnd, 85, "\r", 1, 2, 1},
       {"a move right after a full row", kFullRow + ESC "[5Cy", Cause::kMoveAfterFullRow, 80,
        ESC "[5C", 1, 1, 80},
-      {"an erase after a full row", kFullRow + ESC "[Ky", Cause::kAfterFullRow, 80, ESC "[K", 1, 1,
-       80},
-      {"a backspace after a full row", kFullRow + "\by", Cause::kAfterFullRow, 80, "\b", 1, 1, 79},
+      {"a move up after a full row", kFullRow + ESC "[Ay", Cause::kAfterFullRow, 80, ESC "[A", 1, 1,
+       1},
+      {"a backspace after a full row", kFullRow + "\by", Cause::kAfterFullRow, 80, "\b", 1, 1, 80},
       {"a full row on the last row, then a line end", Lines(24) + kFullRow + CRLF "y",
        Cause::kFullRowLineEnd, 128, "\r", 1, 26, 1},
       // Bytes and sequences that the two do otherwise.
@@ -77,7 +77,7 @@ TEST(TerminalComparison, NamesWhereTheDosConsoleAndAVt100TerminalPart) {
       {"a line deleted, or music", "a" CRLF "b" ESC "[1;1H" ESC "[Mc", Cause::kLineSequence, 10,
        ESC "[M", 1, 1, 1},
       {"the BBS's PAUSE prompt up to the last column", std::string(52, 'x') + "\x01y", Cause::kCode,
-       52, "\x01", 1, 1, 52},
+       52, "\x01", 1, 1, 53},
   };
   for (const auto& c : cases) {
     TerminalDifference d;

@@ -22,6 +22,21 @@ struct TerminalRules {
     // The cursor goes to the start of the next row at once, scrolling on the
     // last row: a full row followed by CR LF leaves a blank row under it.
     kWrapsAtOnce,
+    // As kWrapPending, but the waiting cursor stands past the last column:
+    // backspace and ESC [ D count from there, and ESC [ K and ESC [ J erase
+    // nothing of its row. Only what moves the cursor ends the wrap: the
+    // erases, ESC [ s and ESC 7 leave it.
+    kWrapPendingPastEnd,
+  };
+
+  // ESC [ ? 7 l and ESC [ ? 7 h, which switch the wrap at the last column
+  // off and on.
+  enum class AutoWrap {
+    kAlwaysOn,  // read past, as every private mode's sequence is
+    // While it is off, a character in the last column leaves the cursor
+    // there, and the next one is drawn over it; one that comes where a wrap
+    // waited from before is not drawn. ESC c switches it on.
+    kSwitched,
   };
 
   // CR.
@@ -57,10 +72,15 @@ struct TerminalRules {
 
   // Backspace.
   enum class Backspace {
-    // One column left, none from the first; a pending wrap ends, so from the
-    // last column the cursor goes to the one before it.
+    // One column left of where the cursor stands, none from the first; a
+    // pending wrap ends, so from the last column the cursor goes to the one
+    // before it, or with kWrapPendingPastEnd to the last column itself.
     kLeftEndingWrap,
     kDrawn,  // as its character of code page 437, a character like any other
+    // The same, and from the first column of a row that a wrap went on to,
+    // to the last column of the row above; rows inserted or deleted under
+    // that row, or its moving down, end that, as an erase of it whole does.
+    kLeftAcrossWrap,
   };
 
   // ESC followed by another byte than [.
@@ -111,7 +131,8 @@ struct TerminalRules {
     // Every cell blank on the current background, and the cursor home, as
     // ANSI.SYS does, which the art was drawn for.
     kClearsAndHomes,
-    kClearsInPlace,  // every cell blank, and the cursor where it was
+    // Every cell blank, and the cursor where it was, a pending wrap too.
+    kClearsInPlace,
     // The page starts anew, blank on black and as high as the screen was at
     // first, with the cursor home: what was drawn before is no more shown,
     // so no screen ends, unless rows left its top at the page's bound.
@@ -152,6 +173,46 @@ struct TerminalRules {
     kDrawn,  // as their characters of code page 437 (1 a face, 14 a note)
     // The same, but BEL (7) sounds and draws nothing, and the cursor stays.
     kDrawnButBell,
+    kIgnored,  // nothing drawn, the cursor stays
+  };
+
+  // A byte below 32, 127 or one above it inside an escape sequence.
+  enum class ControlInSequence {
+    // The sequence ends unfinished, and the byte is put as outside one.
+    kEndsSequence,
+    // A byte below 32 is carried out and the sequence goes on; CAN (24)
+    // and SUB (26) end it, drawing nothing, and ESC begins a new one. 127
+    // and the bytes above it are read past.
+    kCarriedOut,
+  };
+
+  // ESC and the bytes after it, but ESC [.
+  enum class Escapes {
+    // ESC 7 and ESC 8 save and restore the cursor; ESC and any other byte
+    // show nothing.
+    kSaveRestoreOnly,
+    // As a VT100 reads them. ESC D goes down a row and ESC M up one, each
+    // scrolling at the edge; ESC E is CR LF; ESC c resets the terminal,
+    // clearing the screen; ESC # 8 fills the screen with E. Bytes 32-47
+    // after ESC are read up to the byte that ends them (ESC ( 0 shows
+    // nothing). ESC ], X, ^ and _ open a string that is not shown, which
+    // ends at the next ESC, or at BEL after ESC ]; ESC P opens one that
+    // ends at ESC \. A sequence ESC [ with one of the bytes 32-47 in it
+    // does nothing.
+    kVt100,
+  };
+
+  // ESC ( 0 and ESC ) 0, which make the first and the second character set
+  // a VT100's special graphics, and SO (14) and SI (15), which shift to the
+  // second and back to the first.
+  enum class CharacterSets {
+    kIgnored,  // read past: every byte draws its own character
+    // In the special graphics, the bytes + , - . 0 ` a f g and j to ~ draw
+    // the arrows, the block, the shades, the lines and corners of the boxes
+    // and the signs that they stand for, as code page 437 has them (the
+    // diamond as its suit's); ESC ( B makes the set ASCII again, as ESC c
+    // makes both, and another byte after ESC ( leaves it as it was.
+    kSpecialGraphics,
   };
 
   // The BBS's own codes among the control bytes: Ctrl-A (PAUSE), Ctrl-F and
@@ -168,6 +229,9 @@ struct TerminalRules {
   enum class Intensity {
     kFaintEndsBold,  // 1 makes the foreground bright; 2 and 22 end it
     kBoldOnly,       // 1 makes the foreground bright; 2 and 22 are read past
+    // 1 makes the foreground bright, and 22 ends it; 2, faint beside bold,
+    // leaves the colour as it is.
+    kFaintBesideBold,
   };
 
   // SGR 5, 6 and 25.
@@ -183,6 +247,10 @@ struct TerminalRules {
     // 7 sets black on light grey, whatever the colours were, and ends bold
     // and blink; 27 is read past.
     kBlackOnLightGrey,
+    // 7 draws with the two colours swapped after bold has brightened the
+    // foreground, so that it shows as the background, and erases without
+    // them swapped; 27 ends it.
+    kSwapsDrawnColours,
   };
 
   // SGR 8 and 28.
@@ -211,7 +279,9 @@ struct TerminalRules {
     // (the 5 or the 2), and the rest are read as parameters of their own.
     kNearestOfSixteen,
     // The same, but bold leaves an RGB foreground as it was given, as it
-    // brightens only the colours of the palette.
+    // brightens only the colours of the palette; and a value above 255 is
+    // no colour: 38;5 without one of 0-255 is the default colour, and 38;2
+    // without three takes the 2 alone.
     kNearestOfSixteenRgbNotBold,
     // 38 and 48 mean nothing, and the parameters after them are read each
     // as one of its own: 38;5;n blinks, and an n of 30-47 is a colour.
@@ -245,11 +315,28 @@ struct TerminalRules {
   enum class LineSequences {
     kIgnored,  // read past
     // ESC [ n M deletes n rows at the cursor's: those under them move up,
-    // and blank rows on the current background come in at the bottom.
+    // and blank rows on the current background come in at the bottom. The
+    // cursor stays where it was, a pending wrap too.
     kDeleteLines,
     // ANSI music: ESC [ M or ESC [ N, then the tune up to a Ctrl-N (14),
     // played silently; the tune is not drawn.
     kMusic,
+  };
+
+  // ESC [ n @, P, X, L, S, T and b, which edit the screen, and the moves
+  // ESC [ n E, F, G, `, d and Z.
+  enum class EditingSequences {
+    kIgnored,  // read past
+    // As a VT100 does them. @ inserts n blanks at the cursor, P deletes n
+    // characters there, X erases n, L inserts n rows at the cursor's, and S
+    // and T scroll the screen up and down n rows: each brings in blanks on
+    // the current background and leaves the cursor where it was, a pending
+    // wrap too. b draws the character just drawn n times more, up to the
+    // end of its row, if it is one of ASCII; after anything else but a
+    // sequence the terminal does not know, it does nothing. E and F go n
+    // rows down and up, to the first column; G and ` go to column n, d to
+    // row n, and Z back to the tab stop before the cursor.
+    kCarriedOut,
   };
 
   // PabloDraw's colours: ESC [ 0 ; r ; g ; b t a background, ESC [ 1 ; r ;
@@ -278,9 +365,14 @@ struct TerminalRules {
     // The same, but by ESC [ s and ESC [ u alone: ESC 7 and ESC 8 are read
     // past.
     kSequencesOnly,
+    // The row, the column, the colours and the character sets, home in the
+    // first colours until saved. ESC [ s and ESC 7 leave a pending wrap, ESC [ u and ESC 8 end
+    // it.
+    kPositionAndColours,
   };
 
   LastColumn last_column;
+  AutoWrap auto_wrap;
   CarriageReturn carriage_return;
   LineFeed line_feed;
   Tab tab;
@@ -298,6 +390,9 @@ struct TerminalRules {
   ControlBytes control_bytes;
   BbsCodes bbs_codes;
   ParameterSize parameter_size;
+  ControlInSequence control_in_sequence;
+  Escapes escapes;
+  CharacterSets character_sets;
   // The parameters of the colour sequence; 0, 30-37 and 40-47 are known to
   // every terminal.
   Intensity intensity;
@@ -309,6 +404,7 @@ struct TerminalRules {
   ExtendedColours extended_colours;
   SaveRestore save_restore;
   LineSequences line_sequences;
+  EditingSequences editing_sequences;
   PabloColours pablo_colours;
   ExactColours exact_colours;
   ImageAspect image_aspect;
@@ -320,6 +416,7 @@ struct TerminalRules {
 // ANSI art.
 inline constexpr TerminalRules kAnsiBbsTerminal = {
     .last_column = TerminalRules::LastColumn::kWrapPending,
+    .auto_wrap = TerminalRules::AutoWrap::kAlwaysOn,
     .carriage_return = TerminalRules::CarriageReturn::kToFirstColumn,
     .line_feed = TerminalRules::LineFeed::kDownEndingWrap,
     .tab = TerminalRules::Tab::kToNextStop,
@@ -337,6 +434,9 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .control_bytes = TerminalRules::ControlBytes::kDrawn,
     .bbs_codes = TerminalRules::BbsCodes::kDoneByTheBbs,
     .parameter_size = TerminalRules::ParameterSize::kLarge,
+    .control_in_sequence = TerminalRules::ControlInSequence::kEndsSequence,
+    .escapes = TerminalRules::Escapes::kSaveRestoreOnly,
+    .character_sets = TerminalRules::CharacterSets::kIgnored,
     .intensity = TerminalRules::Intensity::kFaintEndsBold,
     .blink = TerminalRules::Blink::kSlowOrFast,
     .reverse = TerminalRules::Reverse::kSwapsColours,
@@ -346,6 +446,7 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
     .extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteen,
     .save_restore = TerminalRules::SaveRestore::kPosition,
     .line_sequences = TerminalRules::LineSequences::kIgnored,
+    .editing_sequences = TerminalRules::EditingSequences::kIgnored,
     .pablo_colours = TerminalRules::PabloColours::kIgnored,
     .exact_colours = TerminalRules::ExactColours::kNearestOfSixteen,
     .image_aspect = TerminalRules::ImageAspect::kSquarePixels,
@@ -389,22 +490,46 @@ inline constexpr TerminalRules kDosTerminal = [] {
 }();
 
 // A VT100-style terminal, as tmux (and xterm) shows it. Seen in tmux: the
-// wrap waits for the next character, and LF keeps it waiting; a row that a
-// wrap scrolls in is black, one that LF scrolls in has the current
-// background; NUL is read past; ESC [2J leaves the cursor where it was; ESC
-// [ n M deletes lines; 8 conceals; the bright and extended colours are
-// known, and bold leaves an RGB colour as given; a colour of 256 (from 16)
-// or an RGB one shows as given, and bold leaves it so, as reverse swaps it.
+// wrap waits for the next character, past the last column, so that
+// backspace and ESC [ D from there reach the last column and ESC [ K
+// erases nothing, and a backspace from the row that a wrap went on to goes
+// back to the row above; LF keeps it waiting, and only a move of the cursor ends
+// it; ESC [ ? 7 l switches the wrap off. A row that a wrap scrolls in is
+// black, one that LF scrolls in has the current background. NUL, the other
+// control bytes and DEL are read past (VT and FF, line feeds to tmux, are
+// the BBS's codes and never reach it); a control byte inside a sequence is
+// carried out there, and CAN ends it. ESC D, E, M, c and # 8 act; ESC ( 0
+// draws the special graphics' lines, and SO and SI shift to ESC ) 0's and
+// back; the strings of ESC ], P, X, ^ and _ show nothing. ESC [2J leaves the
+// cursor where it was; ESC 7 and ESC [ s save the colours with the cursor;
+// ESC [ n M deletes lines and the editing sequences (@ P X L S T b) and
+// moves (E F G ` d Z) act. Of the colours: 2 leaves bold as it is, and 22
+// ends it; 7 swaps the colours after bold has brightened the foreground,
+// and not those of an erase; 8 conceals; the bright and extended colours are known, bold
+// leaves an RGB colour as given, and a value above 255 is no colour; a
+// colour of 256 (from 16) or an RGB one shows as given, and bold leaves it
+// so, as reverse swaps it.
 inline constexpr TerminalRules kVt100Terminal = [] {
   TerminalRules rules = kAnsiBbsTerminal;
+  rules.last_column = TerminalRules::LastColumn::kWrapPendingPastEnd;
+  rules.auto_wrap = TerminalRules::AutoWrap::kSwitched;
+  rules.backspace = TerminalRules::Backspace::kLeftAcrossWrap;
   rules.line_feed = TerminalRules::LineFeed::kDownKeepingWrap;
   rules.new_row = TerminalRules::NewRow::kBlackAfterWrap;
   rules.clear_screen = TerminalRules::ClearScreen::kClearsInPlace;
   rules.nul = TerminalRules::Nul::kIgnored;
+  rules.control_bytes = TerminalRules::ControlBytes::kIgnored;
+  rules.control_in_sequence = TerminalRules::ControlInSequence::kCarriedOut;
+  rules.escapes = TerminalRules::Escapes::kVt100;
+  rules.character_sets = TerminalRules::CharacterSets::kSpecialGraphics;
+  rules.intensity = TerminalRules::Intensity::kFaintBesideBold;
+  rules.reverse = TerminalRules::Reverse::kSwapsDrawnColours;
   rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.extended_colours = TerminalRules::ExtendedColours::kNearestOfSixteenRgbNotBold;
+  rules.save_restore = TerminalRules::SaveRestore::kPositionAndColours;
   rules.line_sequences = TerminalRules::LineSequences::kDeleteLines;
   rules.exact_colours = TerminalRules::ExactColours::kInPlaceOfPalette;
+  rules.editing_sequences = TerminalRules::EditingSequences::kCarriedOut;
   return rules;
 }();
 

@@ -721,9 +721,9 @@ TEST(Korvacheck, TheTerminalWarningSaysWhereAndWhyTheTwoKindsOfTerminalPart) {
        "1:81: " + differently +
            "row 1, column 80: a move right (ESC[5C) after a full row: the DOS console makes it "
            "on the next row, a VT100 terminal on the full one"},
-      {"an erase after a full row", full + ESC "[Ky" CRLF,
+      {"a move up after a full row", full + ESC "[Ay" CRLF,
        "1:81: " + differently +
-           "row 1, column 80: ESC[K after a full row: the DOS console has gone on to the next "
+           "row 1, column 1: ESC[A after a full row: the DOS console has gone on to the next "
            "row, a VT100 terminal is still at the last column"},
       {"a TAB over text", "abcdefghij" ESC "[10D\tk" CRLF,
        "1:16: " + differently +
@@ -746,7 +746,7 @@ TEST(Korvacheck, TheTerminalWarningSaysWhereAndWhyTheTwoKindsOfTerminalPart) {
            "on the DOS console and leaves it where it is on a VT100 terminal"},
       {"the PAUSE prompt up to the last column", std::string(52, 'x') + "\x01y" CRLF,
        "1:53: " + differently +
-           "row 1, column 52: what the BBS writes for its code ^A (a prompt, or the caller's "
+           "row 1, column 53: what the BBS writes for its code ^A (a prompt, or the caller's "
            "data), which the two show differently"},
   };
   for (const auto& c : cases) {

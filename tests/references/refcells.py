@@ -482,7 +482,9 @@ def dosbox_screens(datas):
 
 def parse_sgr(params, state):
     fg, bg, bold, reverse = state
-    numbers = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    # tmux 3.3 writes its attributes of two digits as "d:d" (overline, 53,
+    # as 5:3): none of them is a colour, so they are read past.
+    numbers = [int(p) if p else 0 for p in params.split(";") if ":" not in p] if params else [0]
     i = 0
     while i < len(numbers):
         n = numbers[i]
@@ -530,6 +532,16 @@ def parse_sgr(params, state):
     return (fg, bg, bold, reverse)
 
 
+# The characters that tmux draws for a VT100's special graphics (ESC ( 0),
+# which capture-pane writes as the ASCII bytes between SO and SI: as code
+# page 437 has them, or its nearest (the diamond as its suit's). Those it
+# has none of (the scan lines, the control pictures, not-equal) read as
+# unknown.
+_SPECIAL_GRAPHICS = dict(zip("+,-.0`afgjklmnqtuvwxyz{}~",
+                             "→←↑↓█♦▒°±┘┐┌└┼─├┤┴┬│≤≥π£·"))
+_SPECIAL_UNKNOWN = set("bcdehiopr|s")
+
+
 def parse_capture(text):
     """capture-pane -e lines as cells; bold brightens the eight colours,
     not a colour of 256 or an RGB one.
@@ -539,12 +551,17 @@ def parse_capture(text):
     spaces of unknown colours."""
     grid = []
     state = (7, 0, False, False)
+    special = False  # between SO and SI
     for line in text.split("\n")[:ROWS]:
         row = []
         pos = 0
         while pos < len(line):
+            if line[pos] in "\x0e\x0f":
+                special = line[pos] == "\x0e"
+                pos += 1
+                continue
             if line[pos] == "\x1b":
-                match = re.match(r"\x1b\[([0-9;]*)m", line[pos:])
+                match = re.match(r"\x1b\[([0-9;:]*)m", line[pos:])
                 if match:
                     state = parse_sgr(match.group(1), state)
                     pos += match.end()
@@ -557,7 +574,12 @@ def parse_capture(text):
             if reverse:
                 fg, bg = bg, fg
             fg, bg = (colour_of_rgb(c) if isinstance(c, tuple) else c for c in (fg, bg))
-            row.append((CP437_OF_CHAR.get(line[pos], ord("?")), fg, bg))
+            char = line[pos]
+            if special and char in _SPECIAL_UNKNOWN:
+                char = "?"
+            elif special:
+                char = _SPECIAL_GRAPHICS.get(char, char)
+            row.append((CP437_OF_CHAR.get(char, ord("?")), fg, bg))
             pos += 1
         row = row[:COLUMNS]
         while len(row) < COLUMNS:
