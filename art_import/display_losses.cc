@@ -62,6 +62,10 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "ESC shown as a character (inside a sequence) cannot be written: a left triangle "
         "stands for it");
+  if (code_glyph)
+    texts.push_back(
+        "the BBS's codes and backspace drawn as the PC's glyphs, as a canvas draws them, "
+        "cannot be written as characters: a left triangle stands for each");
   if (corner_scrolls)
     texts.push_back(
         "a character in the bottom-right cell with none after it scrolls DOS's console at "
@@ -78,6 +82,10 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "control bytes drawn as the PC's glyphs (faces, arrows, notes) show on DOS's console, "
         "and as nothing on xterm or tmux");
+  if (pages_before_clear)
+    texts.push_back(
+        "a canvas shows only the page after the last clear of the screen, and a terminal each "
+        "page before it in turn, as the written file clears the screen");
   if (fixed_place)
     texts.push_back(
         "after a letter code, a line broken, an erase or a sequence with no keyword is written "

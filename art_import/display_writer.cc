@@ -60,9 +60,16 @@ namespace {
 
 constexpr size_t kMaxCopiedLine = Line::kMax;
 
-// The one character the writer cannot write: ESC, shown as the PC's arrow.
-// The triangle pointing left stands for it.
-constexpr unsigned char kEscapeStandIn = 0x11;
+// The characters the writer cannot write: those of the bytes that the BBS
+// or a terminal reads as a code or a move (ESC, shown as the PC's arrow
+// inside a sequence; on a canvas, the BBS's codes and backspace). The
+// triangle pointing left stands for each.
+constexpr unsigned char kCodeStandIn = 0x11;
+
+bool WritableAsItself(unsigned char byte) {
+  const char b = static_cast<char>(byte);
+  return !IsCodeByte(b) && !IsCursorControl(byte) && b != kCtrlZ;
+}
 
 class NoPresenter : public Presenter {
  public:
@@ -89,12 +96,16 @@ bool ComesBack(const std::string& line) {
 // DEL, drawn as a house.
 constexpr char kDel = 127;
 
+// PabloDraw's RGB colour, ESC [ ... t.
+constexpr char kPabloColour = 't';
+
 // Whether a parameter of the colour sequence sets the same on every kind
-// of terminal: not reverse video, which DOS's console draws black on grey.
+// of terminal: not reverse video, which DOS's console draws black on grey,
+// nor the default colours, which it reads past.
 bool SetsColoursAlike(int p) {
   return p == kSgrReset || p == kSgrBold || p == kSgrBlink ||
-         (p >= kSgrForeground && p <= kSgrDefaultForeground) ||
-         (p >= kSgrBackground && p <= kSgrDefaultBackground);
+         (p >= kSgrForeground && p < kSgrDefaultForeground) ||
+         (p >= kSgrBackground && p < kSgrDefaultBackground);
 }
 
 // Whether the blank that an erase, or a scroll, leaves is black after the
@@ -114,9 +125,11 @@ bool ErasesBlackAfter(int p, bool black, bool ice) {
 // that it can be copied: text and the BBS's codes that stop short of the
 // last column (see note [full rows]), and colours that every kind sets
 // alike; where its line end `scrolls`, in colours that erase black, the
-// row that every kind brings in then.
+// row that every kind brings in then. On a terminal `reading` that draws
+// the BBS's codes, they are no codes.
 bool ShowsAlikeEverywhere(std::string_view line, int columns, bool black, bool ice, bool scrolls,
-                          const CallerProfile& profile) {
+                          const CallerProfile& profile, const TerminalRules& reading) {
+  const bool codes_drawn = reading.bbs_codes == TerminalRules::BbsCodes::kDrawn;
   int column = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     const char byte = line[i];
@@ -136,6 +149,8 @@ bool ShowsAlikeEverywhere(std::string_view line, int columns, bool black, bool i
       }
       if (i == line.size() || !SetsColoursAlike(p)) return false;
       black = ErasesBlackAfter(p, black, ice);
+    } else if (codes_drawn && byte != kEsc && IsCodeByte(byte)) {
+      return false;
     } else if ((byte == kCtrlF || byte == kCtrlK) && i + 1 < line.size()) {
       column += static_cast<int>(profile.Value(FindLetterCode(byte, line[++i])).size());
     } else if (byte == kCtrlL) {
@@ -285,7 +300,7 @@ bool DisplayWriter::CanCopy() const {
   // Its own line end, from the row under the last or further down.
   bool own_end_scrolls = cursor_.row_floats() || WrittenPlace().row >= setup_.rows - 2;
   if (!ShowsAlikeEverywhere(input_line_, setup_.columns, black, setup_.ice, own_end_scrolls,
-                            *profile_))
+                            *profile_, screen_->rules()))
     return false;
   return ComesBack(input_line_);
 }
@@ -296,18 +311,21 @@ void DisplayWriter::WillPut(unsigned char byte) {
   if (!active_ || in_code_) return;
   EndPendingCr();
   Cell target = screen_->Drawn(byte);
+  // Concealed, the character shows as the blank it is drawn as.
+  byte = target.byte;
   if (PassedOver(byte, target)) return;
   WriteSkippedBlanks();
   EndFullRow(Coming::kCharacter);  // before the colours it is drawn in
-  // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
-  // drawn shows as a blank, which a space is on every kind.
-  if ((byte < ' ' && byte != 0 && byte != kEsc) || byte == kDel) losses_.control_glyphs = true;
-  if (byte == 0) byte = ' ';
-  if (byte == kEsc) {
-    losses_.escape_cell = true;
-    byte = kEscapeStandIn;
+  if (!WritableAsItself(byte)) {
+    (byte == kEsc ? losses_.escape_cell : losses_.code_glyph) = true;
+    byte = kCodeStandIn;
     target.byte = byte;
   }
+  // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
+  // drawn shows as a blank, which a space is on every kind.
+  if ((byte < ' ' && byte != 0 && byte != kCodeStandIn) || byte == kDel)
+    losses_.control_glyphs = true;
+  if (byte == 0) byte = ' ';
   AddColoursFor(target);
   AddText(byte);
 }
@@ -399,6 +417,11 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
           (read && (p == kSgrExtendedForeground || p == kSgrExtendedBackground));
     return;  // colours are written where a character needs them
   }
+  if (final_byte == kPabloColour &&
+      screen_->rules().pablo_colours != TerminalRules::PabloColours::kIgnored) {
+    losses_.nearest_colours = true;
+    return;
+  }
   WriteSkippedBlanks();
   int column = screen_->cursor_column();
   switch (final_byte) {
@@ -434,16 +457,25 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
   }
 }
 
-// An erase of the display (J) or of the line (K) in `mode`, with the
-// keywords there are.
+// An erase of the display (J) or of the line (K) in `mode`, as the terminal
+// read does it, with the keywords there are.
 void DisplayWriter::WriteErase(char final_byte, int mode) {
   int row = screen_->cursor_row(), column = screen_->cursor_column();
   bool display = final_byte == 'J';
+  mode = screen_->ErasedMode(final_byte, mode);
+  if (mode < 0) {
+    EndErase(false, row, column);
+    return;
+  }
   if (display && mode == 2) {
     // The cursor goes home, or stays, as the terminal read has it; every
     // kind goes to a place given.
-    bool homes = screen_->rules().clear_screen == TerminalRules::ClearScreen::kClearsAndHomes;
+    bool homes = screen_->rules().clear_screen != TerminalRules::ClearScreen::kClearsInPlace;
     if (!homes && cursor_.floats()) losses_.fixed_place = true;
+    // A canvas shows the page after it alone; every other kind each screen.
+    if (screen_->rules().clear_screen == TerminalRules::ClearScreen::kStartsPageAnew &&
+        !screen_->LooksCleared())
+      losses_.pages_before_clear = true;
     AddColoursFor(screen_->Blank());
     AddKeyword(KeywordText(kClrScnKeyword));
     cursor_.Cleared();
@@ -558,7 +590,7 @@ void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parame
     case 'H':
     case 'f': cursor_.Positioned(); return;
     case 'J':
-      if (!parameters.empty() && parameters[0] == 2) cursor_.Cleared();
+      if (screen_->ErasedMode('J', parameters.empty() ? 0 : parameters[0]) == 2) cursor_.Cleared();
       return;
     case 's': cursor_.Saved(); return;
     case 'u': cursor_.Restored(); return;
@@ -864,7 +896,7 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
 // last column, and leaves the colours written as they were: one piece, no
 // place to end a line in.
 std::string DisplayWriter::Redrawn(Cell cell) {
-  if (cell.byte == kEsc) cell.byte = kEscapeStandIn;
+  if (!WritableAsItself(cell.byte)) cell.byte = kCodeStandIn;
   TextAttributes attributes;
   std::string source = colours_.To(cell, &attributes, &losses_.bright_background);
   // A bracket between keywords could read as one with them.
