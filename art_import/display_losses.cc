@@ -86,6 +86,12 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "a canvas shows only the page after the last clear of the screen, and a terminal each "
         "page before it in turn, as the written file clears the screen");
+  if (parts_on_default_screen)
+    texts.push_back("written for a screen of " + std::to_string(screen_columns) + " columns and " +
+                    std::to_string(screen_rows) +
+                    " rows, which the file, with no SAUCE record, does not say: on the 80 "
+                    "columns and 25 rows that a file without one is shown on, DOS's console "
+                    "and a VT100 show it differently");
   if (fixed_place)
     texts.push_back(
         "after a letter code, a line broken, an erase or a sequence with no keyword is written "

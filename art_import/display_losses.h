@@ -33,6 +33,11 @@ struct DisplayLosses {
   // A clear on a canvas, after something was drawn: the canvas shows the
   // page after the last such clear alone, a terminal each page in turn.
   bool pages_before_clear = false;
+  // Written for a screen of `screen_columns` and `screen_rows`, which no
+  // record in the file says: on the screen of 80 columns and 25 rows, that
+  // a file without one is shown on, DOS's console and a VT100 part.
+  bool parts_on_default_screen = false;
+  int screen_columns = 0, screen_rows = 0;
 
   // Whether the written file shows the same picture as the input (apart
   // from what MORE prompts do) for the sample caller, and for any caller.

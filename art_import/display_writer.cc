@@ -9,6 +9,7 @@
 #include "compiler/compile_state.h"
 #include "compiler/keyword_translation.h"
 #include "decompiler/decompile_lines.h"
+#include "screen/terminal_difference.h"
 #include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
@@ -184,6 +185,10 @@ DisplayWriter::DisplayWriter(const ScreenSetup& setup, const CallerProfile* prof
   player_.set_more_prompts(false);
   player_.set_code_observer(this);
   screen_->set_observer(this);
+  const ScreenSetup assumed;
+  if (setup.columns != assumed.columns || setup.rows != assumed.rows)
+    on_default_screen_ =
+        std::make_unique<TerminalComparison>(profile, assumed, kDosTerminal, kVt100Terminal);
 }
 
 DisplayWriter::~DisplayWriter() { delete presenter_; }
@@ -230,6 +235,12 @@ void DisplayWriter::Finish() {
   EndLastLine();
   losses_.more_rows = more_stops_.Finish(losses_.picture_kept());
   losses_.more_moved = !losses_.more_rows.empty();
+  TerminalDifference difference;
+  if (on_default_screen_ && on_default_screen_->Finish(&difference)) {
+    losses_.parts_on_default_screen = true;
+    losses_.screen_columns = setup_.columns;
+    losses_.screen_rows = setup_.rows;
+  }
 }
 
 void DisplayWriter::EndLastLine() {
@@ -920,6 +931,7 @@ void DisplayWriter::WriteLine(const std::string& source) {
 
 void DisplayWriter::Emit(const std::string& display) {
   more_stops_.WrittenPlayed(display);
+  if (on_default_screen_) on_default_screen_->Play(display);
   out_->Write(display);
 }
 

@@ -415,6 +415,18 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
     EXPECT_EQ(w.losses.Texts().size(), 1u) << c.what;
     EXPECT_EQ(SurvivalProblem(w.display), "") << c.what;
   }
+  // Written for a wider screen, a row of 80 that fits it fills one of the
+  // 80 columns that the file is shown on without a SAUCE record, where the
+  // kinds part; one shorter does not.
+  ScreenSetup wide;
+  wide.columns = 100;
+  Written parted = Write(std::string(80, 'x') + CRLF "ab" CRLF, wide);
+  EXPECT_TRUE(parted.losses.parts_on_default_screen);
+  ASSERT_EQ(parted.losses.Texts().size(), 1u);
+  EXPECT_TRUE(
+      parted.losses.Texts()[0].starts_with("written for a screen of 100 columns and 25 rows"))
+      << parted.losses.Texts()[0];
+  EXPECT_TRUE(Write(std::string(79, 'x') + CRLF "ab" CRLF, wide).losses.Texts().empty());
   // Bright backgrounds are there with iCE colours.
   ScreenSetup ice;
   ice.ice = true;
