@@ -327,15 +327,15 @@ void DisplayWriter::WillPut(unsigned char byte) {
   if (PassedOver(byte, target)) return;
   WriteSkippedBlanks();
   EndFullRow(Coming::kCharacter);  // before the colours it is drawn in
+  // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
+  // drawn shows as a blank, which a space is on every kind.
   if (!WritableAsItself(byte)) {
     (byte == kEsc ? losses_.escape_cell : losses_.code_glyph) = true;
     byte = kCodeStandIn;
     target.byte = byte;
-  }
-  // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
-  // drawn shows as a blank, which a space is on every kind.
-  if ((byte < ' ' && byte != 0 && byte != kCodeStandIn) || byte == kDel)
+  } else if ((byte < ' ' && byte != 0) || byte == kDel) {
     losses_.control_glyphs = true;
+  }
   if (byte == 0) byte = ' ';
   AddColoursFor(target);
   AddText(byte);

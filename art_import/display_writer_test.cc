@@ -408,6 +408,9 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
       {"PAUSE near the last column", std::string(60, 'p') + "\x01" CRLF,
        &DisplayLosses::pause_wraps},
       {"control bytes drawn as glyphs", "\x10\x18\x7f" CRLF, &DisplayLosses::control_glyphs},
+      // The left triangle among them, which stands for what cannot be
+      // written.
+      {"the left triangle, a control byte", "ab\x11" CRLF, &DisplayLosses::control_glyphs},
   };
   for (const auto& c : cases) {
     Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);
