@@ -82,6 +82,11 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "control bytes drawn as the PC's glyphs (faces, arrows, notes) show on DOS's console, "
         "and as nothing on xterm or tmux");
+  if (value_scrolls_coloured)
+    texts.push_back(
+        "a caller's value goes on past the bottom-right cell on a background, which scrolls "
+        "the screen: the BBS caller's terminal brings the new row in on that background, DOS's "
+        "console and a VT100 black");
   if (pages_before_clear)
     texts.push_back(
         "a canvas shows only the page after the last clear of the screen, and a terminal each "

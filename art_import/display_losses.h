@@ -30,6 +30,9 @@ struct DisplayLosses {
   bool pause_wraps = false;
   // A control byte drawn as the PC's glyph, which a VT100 does not draw.
   bool control_glyphs = false;
+  // A caller's value went on past the bottom-right cell on a background:
+  // the BBS caller's terminal brings the new row in on it, the others black.
+  bool value_scrolls_coloured = false;
   // A clear on a canvas, after something was drawn: the canvas shows the
   // page after the last such clear alone, a terminal each page in turn.
   bool pages_before_clear = false;
@@ -46,7 +49,9 @@ struct DisplayLosses {
            !corner_scrolls && !coloured_new_row;
   }
   // And whether it shows the same on every kind of terminal.
-  bool same_on_every_kind() const { return picture_kept() && !pause_wraps && !control_glyphs; }
+  bool same_on_every_kind() const {
+    return picture_kept() && !pause_wraps && !control_glyphs && !value_scrolls_coloured;
+  }
   bool same_for_every_caller() const { return picture_kept() && !fixed_place && !fsedit; }
 
   // One line for each loss, for standard error.

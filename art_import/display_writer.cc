@@ -319,7 +319,16 @@ bool DisplayWriter::CanCopy() const {
 // ---- What the screen does, in the vocabulary's terms. ----
 
 void DisplayWriter::WillPut(unsigned char byte) {
-  if (!active_ || in_code_) return;
+  if (active_ && in_code_) {
+    // A value that goes on past the bottom-right cell scrolls the screen:
+    // the BBS's terminal brings the new row in on the background of now.
+    if (value_filled_row_ == setup_.rows - 1 && screen_->Blank().background != 0)
+      losses_.value_scrolls_coloured = true;
+    const bool fills = screen_->cursor_column() == setup_.columns - 1;
+    value_filled_row_ = fills ? screen_->cursor_row() : -1;
+    return;
+  }
+  if (!active_) return;
   EndPendingCr();
   Cell target = screen_->Drawn(byte);
   // Concealed, the character shows as the blank it is drawn as.
@@ -648,7 +657,13 @@ void DisplayWriter::CodeBegins(int number) {
   if (IsLetterCodeKeyword(number)) cursor_.ValueShown();
 }
 
-void DisplayWriter::CodeEnds() { in_code_ = false; }
+void DisplayWriter::CodeEnds() {
+  in_code_ = false;
+  // A caller's value that ends in the last column leaves a full row, as a
+  // character there does: what follows is written as after one.
+  if (value_filled_row_ >= 0) full_row_ = {true, value_filled_row_, true};
+  value_filled_row_ = -1;
+}
 
 void DisplayWriter::WriteSkippedBlanks() {
   if (skipped_.empty()) return;
@@ -693,7 +708,11 @@ void DisplayWriter::ForgetSkippedBlanks() {
 // A TAB as the terminal read does it: see note [full rows].
 void DisplayWriter::WriteTab() {
   switch (screen_->rules().tab) {
-    case TerminalRules::Tab::kPaintsToNextStop: return;  // its blanks are heard as characters
+    case TerminalRules::Tab::kPaintsToNextStop:
+      // Its blanks are heard as characters, as many as the sample caller's
+      // place takes to the next stop.
+      if (cursor_.column_floats()) losses_.fixed_place = true;
+      return;
     case TerminalRules::Tab::kToNextStop:
     case TerminalRules::Tab::kEightOn: {
       EndPendingCr();
@@ -751,7 +770,12 @@ void DisplayWriter::EndFullRow(Coming coming) {
   full_row_.written = false;
   if (full_row_.floating) losses_.fixed_place = true;
   std::string source;
-  if (scrolled) {
+  if (scrolled && setup_.columns == 1) {
+    // The blank would fill the corner again, and scroll DOS's console once
+    // more: on a screen one column wide no byte scrolls the others alone.
+    losses_.corner_scrolls = true;
+    source = GotoxyText(std::min(setup_.rows, kMaxArgument), 1);
+  } else if (scrolled) {
     TextAttributes attributes;
     source = colours_.To(Cell(), &attributes, &losses_.bright_background) + " ";
     colours_.Changed(attributes);

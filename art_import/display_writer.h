@@ -135,6 +135,9 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   // What is written, and what is known of it.
   bool active_ = false;   // the input line is written anew
   bool in_code_ = false;  // the screen draws a code's value, which the code's keyword writes
+  // The row whose last column the value of the code being drawn filled
+  // last, or -1: see note [full rows].
+  int value_filled_row_ = -1;
   LineBeingBuilt line_;
   CursorKnowledge cursor_;
   DrawnCursor drawn_;

@@ -285,6 +285,24 @@ TEST(DisplayWriter, EachWayALineFailsToSurvive) {
       {"a CR after a caller's value",
        "Name: \x06"
        "A\rX" CRLF},
+      // A caller's value that ends in the last column leaves a full row, as
+      // a character there does; in the bottom-right cell DOS's console has
+      // scrolled. Found by the fuzzer.
+      {"a letter code that fills the bottom row",
+       ESC "[25;73H\x06"
+           "A\nx" CRLF,
+       false, true},
+      {"a letter code that fills a row, then a line end",
+       ESC "[5;73H\x06"
+           "A" CRLF "x" CRLF,
+       false, true},
+      // A TAB after a caller's value on DOS's console paints blanks to the
+      // next stop, as many as the sample caller's place leaves; found by
+      // the fuzzer.
+      {"a tab after a letter code, on DOS's console",
+       "\x06"
+       "A\tC" CRLF,
+       false, true},
       // A line broken where a full row waits to wrap, just as the colour
       // for the next row's first character comes (the lengths make it
       // break there): the row's last character is drawn again after the
@@ -408,6 +426,11 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
       {"PAUSE near the last column", std::string(60, 'p') + "\x01" CRLF,
        &DisplayLosses::pause_wraps},
       {"control bytes drawn as glyphs", "\x10\x18\x7f" CRLF, &DisplayLosses::control_glyphs},
+      // Found by the fuzzer.
+      {"a caller's value past the bottom-right cell on blue",
+       ESC "[25;75H" ESC "[44m\x06"
+           "A" ESC "[0m" CRLF,
+       &DisplayLosses::value_scrolls_coloured},
       // The left triangle among them, which stands for what cannot be
       // written.
       {"the left triangle, a control byte", "ab\x11" CRLF, &DisplayLosses::control_glyphs},
@@ -430,6 +453,14 @@ TEST(DisplayWriter, WhatCannotBeKeptIsSaid) {
       parted.losses.Texts()[0].starts_with("written for a screen of 100 columns and 25 rows"))
       << parted.losses.Texts()[0];
   EXPECT_TRUE(Write(std::string(79, 'x') + CRLF "ab" CRLF, wide).losses.Texts().empty());
+  // On a screen one column wide every character fills the last column,
+  // and in the bottom-right cell DOS's console scrolls at once, where no
+  // byte scrolls the others alone; found by the fuzzer.
+  ScreenSetup narrow;
+  narrow.columns = 1;
+  narrow.rows = 2;
+  EXPECT_TRUE(Write("ab", narrow).losses.corner_scrolls);
+  EXPECT_EQ(Problems("ab", narrow), "");
   // Bright backgrounds are there with iCE colours.
   ScreenSetup ice;
   ice.ice = true;
