@@ -82,6 +82,19 @@ inline ShownScreens Shown(std::string_view display, const ScreenSetup& setup,
   return shown;
 }
 
+// What a file written in the 16 colours can show of `shown`: every cell in
+// the nearest of the 16 alone; and with `last_page`, the last screen alone,
+// as a canvas shows the page after its last clear.
+inline ShownScreens AsWritten(ShownScreens shown, bool sixteen, bool last_page) {
+  if (sixteen)
+    for (auto& screen : shown.screens)
+      for (ScreenRow& row : screen)
+        for (Cell& cell : row) cell.exact = ExactColours();
+  if (last_page && shown.screens.size() > 1)
+    shown.screens.erase(shown.screens.begin(), shown.screens.end() - 1);
+  return shown;
+}
+
 // The first screen, row and column at which two plays differ.
 inline std::string PictureDifference(const ShownScreens& a, const ShownScreens& b) {
   if (a.screens.size() != b.screens.size())
@@ -101,6 +114,7 @@ inline std::string PictureDifference(const ShownScreens& a, const ShownScreens& 
             text += static_cast<char>(k.byte);
             text += "' " + std::to_string(k.foreground) + "/" + std::to_string(k.background);
             if (k.blink) text += " blinking";
+            if (k.exact.foreground().given() || k.exact.background().given()) text += " exact";
             return text;
           };
           return "screen " + std::to_string(s + 1) + ", row " + std::to_string(r + 1) +
@@ -151,7 +165,11 @@ inline std::string FullRowProblem(std::string_view written, int columns = 80, in
   } watch;
   ShownScreens shown;
   CallerProfile profile;
-  Player player(&profile, columns, rows, &shown, false, kVt100Terminal);
+  // A VT100 that draws the control bytes, so that a row of control glyphs,
+  // which a VT100 shows as nothing (a loss told apart), fills as written.
+  TerminalRules vt100 = kVt100Terminal;
+  vt100.control_bytes = TerminalRules::ControlBytes::kDrawn;
+  Player player(&profile, columns, rows, &shown, false, vt100);
   player.set_more_prompts(false);
   watch.screen = player.screen();
   watch.screen->set_observer(&watch);

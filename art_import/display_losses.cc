@@ -62,6 +62,10 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "ESC shown as a character (inside a sequence) cannot be written: a left triangle "
         "stands for it");
+  if (code_glyph)
+    texts.push_back(
+        "the BBS's codes and backspace drawn as the PC's glyphs, as a canvas draws them, "
+        "cannot be written as characters: a left triangle stands for each");
   if (corner_scrolls)
     texts.push_back(
         "a character in the bottom-right cell with none after it scrolls DOS's console at "
@@ -78,6 +82,21 @@ std::vector<std::string> DisplayLosses::Texts() const {
     texts.push_back(
         "control bytes drawn as the PC's glyphs (faces, arrows, notes) show on DOS's console, "
         "and as nothing on xterm or tmux");
+  if (value_scrolls_coloured)
+    texts.push_back(
+        "a caller's value goes on past the bottom-right cell on a background, which scrolls "
+        "the screen: the BBS caller's terminal brings the new row in on that background, DOS's "
+        "console and a VT100 black");
+  if (pages_before_clear)
+    texts.push_back(
+        "a canvas shows only the page after the last clear of the screen, and a terminal each "
+        "page before it in turn, as the written file clears the screen");
+  if (parts_on_default_screen)
+    texts.push_back("written for a screen of " + std::to_string(screen_columns) + " columns and " +
+                    std::to_string(screen_rows) +
+                    " rows, which the file, with no SAUCE record, does not say: on the 80 "
+                    "columns and 25 rows that a file without one is shown on, DOS's console "
+                    "and a VT100 show it differently");
   if (fixed_place)
     texts.push_back(
         "after a letter code, a line broken, an erase or a sequence with no keyword is written "

@@ -9,6 +9,7 @@
 #include "compiler/compile_state.h"
 #include "compiler/keyword_translation.h"
 #include "decompiler/decompile_lines.h"
+#include "screen/terminal_difference.h"
 #include "vocab/colours.h"
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
@@ -60,9 +61,16 @@ namespace {
 
 constexpr size_t kMaxCopiedLine = Line::kMax;
 
-// The one character the writer cannot write: ESC, shown as the PC's arrow.
-// The triangle pointing left stands for it.
-constexpr unsigned char kEscapeStandIn = 0x11;
+// The characters the writer cannot write: those of the bytes that the BBS
+// or a terminal reads as a code or a move (ESC, shown as the PC's arrow
+// inside a sequence; on a canvas, the BBS's codes and backspace). The
+// triangle pointing left stands for each.
+constexpr unsigned char kCodeStandIn = 0x11;
+
+bool WritableAsItself(unsigned char byte) {
+  const char b = static_cast<char>(byte);
+  return !IsCodeByte(b) && !IsCursorControl(byte) && b != kCtrlZ;
+}
 
 class NoPresenter : public Presenter {
  public:
@@ -89,12 +97,16 @@ bool ComesBack(const std::string& line) {
 // DEL, drawn as a house.
 constexpr char kDel = 127;
 
+// PabloDraw's RGB colour, ESC [ ... t.
+constexpr char kPabloColour = 't';
+
 // Whether a parameter of the colour sequence sets the same on every kind
-// of terminal: not reverse video, which DOS's console draws black on grey.
+// of terminal: not reverse video, which DOS's console draws black on grey,
+// nor the default colours, which it reads past.
 bool SetsColoursAlike(int p) {
   return p == kSgrReset || p == kSgrBold || p == kSgrBlink ||
-         (p >= kSgrForeground && p <= kSgrDefaultForeground) ||
-         (p >= kSgrBackground && p <= kSgrDefaultBackground);
+         (p >= kSgrForeground && p < kSgrDefaultForeground) ||
+         (p >= kSgrBackground && p < kSgrDefaultBackground);
 }
 
 // Whether the blank that an erase, or a scroll, leaves is black after the
@@ -114,9 +126,11 @@ bool ErasesBlackAfter(int p, bool black, bool ice) {
 // that it can be copied: text and the BBS's codes that stop short of the
 // last column (see note [full rows]), and colours that every kind sets
 // alike; where its line end `scrolls`, in colours that erase black, the
-// row that every kind brings in then.
+// row that every kind brings in then. On a terminal `reading` that draws
+// the BBS's codes, they are no codes.
 bool ShowsAlikeEverywhere(std::string_view line, int columns, bool black, bool ice, bool scrolls,
-                          const CallerProfile& profile) {
+                          const CallerProfile& profile, const TerminalRules& reading) {
+  const bool codes_drawn = reading.bbs_codes == TerminalRules::BbsCodes::kDrawn;
   int column = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     const char byte = line[i];
@@ -136,6 +150,8 @@ bool ShowsAlikeEverywhere(std::string_view line, int columns, bool black, bool i
       }
       if (i == line.size() || !SetsColoursAlike(p)) return false;
       black = ErasesBlackAfter(p, black, ice);
+    } else if (codes_drawn && byte != kEsc && IsCodeByte(byte)) {
+      return false;
     } else if ((byte == kCtrlF || byte == kCtrlK) && i + 1 < line.size()) {
       column += static_cast<int>(profile.Value(FindLetterCode(byte, line[++i])).size());
     } else if (byte == kCtrlL) {
@@ -169,6 +185,10 @@ DisplayWriter::DisplayWriter(const ScreenSetup& setup, const CallerProfile* prof
   player_.set_more_prompts(false);
   player_.set_code_observer(this);
   screen_->set_observer(this);
+  const ScreenSetup assumed;
+  if (setup.columns != assumed.columns || setup.rows != assumed.rows)
+    on_default_screen_ =
+        std::make_unique<TerminalComparison>(profile, assumed, kDosTerminal, kVt100Terminal);
 }
 
 DisplayWriter::~DisplayWriter() { delete presenter_; }
@@ -215,6 +235,12 @@ void DisplayWriter::Finish() {
   EndLastLine();
   losses_.more_rows = more_stops_.Finish(losses_.picture_kept());
   losses_.more_moved = !losses_.more_rows.empty();
+  TerminalDifference difference;
+  if (on_default_screen_ && on_default_screen_->Finish(&difference)) {
+    losses_.parts_on_default_screen = true;
+    losses_.screen_columns = setup_.columns;
+    losses_.screen_rows = setup_.rows;
+  }
 }
 
 void DisplayWriter::EndLastLine() {
@@ -285,7 +311,7 @@ bool DisplayWriter::CanCopy() const {
   // Its own line end, from the row under the last or further down.
   bool own_end_scrolls = cursor_.row_floats() || WrittenPlace().row >= setup_.rows - 2;
   if (!ShowsAlikeEverywhere(input_line_, setup_.columns, black, setup_.ice, own_end_scrolls,
-                            *profile_))
+                            *profile_, screen_->rules()))
     return false;
   return ComesBack(input_line_);
 }
@@ -293,21 +319,33 @@ bool DisplayWriter::CanCopy() const {
 // ---- What the screen does, in the vocabulary's terms. ----
 
 void DisplayWriter::WillPut(unsigned char byte) {
-  if (!active_ || in_code_) return;
+  if (active_ && in_code_) {
+    // A value that goes on past the bottom-right cell scrolls the screen:
+    // the BBS's terminal brings the new row in on the background of now.
+    if (value_filled_row_ == setup_.rows - 1 && screen_->Blank().background != 0)
+      losses_.value_scrolls_coloured = true;
+    const bool fills = screen_->cursor_column() == setup_.columns - 1;
+    value_filled_row_ = fills ? screen_->cursor_row() : -1;
+    return;
+  }
+  if (!active_) return;
   EndPendingCr();
   Cell target = screen_->Drawn(byte);
+  // Concealed, the character shows as the blank it is drawn as.
+  byte = target.byte;
   if (PassedOver(byte, target)) return;
   WriteSkippedBlanks();
   EndFullRow(Coming::kCharacter);  // before the colours it is drawn in
   // A control byte drawn as its glyph shows nothing on xterm or tmux; a NUL
   // drawn shows as a blank, which a space is on every kind.
-  if ((byte < ' ' && byte != 0 && byte != kEsc) || byte == kDel) losses_.control_glyphs = true;
-  if (byte == 0) byte = ' ';
-  if (byte == kEsc) {
-    losses_.escape_cell = true;
-    byte = kEscapeStandIn;
+  if (!WritableAsItself(byte)) {
+    (byte == kEsc ? losses_.escape_cell : losses_.code_glyph) = true;
+    byte = kCodeStandIn;
     target.byte = byte;
+  } else if ((byte < ' ' && byte != 0) || byte == kDel) {
+    losses_.control_glyphs = true;
   }
+  if (byte == 0) byte = ' ';
   AddColoursFor(target);
   AddText(byte);
 }
@@ -399,6 +437,11 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
           (read && (p == kSgrExtendedForeground || p == kSgrExtendedBackground));
     return;  // colours are written where a character needs them
   }
+  if (final_byte == kPabloColour &&
+      screen_->rules().pablo_colours != TerminalRules::PabloColours::kIgnored) {
+    losses_.nearest_colours = true;
+    return;
+  }
   WriteSkippedBlanks();
   int column = screen_->cursor_column();
   switch (final_byte) {
@@ -434,16 +477,25 @@ void DisplayWriter::WillSequence(char final_byte, const std::vector<int>& parame
   }
 }
 
-// An erase of the display (J) or of the line (K) in `mode`, with the
-// keywords there are.
+// An erase of the display (J) or of the line (K) in `mode`, as the terminal
+// read does it, with the keywords there are.
 void DisplayWriter::WriteErase(char final_byte, int mode) {
   int row = screen_->cursor_row(), column = screen_->cursor_column();
   bool display = final_byte == 'J';
+  mode = screen_->ErasedMode(final_byte, mode);
+  if (mode < 0) {
+    EndErase(false, row, column);
+    return;
+  }
   if (display && mode == 2) {
     // The cursor goes home, or stays, as the terminal read has it; every
     // kind goes to a place given.
-    bool homes = screen_->rules().clear_screen == TerminalRules::ClearScreen::kClearsAndHomes;
+    bool homes = screen_->rules().clear_screen != TerminalRules::ClearScreen::kClearsInPlace;
     if (!homes && cursor_.floats()) losses_.fixed_place = true;
+    // A canvas shows the page after it alone; every other kind each screen.
+    if (screen_->rules().clear_screen == TerminalRules::ClearScreen::kStartsPageAnew &&
+        !screen_->LooksCleared())
+      losses_.pages_before_clear = true;
     AddColoursFor(screen_->Blank());
     AddKeyword(KeywordText(kClrScnKeyword));
     cursor_.Cleared();
@@ -558,7 +610,7 @@ void DisplayWriter::FollowCopied(char final_byte, const std::vector<int>& parame
     case 'H':
     case 'f': cursor_.Positioned(); return;
     case 'J':
-      if (!parameters.empty() && parameters[0] == 2) cursor_.Cleared();
+      if (screen_->ErasedMode('J', parameters.empty() ? 0 : parameters[0]) == 2) cursor_.Cleared();
       return;
     case 's': cursor_.Saved(); return;
     case 'u': cursor_.Restored(); return;
@@ -605,7 +657,13 @@ void DisplayWriter::CodeBegins(int number) {
   if (IsLetterCodeKeyword(number)) cursor_.ValueShown();
 }
 
-void DisplayWriter::CodeEnds() { in_code_ = false; }
+void DisplayWriter::CodeEnds() {
+  in_code_ = false;
+  // A caller's value that ends in the last column leaves a full row, as a
+  // character there does: what follows is written as after one.
+  if (value_filled_row_ >= 0) full_row_ = {true, value_filled_row_, true};
+  value_filled_row_ = -1;
+}
 
 void DisplayWriter::WriteSkippedBlanks() {
   if (skipped_.empty()) return;
@@ -650,7 +708,11 @@ void DisplayWriter::ForgetSkippedBlanks() {
 // A TAB as the terminal read does it: see note [full rows].
 void DisplayWriter::WriteTab() {
   switch (screen_->rules().tab) {
-    case TerminalRules::Tab::kPaintsToNextStop: return;  // its blanks are heard as characters
+    case TerminalRules::Tab::kPaintsToNextStop:
+      // Its blanks are heard as characters, as many as the sample caller's
+      // place takes to the next stop.
+      if (cursor_.column_floats()) losses_.fixed_place = true;
+      return;
     case TerminalRules::Tab::kToNextStop:
     case TerminalRules::Tab::kEightOn: {
       EndPendingCr();
@@ -708,7 +770,12 @@ void DisplayWriter::EndFullRow(Coming coming) {
   full_row_.written = false;
   if (full_row_.floating) losses_.fixed_place = true;
   std::string source;
-  if (scrolled) {
+  if (scrolled && setup_.columns == 1) {
+    // The blank would fill the corner again, and scroll DOS's console once
+    // more: on a screen one column wide no byte scrolls the others alone.
+    losses_.corner_scrolls = true;
+    source = GotoxyText(std::min(setup_.rows, kMaxArgument), 1);
+  } else if (scrolled) {
     TextAttributes attributes;
     source = colours_.To(Cell(), &attributes, &losses_.bright_background) + " ";
     colours_.Changed(attributes);
@@ -864,7 +931,7 @@ void DisplayWriter::Break(bool coming_character, size_t coming, bool at_end) {
 // last column, and leaves the colours written as they were: one piece, no
 // place to end a line in.
 std::string DisplayWriter::Redrawn(Cell cell) {
-  if (cell.byte == kEsc) cell.byte = kEscapeStandIn;
+  if (!WritableAsItself(cell.byte)) cell.byte = kCodeStandIn;
   TextAttributes attributes;
   std::string source = colours_.To(cell, &attributes, &losses_.bright_background);
   // A bracket between keywords could read as one with them.
@@ -888,6 +955,7 @@ void DisplayWriter::WriteLine(const std::string& source) {
 
 void DisplayWriter::Emit(const std::string& display) {
   more_stops_.WrittenPlayed(display);
+  if (on_default_screen_) on_default_screen_->Play(display);
   out_->Write(display);
 }
 

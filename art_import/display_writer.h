@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "screen/player.h"
 #include "screen/screen_setup.h"
 
+class TerminalComparison;
 class TextSink;
 
 class DisplayWriter : private ScreenObserver, private CodeObserver {
@@ -133,6 +135,9 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
   // What is written, and what is known of it.
   bool active_ = false;   // the input line is written anew
   bool in_code_ = false;  // the screen draws a code's value, which the code's keyword writes
+  // The row whose last column the value of the code being drawn filled
+  // last, or -1: see note [full rows].
+  int value_filled_row_ = -1;
   LineBeingBuilt line_;
   CursorKnowledge cursor_;
   DrawnCursor drawn_;
@@ -146,6 +151,10 @@ class DisplayWriter : private ScreenObserver, private CodeObserver {
     bool floating = false;  // where a caller's value may have put it elsewhere
   } full_row_;
   MoreStops more_stops_;
+  // What is written, played on the screen that a file without a SAUCE
+  // record is shown on, where the setup is another: the kinds may part
+  // there.
+  std::unique_ptr<TerminalComparison> on_default_screen_;
 
   DisplayLosses losses_;
   int64_t lines_copied_ = 0;

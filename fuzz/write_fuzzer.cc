@@ -1,8 +1,10 @@
 // libFuzzer target: any display file written again by korvaview's display
-// writer. On every input the written file must come back through UNKORVA
-// and KORVA /a byte for byte, within the bounds of a line, keep the BBS's
-// codes in their order, and show what the input shows, MORE prompts and
-// all (unless the writer said it cannot); written from the input in two pieces it must be the same.
+// writer, read as DOS's console shows it, as korvaview --ans reads it. On
+// every input the written file must come back through UNKORVA and KORVA /a
+// byte for byte, within the bounds of a line, keep the BBS's codes in their
+// order, and show what the input shows, MORE prompts and all, on DOS's
+// console and (unless the writer said it cannot) a VT100 and the BBS's
+// terminal; written from the input in two pieces it must be the same.
 // The first two bytes give the columns and rows, the third's top bit iCE
 // colours and the rest where the input is cut; the input follows, as it is
 // or as tokens (see write_input.h).
@@ -37,7 +39,7 @@ Result Write(std::string_view first, std::string_view second, const ScreenSetup&
              const CallerProfile& profile) {
   Result r;
   StringSink sink(&r.display);
-  DisplayWriter writer(setup, &profile, &sink);
+  DisplayWriter writer(setup, &profile, &sink, kDosTerminal);
   writer.Write(first);
   writer.Write(second);
   writer.Finish();
@@ -66,18 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // longer.
   static const CallerProfile shorter = EveryValue(1), longer = EveryValue(30);
   for (const CallerProfile* caller : {&profile, &shorter, &longer}) {
-    ShownScreens in = Shown(input, setup, *caller), out = Shown(whole.display, setup, *caller);
+    ShownScreens in = Shown(input, setup, *caller, false, kDosTerminal);
+    ShownScreens out = Shown(whole.display, setup, *caller, false, kDosTerminal);
     std::vector<int> codes = in.codes;
     std::erase(codes, kFseditKeyword);  // it has no keyword that comes back
     Require(out.codes == codes ? "" : "they differ", "codes kept");
     if (caller == &profile ? whole.losses.picture_kept() : whole.losses.same_for_every_caller())
       Require(PictureDifference(out, in), "same picture");
+    if (caller == &profile && whole.losses.same_on_every_kind())
+      for (const TerminalRules* kind : {&kVt100Terminal, &kAnsiBbsTerminal})
+        Require(PictureDifference(Shown(whole.display, setup, *caller, false, *kind), in),
+                "same picture on every kind");
   }
   // The sample caller's MORE prompts, unless the writer said where they
   // differ.
   if (whole.losses.picture_kept() && !whole.losses.more_moved)
-    Require(MoreDifference(Shown(whole.display, setup, profile, true),
-                           Shown(input, setup, profile, true)),
+    Require(MoreDifference(Shown(whole.display, setup, profile, true, kDosTerminal),
+                           Shown(input, setup, profile, true, kDosTerminal)),
             "same MORE stops");
   return 0;
 }

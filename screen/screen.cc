@@ -884,22 +884,32 @@ void Screen::FillWithE() {
   wrap_pending_ = false;
 }
 
-void Screen::EraseInLine(int mode) {
-  if (!ErasesInPart()) return;
-  switch (rules_.line_erase) {
-    case TerminalRules::LineErase::kAsAsked: break;
-    case TerminalRules::LineErase::kToLineEnd: mode = 0; break;
+int Screen::ErasedMode(char final_byte, int mode) const {
+  if (final_byte == 'J') {
+    switch (rules_.partial_clear) {
+      case TerminalRules::PartialClear::kAsAsked: break;
+      case TerminalRules::PartialClear::kWholeScreen: mode = 2; break;
+    }
+    if (mode == 2) return mode;
+  } else {
+    switch (rules_.line_erase) {
+      case TerminalRules::LineErase::kAsAsked: break;
+      case TerminalRules::LineErase::kToLineEnd: mode = 0; break;
+    }
   }
+  return ErasesInPart() ? mode : -1;
+}
+
+void Screen::EraseInLine(int mode) {
+  mode = ErasedMode('K', mode);
+  if (mode < 0) return;
   int from = mode == 0 ? std::min(StandingColumn(), columns_) : 0;
   int to = mode == 1 ? column_ + 1 : columns_;
   Erase(row_, from, to);
 }
 
 void Screen::EraseInDisplay(int mode) {
-  switch (rules_.partial_clear) {
-    case TerminalRules::PartialClear::kAsAsked: break;
-    case TerminalRules::PartialClear::kWholeScreen: mode = 2; break;
-  }
+  mode = ErasedMode('J', mode);
   if (mode == 2) {
     switch (rules_.clear_screen) {
       case TerminalRules::ClearScreen::kClearsAndHomes:
@@ -924,7 +934,7 @@ void Screen::EraseInDisplay(int mode) {
     }
     return;
   }
-  if (!ErasesInPart() || (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank()))) return;
+  if (mode < 0 || (all_clear_ >= 0 && all_clear_ == ClearedAs(Blank()))) return;
   int row = row_;
   EraseInLine(mode);
   for (int r = mode == 0 ? row + 1 : 0; r < (mode == 0 ? rows_ : row); ++r) Erase(r, 0, columns_);

@@ -164,6 +164,9 @@ class Screen {
   const Cell& At(int row, int column) const { return Row(row)[column]; }
   // The column that a TAB that moves takes the cursor to from `column`.
   int TabStop(int column) const;
+  // The mode that ESC [ `mode` J or K (`final_byte`) erases in, as the rules
+  // read it, 2 J clearing the screen; -1 where it erases nothing.
+  int ErasedMode(char final_byte, int mode) const;
   const ScreenRow& Row(int row) const { return grid_[Physical(row)]; }
 
   // The rows that scrolled off the top, the oldest first.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,59 @@ TEST(BringIn, RealArtComesBackThroughUnkorvaAndKorvaAndShowsTheSame) {
                                Shown(art, setup, profile, true, kDosTerminal)),
                 "")
           << path;
+    }
+  }
+}
+
+// Each real file brought in is one that korvacheck -d finds no parting of
+// DOS's console and a VT100 in, but where the notice says why the kinds
+// show it otherwise: the BBS's PAUSE prompt at the last column, control
+// bytes drawn as the PC's glyphs (which a VT100 does not draw), or a
+// screen of another size than the 80 by 25 that a file without a SAUCE
+// record is checked on. The files listed are those whose notice says so.
+TEST(BringIn, RealArtWrittenHasNoTerminalWarningButWhereTheNoticeSaysWhy) {
+  REAL_ART_FILES_OR_SKIP(files);
+  const char* const kPause = "PAUSE's prompt reaches the last column";
+  const char* const kGlyphs = "control bytes drawn as the PC's glyphs";
+  const char* const kScreen = "written for a screen of 132 columns and 25 rows";
+  const char* const kReasons[] = {kPause, kGlyphs, kScreen};
+  const std::map<std::string, std::set<std::string>> told = {
+      {"NuSkooler__enigma-bbs__FFILEDT.ANS", {kGlyphs}},
+      {"SynchronetBBS__sbbs__brdm.asc", {kPause}},
+      {"SynchronetBBS__sbbs__main.asc", {kPause}},
+      {"SynchronetBBS__sbbs__main.msg", {kPause}},
+      {"SynchronetBBS__sbbs__random_sync_rezfox.c80.msg", {kPause}},
+      {"SynchronetBBS__sbbs__root.asc", {kPause}},
+      {"SynchronetBBS__sbbs__spitfire_main.msg", {kPause}},
+      {"SynchronetBBS__sbbs__wahoobd.ans", {kGlyphs}},
+      {"ansilove__ansilove__bs-alove.ans", {kGlyphs}},
+      {"iniquitybbs__iniquity__ave-cl14.ans", {kGlyphs}},
+      {"iniquitybbs__iniquity__ep_welcome.ans", {kScreen}},
+      {"iniquitybbs__iniquity__us-iniq.ans", {kGlyphs}},
+      {"jquast__x84__bjasc192.ans", {kGlyphs}},
+      {"jquast__x84__om-flag.ans", {kGlyphs}},
+      {"jquast__x84__shd-proc.ans", {kGlyphs}},
+      {"mkrueger__icy_tools__20fobmain.ans", {kGlyphs}},
+      {"mkrueger__icy_tools__aeleus-usta1.ans", {kGlyphs}},
+      {"mkrueger__icy_tools__blademaster_issue136.ans", {kGlyphs}},
+      {"mkrueger__icy_tools__k1-bombq.ans", {kGlyphs}},
+      {"mkrueger__icy_tools__parrot2.avt", {kPause, kGlyphs}},
+  };
+  for (const std::string& path : files) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    TempDir dir;
+    RunResult view = RunProgram(kView, {"--ans", "-o", "written.ans", path}, dir.path());
+    ASSERT_EQ(view.status, 0) << name << ": " << view.err;
+    std::set<std::string> reasons;
+    for (const char* reason : kReasons)
+      if (view.err.find(reason) != std::string::npos) reasons.insert(reason);
+    auto listed = told.find(name);
+    EXPECT_EQ(reasons, listed == told.end() ? std::set<std::string>() : listed->second)
+        << name << "\n"
+        << view.err;
+    RunResult check = RunProgram(KORVACHECK_PATH, {"-d", "written.ans"}, dir.path());
+    if (reasons.empty()) {
+      EXPECT_EQ(check.out.find("[-Wterminal]"), std::string::npos) << name << "\n" << check.out;
     }
   }
 }
