@@ -8,9 +8,13 @@
 void PngRowCounter::ShowRow(const ScreenRow& row) {
   ++rows_;
   columns_ = std::max(columns_, static_cast<int>(row.size()));
-  if (!exact_colours_)
-    exact_colours_ =
-        std::any_of(row.begin(), row.end(), [](const Cell& c) { return c.exact.any(); });
+  if (exact_colours_ || !exact_colours_kept_) return;
+  for (const Cell& cell : row) {
+    if (cell.exact.any()) {
+      exact_colours_ = true;
+      return;
+    }
+  }
 }
 
 PngPage::PngPage(const PcFont* font, int scale, std::string software, PngSink* sink)

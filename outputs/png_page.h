@@ -19,6 +19,11 @@
 // Counts the text rows of the image, and its width in cells.
 class PngRowCounter : public RowPresenter {
  public:
+  // Without `exact_colours_kept`, the terminal keeps no colour beyond the 16
+  // and the rows need not be looked through for one.
+  explicit PngRowCounter(bool exact_colours_kept = true)
+      : exact_colours_kept_(exact_colours_kept) {}
+
   int columns() const { return columns_; }
   int64_t rows() const { return rows_; }
   // A cell has a colour beyond the 16, and the image must be RGB.
@@ -27,6 +32,7 @@ class PngRowCounter : public RowPresenter {
  private:
   void ShowRow(const ScreenRow& row) override;
 
+  bool exact_colours_kept_;
   int columns_ = 0;
   int64_t rows_ = 0;
   bool exact_colours_ = false;
@@ -72,10 +78,10 @@ class PngPage : public RowPresenter {
   std::string software_;
   PngWriter writer_;
   int columns_ = 0;
-  int64_t rows_ = 0;           // counted
-  int64_t drawn_ = 0;          // of them
-  int64_t font_rows_ = 0;      // rows of pixels of the font drawn, before the scale
-  int64_t image_rows_ = 0;     // rows of pixels they made, before the scale
+  int64_t rows_ = 0;        // counted
+  int64_t drawn_ = 0;       // of them
+  int64_t font_rows_ = 0;   // rows of pixels of the font drawn, before the scale
+  int64_t image_rows_ = 0;  // rows of pixels they made, before the scale
   bool rgb_ = false;
   std::vector<uint8_t> line_;  // one row of pixels, as palette indices or RGB
   std::string error_;          // the first failure while drawing

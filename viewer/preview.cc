@@ -334,7 +334,8 @@ bool Stretched(const PreviewOptions& options) {
 // pixels than the bound is not.
 bool DrawImage(const PreviewOptions& options, ToolMessages* messages, Outputs* outputs,
                Files* files, bool* all) {
-  PngRowCounter counter;
+  PngRowCounter counter(options.terminal.exact_colours !=
+                        TerminalRules::ExactColours::kNearestOfSixteen);
   *all = files->ShowAll(&counter);
   OutputPngSink sink(&outputs->page);
   PngPage image(&outputs->font, options.scale, kSoftware, &sink);
