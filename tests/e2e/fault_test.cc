@@ -431,21 +431,29 @@ void CheckInFlatMemory(const CheckedInput& c) {
 }  // namespace
 
 TEST(HugeInput, KorvacheckOnLargeFilesInFlatMemory) {
+  // Each file is played on two kinds of terminal too, which the sanitizers
+  // make slow: there the files are a quarter as large, still 16 times the
+  // small one.
+#ifdef __SANITIZE_ADDRESS__
+  const size_t kShare = 4;
+#else
+  const size_t kShare = 1;
+#endif
   const CheckedInput cases[] = {
       // Every one of them written, with its line, not only the first 100:
       // 1.2 GB of text from 256 MiB, too slow under the sanitizers, so a
       // quarter of that, still 64 times the small file.
-      {"64 MiB of a source with warnings in every line",
+      {"a source with warnings in every line",
        {"--ansi", "--max-warnings=0"},
-       64 * kMiB,
+       64 * kMiB / kShare,
        [](const std::string& path, size_t size) {
          WriteRepeated(path, "[RED(3)][GOTOXY(5)]" + std::string(290, 'x') + CRLF, size, "");
        }},
       // Every line comes back but the last, so the round trip runs through
       // the whole file.
-      {"256 MiB of a display file, with its round trip",
+      {"a display file, with its round trip",
        {"--display", "--roundtrip"},
-       256 * kMiB,
+       256 * kMiB / kShare,
        [](const std::string& path, size_t size) {
          WriteRepeated(path, ESC "[0;31m" + std::string(190, 'y') + ESC "[0m" CRLF, size,
                        ESC "[A" CRLF);
