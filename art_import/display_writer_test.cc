@@ -660,10 +660,12 @@ TEST(DisplayWriter, WritesWhatShowsTheSameOnEveryKind) {
       {"a private mode on DOS's console, which shows its letters", "a" ESC "[?7hb" CRLF,
        &kDosTerminal, "a7hb" CRLF},
       // Concealed characters are the blanks they show.
-      {"concealed text on DOS's console", "ab" ESC "[8mcd" ESC "[0me" CRLF, &kDosTerminal,
+      {"concealed text on a VT100", "ab" ESC "[8mcd" ESC "[0me" CRLF, &kVt100Terminal,
        "ab  e" CRLF},
       {"concealed text on a blue background", ESC "[44mab" ESC "[8mcd" ESC "[0me" CRLF,
-       &kDosTerminal, ESC "[44mab  " ESC "[0me" CRLF},
+       &kVt100Terminal, ESC "[44mab  " ESC "[0me" CRLF},
+      // DOS's console reads 8 past.
+      {"SGR 8 on DOS's console", "ab" ESC "[8mcd" ESC "[0me" CRLF, &kDosTerminal, "abcde" CRLF},
   };
   for (const auto& c : cases) {
     Written w = Write(c.input, ScreenSetup(), CallerProfile(), *c.reading);

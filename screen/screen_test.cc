@@ -508,11 +508,11 @@ TEST(TerminalRules, TheDosConsole) {
        0,
        3},
       // The colours the PC's console knows, and no more: 2, 22, 6, 25 and
-      // 27 are read past, and so are 90-107, 38 and 48; 8 conceals.
+      // 27 are read past, and so are 8, 90-107, 38 and 48.
       {"intensity", ESC "[1;31m" ESC "[2;22mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 9, 0}}}},
       {"blink", ESC "[6mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, false}}}},
       {"blink", ESC "[5;25mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 0, true}}}},
-      {"conceal", ESC "[44;8mx", {"", "", ""}, 0, 1, {{0, 0, Cell{' ', 7, 4}}}},
+      {"conceal", ESC "[44;8mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 7, 4}}}},
       {"default_colours", ESC "[31;44;39;49mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 4}}}},
       {"bright_colours", ESC "[31;90;107mx", {"x", "", ""}, 0, 1, {{0, 0, Cell{'x', 1, 0}}}},
       // reverse: black on light grey whatever came before it, bold and

@@ -458,8 +458,8 @@ inline constexpr TerminalRules kAnsiBbsTerminal = {
 // Seen there: a character in the last column wraps at once, and a scroll
 // brings in a black row whatever the colours; TAB is written as spaces in
 // the current colours; every ESC [ J clears it all and homes, and every ESC
-// [ K erases to the end of the row; of the colours only 0, 1, 5, 7, 8 and
-// 30-47 (39, 49, 90-107, 38 and 48 change nothing, and the parameters
+// [ K erases to the end of the row; of the colours only 0, 1, 5, 7 and
+// 30-47 (8, 39, 49, 90-107, 38 and 48 change nothing, and the parameters
 // after 38 and 48 are read each as one of its own); 7 is black on light
 // grey, whatever the colours were; a parameter is a byte, its
 // number modulo 256; a byte that a sequence does not know (the ? of a
@@ -479,7 +479,6 @@ inline constexpr TerminalRules kDosTerminal = [] {
   rules.blink = TerminalRules::Blink::kSlowOnly;
   rules.control_bytes = TerminalRules::ControlBytes::kDrawnButBell;
   rules.reverse = TerminalRules::Reverse::kBlackOnLightGrey;
-  rules.conceal = TerminalRules::Conceal::kBlanks;
   rules.parameter_size = TerminalRules::ParameterSize::kByte;
   rules.default_colours = TerminalRules::DefaultColours::kIgnored;
   rules.bright_colours = TerminalRules::BrightColours::kIgnored;
