@@ -492,8 +492,8 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // wrap waits for the next character, past the last column, so that
 // backspace and ESC [ D from there reach the last column and ESC [ K
 // erases nothing, and a backspace from the row that a wrap went on to goes
-// back to the row above; LF keeps it waiting, and only a move of the cursor ends
-// it; ESC [ ? 7 l switches the wrap off. A row that a wrap scrolls in is
+// back to the row above; LF keeps it waiting, and only a move of the
+// cursor ends it; ESC [ ? 7 l switches the wrap off. A row that a wrap scrolls in is
 // black, one that LF scrolls in has the current background. NUL, the other
 // control bytes and DEL are read past (VT and FF, line feeds to tmux, are
 // the BBS's codes and never reach it); a control byte inside a sequence is
@@ -504,8 +504,9 @@ inline constexpr TerminalRules kDosTerminal = [] {
 // ESC [ n M deletes lines and the editing sequences (@ P X L S T b) and
 // moves (E F G ` d Z) act. Of the colours: 2 leaves bold as it is, and 22
 // ends it; 7 swaps the colours after bold has brightened the foreground,
-// and not those of an erase; 8 conceals; the bright and extended colours are known, bold
-// leaves an RGB colour as given, and a value above 255 is no colour; a
+// and not those of an erase; 8 conceals; the bright and extended colours
+// are known, bold leaves an RGB colour as given, and a value above 255 is no
+// colour; a
 // colour of 256 (from 16) or an RGB one shows as given, and bold leaves it
 // so, as reverse swaps it.
 inline constexpr TerminalRules kVt100Terminal = [] {
