@@ -7,6 +7,7 @@
 #include "vocab/control_bytes.h"
 #include "vocab/display_texts.h"
 #include "vocab/exact_colour.h"
+#include "vocab/keyword_class.h"
 #include "vocab/keyword_table.h"
 
 TEST(KeywordTable, EveryKeywordIsFoundUnderItsOwnNumber) {
@@ -235,4 +236,25 @@ TEST(ExactColours, SgrSequences) {
     AppendExactSgr(c.foreground, c.background, &out);
     EXPECT_EQ(out, c.sgr) << c.sgr;
   }
+}
+
+TEST(KeywordClass, EachKeywordIsInTheClassAnEditorShows) {
+  struct Case {
+    std::string_view keyword;
+    KeywordClass keyword_class;
+  };
+  const Case cases[] = {
+      {"PAUSE", KeywordClass::kAction},    {"CLS", KeywordClass::kAction},
+      {"USERNAME", KeywordClass::kField},  {"FSEDIT", KeywordClass::kField},
+      {"TERMINAT", KeywordClass::kField},  {"CLRSCN", KeywordClass::kCursor},
+      {"GOTOXY", KeywordClass::kCursor},   {"CLREOL", KeywordClass::kCursor},
+      {"SAVECSR", KeywordClass::kCursor},  {"RED", KeywordClass::kColour},
+      {"CYANBK", KeywordClass::kColour},   {"NORMAL", KeywordClass::kColour},
+      {"BLINK", KeywordClass::kColour},    {"RESET", KeywordClass::kColour},
+      {"INCLUDE", KeywordClass::kInclude},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeywordClassName(ClassOfKeyword(FindKeyword(c.keyword))),
+              KeywordClassName(c.keyword_class))
+        << c.keyword;
 }
