@@ -107,10 +107,10 @@ function! korva#BeforeRead(path) abort
   if !filereadable(a:path)
     return
   endif
-  let l:lines = readfile(a:path, 'b')
-  if !korva#ShowsSource(l:lines[: 49])
+  if !korva#ShowsSource(readfile(a:path, 'b', 50))
     return
   endif
+  let l:lines = readfile(a:path, 'b')
   let s:read = {'fencs': &fileencodings, 'ffs': &fileformats, 'last': l:lines[-1:]}
   let &fileencodings = 'cp437'
   let &fileformats = korva#FileFormatOf(l:lines)
