@@ -4,15 +4,9 @@
 -- when they change, and the text as the editor shows it, decoded from CP437.
 -- Run by run-editor-test, like the Vimscript tests.
 
+local test = dofile(os.getenv('KORVA_EDITOR_TESTS') .. '/editor_test.lua')
+local expect = test.expect
 local work = os.getenv('KORVA_WORK')
-local fixtures = os.getenv('KORVA_FIXTURES')
-local failures = {}
-
-local function expect(what, wanted, got)
-  if not vim.deep_equal(wanted, got) then
-    table.insert(failures, what .. ': wanted ' .. vim.inspect(wanted) .. ', got ' .. vim.inspect(got))
-  end
-end
 
 local messages_file = work .. '/messages'
 
@@ -31,26 +25,16 @@ local function messages(method)
   return found
 end
 
--- Waits for a message that `accept` takes; the wait ends at the latest
--- after 20 seconds, which only a hung run reaches.
+-- Waits for a message that `accept` takes, and gives its parameters.
 local function wait_for(method, accept)
-  local found = nil
-  vim.wait(20000, function()
+  return test.wait_for(function()
     for _, params in ipairs(messages(method)) do
       if accept(params) then
-        found = params
-        return true
+        return params
       end
     end
-    return false
-  end, 20)
-  return found
-end
-
-local function copy(fixture, name)
-  local path = work .. '/' .. name
-  vim.fn.writefile(vim.fn.readfile(fixtures .. '/' .. fixture, 'b'), path, 'b')
-  return path
+    return nil
+  end)
 end
 
 local function opened(path)
@@ -59,13 +43,11 @@ local function opened(path)
   end)
 end
 
-local function run()
-  vim.opt.runtimepath:prepend(os.getenv('KORVA_RUNTIME'))
-  vim.cmd('filetype plugin on')
+test.run(function()
   local settings = { korva = { compileFolder = work .. '/screens' } }
-  local screen = copy('screen.src', 'screen.src')
-  local c_source = copy('hello.src', 'hello.src')
-  local other = copy('screen.src', 'OTHER.SRC')
+  local screen = test.copy('screen.src', 'screen.src')
+  local c_source = test.copy('hello.src', 'hello.src')
+  local other = test.copy('screen.src', 'OTHER.SRC')
 
   -- A source open before the set-up is attached too.
   vim.cmd('edit ' .. vim.fn.fnameescape(screen))
@@ -79,7 +61,7 @@ local function run()
     expect('its language', 'korva', open.textDocument.languageId)
     local first = vim.split(open.textDocument.text, '\n')[1]
     expect('its text, decoded from CP437', '[CLS][HIGH][WHITE][BLUEBK]\u{2554}' .. string.rep('\u{2550}', 30)
-      .. '\u{2557}[RESET]', first:gsub('\r$', ''))
+      .. '\u{2557}[RESET]', (first:gsub('\r$', '')))
   end
   local initialize = messages('initialize')
   expect('the settings at the start', { settings }, vim.tbl_map(function(params)
@@ -102,17 +84,4 @@ local function run()
   expect('changed settings are sent', true, wait_for('workspace/didChangeConfiguration', function(params)
     return vim.deep_equal(params.settings, changed)
   end) ~= nil)
-end
-
-local ok, err = pcall(run)
-if not ok then
-  table.insert(failures, 'the test stopped: ' .. tostring(err))
-end
-vim.fn.writefile(failures, os.getenv('KORVA_RESULT'))
-for _, client in pairs(vim.lsp.get_active_clients()) do
-  client.stop(true)
-end
-if #failures == 0 then
-  vim.cmd('qall!')
-end
-vim.cmd('cquit!')
+end)
