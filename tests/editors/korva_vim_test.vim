@@ -186,6 +186,8 @@ let s:round_trips = [
       \ ['CR line ends', "[CLS]\rA\r", '', "[CLS]\rA\r"],
       \ ['LF line ends, which the compiler reads as one line', "[CLS]\nA\n", '',
       \  "[CLS]\r\nA\r\n"],
+      \ ['another source read in', "[CLS]\r\n", 'silent $read ' . $KORVA_FIXTURES . '/typo.src',
+      \  "[CLS]\r\n[CLS][RED]\r\n\xc9\xcd\xcd[USRNAME]\xcd\xcd\xbb\r\nHello, [US\r\n"],
       \ ]
 
 function! s:TestRoundTrips() abort

@@ -116,18 +116,28 @@ function! korva#BeforeRead(path) abort
   let &fileformats = korva#FileFormatOf(l:lines)
 endfunction
 
-" After a *.src file is read: a source gets its file type.
+" Puts back the global options korva#BeforeRead() set, and gives what it
+" found of the file read: {} for a file that is no source.
+function! s:EndRead() abort
+  let l:read = get(s:, 'read', {})
+  let s:read = {}
+  if !empty(l:read)
+    let &fileencodings = l:read.fencs
+    let &fileformats = l:read.ffs
+  endif
+  return l:read
+endfunction
+
+" After a *.src file is read into a buffer of its own: a source gets its
+" file type.
 function! korva#AfterRead() abort
-  if empty(get(s:, 'read', {}))
+  let l:read = s:EndRead()
+  if empty(l:read)
     return
   endif
-  let &fileencodings = s:read.fencs
-  let &fileformats = s:read.ffs
-  let l:last = s:read.last
-  let s:read = {}
   " Neovim drops a Ctrl-Z that ends a file read as "dos", where Vim keeps it
   " in 'endoffile'; it is kept as a last line of its own, without a line end.
-  if l:last ==# ["\x1a"] && getline('$') !=# "\x1a" && !exists('+endoffile')
+  if l:read.last ==# ["\x1a"] && getline('$') !=# "\x1a" && !exists('+endoffile')
     let l:levels = &l:undolevels
     setlocal undolevels=-1
     call append('$', "\x1a")
@@ -135,6 +145,11 @@ function! korva#AfterRead() abort
     setlocal noendofline nomodified
   endif
   set filetype=korva
+endfunction
+
+" After a *.src file is read into a buffer with :read.
+function! korva#AfterReadInto() abort
+  call s:EndRead()
 endfunction
 
 " For a buffer of the korva type: a new one is written as CP437 with CR LF;
