@@ -15,9 +15,11 @@ let s:keywords = {
       \ 'include': 'INCLUDE',
       \ }
 
-" The argument part of a token, "(5)" or "(5,10)": the compiler keeps only
-" its digits.
-let g:korva#arguments = '([^][()]*)'
+" The argument part of a token, "(5)" or "(5,10)", as the compiler reads it:
+" from the "(", a first argument up to a ")" or ",", the ")", and a second
+" argument after a ",", up to its ")" or the end of the token ("(5),10)" is
+" one too). The compiler keeps only the digits.
+let g:korva#arguments = '([^][),]*\%()\%(,[^][)]*)\=\)\=\|,[^][)]*)\)'
 
 " The keywords of one class ("action", "field", "cursor", "colour",
 " "include"), or of all classes when it is empty.
