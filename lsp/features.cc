@@ -1,5 +1,6 @@
 #include "lsp/features.h"
 
+#include "lsp/diagnose.h"
 #include "lsp/document_sync.h"
 #include "lsp/server.h"
 
@@ -7,4 +8,5 @@ void RegisterFeatures(Server* server) {
   // The documents first: what follows a change hears it after the text has
   // changed.
   RegisterDocumentSync(server);
+  RegisterDiagnostics(server);
 }

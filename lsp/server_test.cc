@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lsp/features.h"
+#include "lsp/document_sync.h"
 
 namespace {
 
@@ -18,11 +18,12 @@ class KeptMessages : public MessageWriter {
   std::vector<json> messages;
 };
 
-// A server with the features, and a request that finds a document's offset
-// as every feature's handler does.
+// A server that keeps documents, and a request that finds a document's
+// offset as every feature's handler does. Without the diagnostics, whose
+// checks would enter the documents' folders.
 struct TestServer {
   TestServer() {
-    RegisterFeatures(&server);
+    RegisterDocumentSync(&server);
     server.OnRequest("test/offset", [](Session& session, const json& params, json* result,
                                        ResponseError* error) {
       OpenDocument* document = session.DocumentOf(params, error);

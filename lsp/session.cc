@@ -1,6 +1,13 @@
 #include "lsp/session.h"
 
+#include <filesystem>
 #include <utility>
+
+Session::Session(MessageWriter* writer) : writer_(writer) {
+  std::error_code error;
+  start_folder_ = std::filesystem::current_path(error).string();
+  if (start_folder_.empty() || start_folder_.back() != '/') start_folder_ += '/';
+}
 
 void Session::Send(const json& message) {
   if (output_failed_) return;

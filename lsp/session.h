@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "lsp/json_fields.h"
@@ -15,11 +16,14 @@
 
 class Session {
  public:
-  explicit Session(MessageWriter* writer) : writer_(writer) {}
+  explicit Session(MessageWriter* writer);
 
   OpenDocuments& documents() { return documents_; }
   const Settings& settings() const { return settings_; }
   void TakeSettings(const Settings& settings) { settings_ = settings; }
+  // The current directory when the server started, ending in a slash, which
+  // a relative compileFolder is taken from.
+  const std::string& start_folder() const { return start_folder_; }
 
   // Sends the notification `method` to the client.
   void Notify(std::string_view method, json params);
@@ -46,6 +50,7 @@ class Session {
   bool output_failed_ = false;
   OpenDocuments documents_;
   Settings settings_;
+  std::string start_folder_;
 };
 
 // The position that `position` ({"line", "character"}) gives; false when it

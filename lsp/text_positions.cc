@@ -69,6 +69,12 @@ void DocumentText::Assign(std::string_view utf8) {
   lines_found_ = false;
 }
 
+void DocumentText::AssignBytes(std::string bytes) {
+  bytes_ = std::move(bytes);
+  wide_.clear();
+  lines_found_ = false;
+}
+
 void DocumentText::Replace(size_t begin, size_t end, std::string_view utf8) {
   std::string bytes;
   std::vector<size_t> wide;

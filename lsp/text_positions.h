@@ -36,6 +36,8 @@ class DocumentText {
  public:
   // The whole text, from the editor's UTF-8.
   void Assign(std::string_view utf8);
+  // The whole text as the file's own bytes, as a file on disk has it.
+  void AssignBytes(std::string bytes);
   // Replaces the bytes [begin, end) by the editor's `utf8`; begin <= end <=
   // size.
   void Replace(size_t begin, size_t end, std::string_view utf8);

@@ -212,6 +212,15 @@ json LspClient::WaitFor(std::string_view method) {
   return message.is_null() ? message : message.value("params", json());
 }
 
+json LspClient::WaitForDiagnostics(const std::string& path) {
+  std::string uri = Uri(path);
+  json message = Awaited([&](const json& m) {
+    return m.is_object() && m.value("method", "") == "textDocument/publishDiagnostics" &&
+           m.contains("params") && m["params"].value("uri", "") == uri;
+  });
+  return message.is_null() ? message : message["params"].value("diagnostics", json());
+}
+
 json LspClient::NextMessage() {
   return Awaited([](const json&) { return true; });
 }

@@ -36,6 +36,9 @@ class LspClient {
   // The params of the next notification `method` from the server; null when
   // none came in time.
   json WaitFor(std::string_view method);
+  // The diagnostics of the next publishDiagnostics for the file at `path`;
+  // null when none came in time.
+  json WaitForDiagnostics(const std::string& path);
   // The next message from the server of any kind; null when none came in
   // time.
   json NextMessage();
