@@ -128,6 +128,7 @@ MessageRead MessageReader::Next(std::string* body, FramingFault* fault) {
     return MessageRead::kRefused;
   }
   body->clear();
-  body->reserve(static_cast<size_t>(length));
+  // Room for what has come, not for what is only announced.
+  body->reserve(static_cast<size_t>(std::min<uint64_t>(length, kBlock)));
   return TakeBytes(length, body) ? MessageRead::kMessage : MessageRead::kEnd;
 }
