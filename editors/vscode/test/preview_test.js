@@ -81,12 +81,18 @@ const kPage = (text) =>
 
 const settle = () => new Promise((resolve) => setImmediate(resolve));
 
-test('typing asks for one page once the text has been still for the delay', async () => {
-  const {vscode, panels} = fakeVscode();
+// A preview of the screen `name`, with its fakes.
+function previewOf(name) {
+  const fakes = fakeVscode();
   const clock = new FakeClock();
   const server = new FakeServer();
   const preview =
-      new ScreenPreview(vscode, (m, p) => server.request(m, p), fakeDocument('WELCOME.SRC'), clock);
+      new ScreenPreview(fakes.vscode, (m, p) => server.request(m, p), fakeDocument(name), clock);
+  return {...fakes, clock, server, preview};
+}
+
+test('typing asks for one page once the text has been still for the delay', async () => {
+  const {vscode, panels, clock, server, preview} = previewOf('WELCOME.SRC');
   assert.strictEqual(panels.length, 1);
   assert.strictEqual(panels[0].showOptions.viewColumn, vscode.ViewColumn.Beside);
   assert.strictEqual(panels[0].showOptions.preserveFocus, true);
@@ -111,10 +117,7 @@ test('typing asks for one page once the text has been still for the delay', asyn
 });
 
 test('an answer that a later request overtook is dropped', async () => {
-  const {vscode, panels} = fakeVscode();
-  const server = new FakeServer();
-  const preview = new ScreenPreview(
-      vscode, (m, p) => server.request(m, p), fakeDocument('A.SRC'), new FakeClock());
+  const {panels, server, preview} = previewOf('A.SRC');
   const first = preview.refresh();
   const second = preview.refresh();
   await settle();
@@ -135,10 +138,7 @@ test('a failed request keeps the last page and says so in the title', async () =
     },
   ];
   for (const {answer, says} of cases) {
-    const {vscode, panels} = fakeVscode();
-    const server = new FakeServer();
-    const preview = new ScreenPreview(
-        vscode, (m, p) => server.request(m, p), fakeDocument('B.SRC'), new FakeClock());
+    const {panels, server, preview} = previewOf('B.SRC');
     // Before any page: a page that says why.
     let done = preview.refresh();
     await settle();
@@ -161,11 +161,7 @@ test('a failed request keeps the last page and says so in the title', async () =
 });
 
 test('a closed panel asks for nothing more', async () => {
-  const {vscode, panels} = fakeVscode();
-  const clock = new FakeClock();
-  const server = new FakeServer();
-  const preview =
-      new ScreenPreview(vscode, (m, p) => server.request(m, p), fakeDocument('C.SRC'), clock);
+  const {panels, clock, server, preview} = previewOf('C.SRC');
   const pending = preview.refresh();
   await settle();
   preview.changed();
