@@ -194,31 +194,89 @@ function tokenVariants(name) {
 
 const korva = support.programFromEnvironment('KORVA_PATH');
 
+// The tokens, each a line of its own, that the grammar and the compiler
+// read differently, and how many the compiler takes for keywords. A line
+// that KORVA writes back as it is was text to it; one it changes held a
+// keyword.
+function compilerDisagreements(tokens) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'korva-grammar-'));
+  try {
+    fs.writeFileSync(
+        path.join(folder, 'TOKENS.SRC'), tokens.map((line) => line + '\r\n').join(''), 'latin1');
+    execFileSync(korva, ['TOKENS.SRC', 'TOKENS.ANS', '/a', '/o'], {cwd: folder, stdio: 'ignore'});
+    const written = fs.readFileSync(path.join(folder, 'TOKENS.ANS'), 'latin1').split('\r\n');
+    assert.strictEqual(written.length, tokens.length + 1);
+    const differ = [];
+    let keywords = 0;
+    tokens.forEach((line, i) => {
+      const compiled = written[i] !== line;
+      if (compiled) ++keywords;
+      if (compiled !== (classScopeAt(line, 0) !== null)) {
+        differ.push(`${JSON.stringify(line)}: compiler ${compiled ? 'keyword' : 'text'}`);
+      }
+    });
+    return {differ, keywords};
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
 test(
     'a token is a keyword in the grammar where the compiler reads one',
     {skip: !(korva && keywordLines) && 'no KORVA_PATH or KORVA_KEYWORD_CLASSES'}, () => {
       const tokens = [];
       for (const names of Object.values(byClass)) {
-        for (const name of names) tokens.push(...tokenVariants(name));
+        for (const name of names) tokens.push(...tokenVariants(name).map((t) => `[${t}]`));
       }
-      const lines = tokens.map((token) => `[${token}]`);
-      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'korva-grammar-'));
+      const {differ, keywords} = compilerDisagreements(tokens);
+      assert.deepStrictEqual(differ, [], `of ${tokens.length} tokens`);
+      assert.ok(keywords > 0 && keywords < tokens.length);
+    });
+
+const unkorva = support.programFromEnvironment('UNKORVA_PATH');
+const realArt = process.env.KORVA_REAL_ART_DIR && fs.existsSync(process.env.KORVA_REAL_ART_DIR) ?
+    fs.readdirSync(process.env.KORVA_REAL_ART_DIR).filter((name) => !name.endsWith('.md')).sort() :
+    [];
+if (realArt.length === 0 && process.env.KORVA_REQUIRE_REAL_ART) {
+  test('the real art is there', () => assert.fail(`no files in ${process.env.KORVA_REAL_ART_DIR}`));
+}
+
+// The tokens of a source as the compiler cuts them: the first "]" of a line
+// and the last "[" before it, again and again, which is the first match of
+// a bracket pair left to right; in the 255 bytes of each line it reads, up
+// to a Ctrl-Z.
+function sourceTokens(bytes) {
+  const text = bytes.toString('latin1').split('\x1a')[0];
+  const tokens = [];
+  for (const line of text.split('\r')) {
+    for (const m of line.slice(0, 255).matchAll(/\[[^\[\]]*\]/g)) tokens.push(m[0]);
+  }
+  return tokens;
+}
+
+test(
+    'the tokens of the real art brought in are read as the compiler reads them',
+    {skip: !(korva && unkorva && realArt.length > 0) && 'no real art, KORVA_PATH or UNKORVA_PATH'},
+    () => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'korva-grammar-art-'));
+      const tokens = new Set();
       try {
-        fs.writeFileSync(
-            path.join(folder, 'TOKENS.SRC'), lines.map((line) => line + '\r\n').join(''), 'latin1');
-        execFileSync(
-            korva, ['TOKENS.SRC', 'TOKENS.ANS', '/a', '/o'], {cwd: folder, stdio: 'ignore'});
-        const written = fs.readFileSync(path.join(folder, 'TOKENS.ANS'), 'latin1').split('\r\n');
-        assert.strictEqual(written.length, lines.length + 1);
-        const differ = [];
-        lines.forEach((line, i) => {
-          const compiled = written[i] !== line;
-          const highlighted = classScopeAt(line, 0) !== null;
-          if (compiled !== highlighted)
-            differ.push(`${line}: compiler ${compiled ? 'keyword' : 'text'}`);
+        realArt.forEach((name, i) => {
+          // By a short name, as UNKORVA takes no name of more than 80
+          // characters.
+          fs.symlinkSync(
+              path.join(process.env.KORVA_REAL_ART_DIR, name), path.join(folder, `${i}.ANS`));
+          execFileSync(unkorva, [`${i}.ANS`, `${i}.SRC`], {cwd: folder, stdio: 'ignore'});
+          // A bare LF is a byte of the compiler's line, but ends the
+          // editor's, so a token across one is no token the editor shows.
+          for (const token of sourceTokens(fs.readFileSync(path.join(folder, `${i}.SRC`)))) {
+            if (!token.includes('\n')) tokens.add(token);
+          }
         });
-        assert.deepStrictEqual(differ, [], `of ${lines.length} tokens`);
       } finally {
         fs.rmSync(folder, {recursive: true, force: true});
       }
+      const {differ, keywords} = compilerDisagreements([...tokens]);
+      assert.deepStrictEqual(differ, [], `of ${tokens.size} tokens`);
+      assert.ok(keywords > 0, 'no keyword in the real art');
     });
