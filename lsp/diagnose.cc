@@ -1,14 +1,12 @@
 #include "lsp/diagnose.h"
 
-#include <string.h>
-#include <unistd.h>
-
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "checker/source_bytes.h"
 #include "checker/text_check.h"
+#include "lsp/compile_folder.h"
 #include "lsp/editor_files.h"
 #include "lsp/reader_lines.h"
 #include "lsp/server.h"
@@ -28,14 +26,6 @@ class HeardWarnings : public DiagnosticListener {
   }
   std::vector<DocumentWarning> warnings;
 };
-
-// The folder `document` is compiled in; empty for one that is no file's.
-std::string CompileFolder(const Session& session, const OpenDocument& document) {
-  const std::string& setting = session.settings().compile_folder;
-  if (!setting.empty()) return AbsolutePath(session.start_folder(), setting);
-  size_t slash = document.path.rfind('/');
-  return slash == std::string::npos ? std::string() : document.path.substr(0, slash + 1);
-}
 
 // The reporter of a check by the settings: what is off, what is an error.
 void TakeSettings(const Settings& settings, Reporter* reporter) {
@@ -59,11 +49,8 @@ size_t TokenEnd(std::string_view bytes, size_t begin) {
 
 bool CheckDocument(Session& session, const OpenDocument& document, DocumentChecked* checked,
                    std::string* error) {
+  if (!EnterCompileFolder(session, document, error)) return false;
   std::string folder = CompileFolder(session, document);
-  if (!folder.empty() && chdir(folder.c_str()) != 0) {
-    *error = "the compile folder " + folder + " cannot be entered: " + strerror(errno);
-    return false;
-  }
   Reporter reporter(nullptr, false);
   TakeSettings(session.settings(), &reporter);
   HeardWarnings heard;

@@ -9,9 +9,7 @@
 // information. Its code is the warning's -W name; it is an error (severity
 // 1) where the settings make its kind one, else a warning (2).
 //
-// Each check runs in the document's compile folder, which the server makes
-// the current directory first: the setting compileFolder, or the
-// document's own folder.
+// Each check runs in the document's compile folder (lsp/compile_folder.h).
 #pragma once
 
 #include <set>

@@ -42,6 +42,8 @@ bool ApplyChange(const json& change, DocumentText* text) {
 }
 
 void RegisterDocumentSync(Server* server) {
+  // Positions count UTF-16 units, as every client can.
+  (*server->capabilities())["positionEncoding"] = "utf-16";
   (*server->capabilities())["textDocumentSync"] = {
       {"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}};
   server->OnNotification("textDocument/didOpen", [](Session& session, const json& params) {

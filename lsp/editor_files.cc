@@ -5,19 +5,13 @@
 #include <filesystem>
 
 #include "base/ascii.h"
+#include "lsp/compile_folder.h"
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
   return true;
-}
-
-std::string AbsolutePath(const std::string& folder, std::string_view path) {
-  std::filesystem::path full = !path.empty() && path.front() == '/'
-                                   ? std::filesystem::path(path)
-                                   : std::filesystem::path(folder) / path;
-  return full.lexically_normal().string();
 }
 
 EditorFiles::EditorFiles(const OpenDocuments* documents) : documents_(documents) {

@@ -45,7 +45,3 @@ class EditorFiles : public IncludeFiles {
 // Whether two names are one when the case of their letters is not looked
 // at, as DOS's names are.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
-
-// `path` made absolute against `folder` (ending in a slash), without "."
-// and ".." parts.
-std::string AbsolutePath(const std::string& folder, std::string_view path);
