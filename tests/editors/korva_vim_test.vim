@@ -3,6 +3,10 @@
 " that a source is read and written byte for byte. Run by run-editor-test,
 " which sets KORVA_RUNTIME, KORVA_FIXTURES, KORVA_WORK and KORVA_RESULT; the
 " failures go to KORVA_RESULT, and the editor exits with status 1 on one.
+" In a Vim whose 'encoding' is not UTF-8 the bytes are kept undecoded, and
+" the cases that type or look for characters beyond ASCII are left out.
+
+let s:unicode = &encoding ==# 'utf-8'
 
 let &runtimepath = $KORVA_RUNTIME . ',' . &runtimepath
 filetype plugin on
@@ -105,8 +109,10 @@ let s:highlights = [
       \ ['[[CLS]]', 2, 'korvaAction'],
       \ ['[[CLS]]', 6, ''],
       \ ['Hello', 0, ''],
-      \ ["\u2550\u2550\u2557", 0, ''],
       \ ]
+if s:unicode
+  call add(s:highlights, ["\u2550\u2550\u2557", 0, ''])
+endif
 
 function! s:TestHighlights() abort
   call s:Open($KORVA_FIXTURES . '/screen.src')
@@ -146,7 +152,7 @@ function! s:TestDetection() abort
       call assert_equal(l:type, &filetype, l:name . ' (' . l:fixture . ')')
     endif
     if l:type ==# 'korva'
-      call assert_equal(['cp437', 'dos', 0, '', 'korva'],
+      call assert_equal([korva#Encoding(), 'dos', 0, '', 'korva'],
             \ [&fileencoding, &fileformat, &fixendofline, &commentstring, b:current_syntax],
             \ l:name . ': encoding, format, fixendofline, commentstring, syntax')
     else
@@ -161,8 +167,8 @@ function! s:TestDetection() abort
   call s:WriteBytes(l:path, "\xc9\xcd\xbb\r\n")
   call s:Open(l:path)
   setfiletype korva
-  call assert_equal(["\u2554\u2550\u2557", 'cp437', 'dos'], [getline(1), &fileencoding, &fileformat],
-        \ 'a file given the type by hand')
+  call assert_equal([s:unicode ? "\u2554\u2550\u2557" : "\xc9\xcd\xbb", korva#Encoding(), 'dos'],
+        \ [getline(1), &fileencoding, &fileformat], 'a file given the type by hand')
   bwipeout!
 endfunction
 
@@ -173,9 +179,6 @@ let s:round_trips = [
       \ ['every byte above 127, control bytes and CR LF',
       \  "[CLS]\x1b[31m\x01\x06A\t\x0c" . s:high_bytes . "\r\n\xc9\xcd\xbb\r\n", '',
       \  "[CLS]\x1b[31m\x01\x06A\t\x0c" . s:high_bytes . "\r\n\xc9\xcd\xbb\r\n"],
-      \ ['box drawing typed in',
-      \  "[CLS]\r\n", "call setline(1, getline(1) . '\u2550\u2500\u2557') | call append(1, '\u2502')",
-      \  "[CLS]\xcd\xc4\xbb\r\n\xb3\r\n"],
       \ ['no CR LF after the last line', "[CLS]\r\nlast", '', "[CLS]\r\nlast"],
       \ ['no CR LF after the last line, edited', "[CLS]\r\nlast", 'call setline(1, "[RED]")',
       \  "[RED]\r\nlast"],
@@ -189,6 +192,12 @@ let s:round_trips = [
       \ ['another source read in', "[CLS]\r\n", 'silent $read ' . $KORVA_FIXTURES . '/typo.src',
       \  "[CLS]\r\n[CLS][RED]\r\n\xc9\xcd\xcd[USRNAME]\xcd\xcd\xbb\r\nHello, [US\r\n"],
       \ ]
+
+if s:unicode
+  call add(s:round_trips, ['box drawing typed in',
+        \ "[CLS]\r\n", "call setline(1, getline(1) . '\u2550\u2500\u2557') | call append(1, '\u2502')",
+        \ "[CLS]\xcd\xc4\xbb\r\n\xb3\r\n"])
+endif
 
 function! s:TestRoundTrips() abort
   let l:n = 0

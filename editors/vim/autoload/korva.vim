@@ -64,6 +64,14 @@ endfunction
 " whose argument part stands amid enough bytes, a branch for each count of
 " the bytes before it.
 
+" The encoding a source is read and written in: CP437, decoded for the
+" screen. A Vim whose 'encoding' is not UTF-8 (started in a locale that is
+" not) cannot show CP437's box drawing; it keeps the bytes as they are, in
+" its own encoding, so that they are written back unchanged.
+function! korva#Encoding() abort
+  return &encoding ==# 'utf-8' ? 'cp437' : &encoding
+endfunction
+
 " Whether these lines show a source: a keyword token in any of them.
 function! korva#ShowsSource(lines) abort
   if !exists('s:any_token')
@@ -114,7 +122,7 @@ function! korva#BeforeRead(path) abort
   endif
   let l:lines = readfile(a:path, 'b')
   let s:read = {'fencs': &fileencodings, 'ffs': &fileformats, 'last': l:lines[-1:]}
-  let &fileencodings = 'cp437'
+  let &fileencodings = korva#Encoding()
   let &fileformats = korva#FileFormatOf(l:lines)
 endfunction
 
@@ -154,21 +162,22 @@ function! korva#AfterReadInto() abort
   call s:EndRead()
 endfunction
 
-" For a buffer of the korva type: a new one is written as CP437 with CR LF;
-" one read otherwise (given the type by hand) is read again so, unless it
-" has changes, which would be lost.
+" For a buffer of the korva type: a new one is written in korva#Encoding()
+" with CR LF; one read otherwise (given the type by hand) is read again so,
+" unless it has changes, which would be lost.
 function! korva#KeepBytes() abort
-  if &l:fileencoding ==# 'cp437' || &buftype !=# ''
+  if &l:fileencoding ==# korva#Encoding() || &buftype !=# ''
     return
   endif
   let l:path = expand('%:p')
   if l:path ==# '' || !filereadable(l:path)
-    setlocal fileencoding=cp437 fileformat=dos
+    let &l:fileencoding = korva#Encoding()
+    setlocal fileformat=dos
     return
   endif
   if &modified
     return
   endif
   let l:format = korva#FileFormatOf(readfile(l:path, 'b'))
-  execute 'silent edit ++enc=cp437 ++ff=' . l:format
+  execute 'silent edit ++enc=' . korva#Encoding() . ' ++ff=' . l:format
 endfunction
