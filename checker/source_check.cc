@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "base/printable.h"
+#include "checker/argument_check.h"
 #include "checker/checked_files.h"
 #include "checker/include_path.h"
 #include "checker/line_ends.h"
 #include "checker/line_warnings.h"
 #include "checker/near_keyword.h"
 #include "checker/terminal_check.h"
+#include "checker/token_parts.h"
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
@@ -23,28 +25,14 @@
 
 namespace {
 
-// What a bracketed token holds, taken apart by the compiler's own code.
-struct TokenParts {
-  int number = 0;
-  std::string name;       // upper-cased, as looked up
-  std::string arguments;  // "(" to ")" as written, or empty
-  std::string first, second;
-};
-
-TokenParts PartsOf(std::string_view token) {
-  TokenParts parts;
-  std::string_view inner = token.substr(1, token.size() - 2);
-  Line split(inner), name;
-  Argument first, second;
-  SplitToken(&split, &name, &first, &second);
-  parts.number = FindKeyword(name);
-  parts.name = std::string(name.view());
-  parts.first = std::string(first.view());
-  parts.second = std::string(second.view());
-  // The argument part is what SplitToken cut out of the token.
-  size_t cut = inner.size() - split.size();
-  if (cut != 0) parts.arguments = std::string(inner.substr(inner.find('('), cut));
-  return parts;
+// "[A]", "[A] or [B]", "[A], [B] or [C]".
+std::string OneOf(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i != 0) text += i + 1 == tokens.size() ? " or " : ", ";
+    text += Visible(tokens[i]);
+  }
+  return text;
 }
 
 // Counts the ANSI keywords that leave nothing without /a, in a pass of
@@ -110,10 +98,11 @@ class SourceListener : public CompileObserver {
       return;
     }
     if (!recognised) {
-      std::string suggestion = NearKeyword(token.substr(1, token.size() - 2));
-      if (!suggestion.empty())
+      std::vector<std::string> meant = NearKeywords(token.substr(1, token.size() - 2));
+      if (!meant.empty())
         Hold(column, Warning::kUnknownKeyword,
-             Visible(token) + " is no keyword and stays as text; did you mean " + suggestion + "?");
+             Visible(token) + " is no keyword and stays as text; did you mean " + OneOf(meant) +
+                 "?");
       return;
     }
     if (parts.number == kInclude) {
@@ -146,6 +135,9 @@ class SourceListener : public CompileObserver {
   }
 
   void IncludeBegins(std::string_view name, bool found) override {
+    // Taken first: the round trip compiles the line, its includes too.
+    FileId id = files_->opened_id();
+    std::string opened_path = files_->opened_path();
     LineWarnings& here = places_.back();
     std::string outside = reporter_->Enabled(Warning::kIncludePath)
                               ? OutsideTheBoard(name, files_->listings())
@@ -165,10 +157,8 @@ class SourceListener : public CompileObserver {
       NameMissing(name);
       return;
     }
-    FileId id = files_->opened_id();
     if (included_.insert({id.dev, id.ino}).second)
-      checked_->includes.push_back(
-          {files_->opened_path(), places_.front().line(), include_column_ + 1});
+      checked_->includes.push_back({opened_path, places_.front().line(), include_column_ + 1});
   }
 
   void IncludeEnds() override {
@@ -229,13 +219,17 @@ class SourceListener : public CompileObserver {
     cut_lost_ = 0;
   }
 
-  // The main line, compiled on its own and decompiled, as it was written.
-  // Held once the line's tokens have been heard, before any of its warnings
-  // are written, as it follows theirs at column 1.
+  // The main line, compiled as KORVA compiles it, includes and all, and
+  // decompiled, as it was written. Held once the line's tokens have been
+  // heard, before any of its warnings are written, as it follows theirs at
+  // column 1.
   void CheckLineComesBack() {
     if (!main_line_unchecked_) return;
     main_line_unchecked_ = false;
-    std::string back = WithoutLineEnd(Decompiled(Compiled(main_line_.view(), options_.ansi)));
+    std::string display = Compiled(main_line_.view(), options_.ansi, files_);
+    // A failed read is the real compile's to report, when it reads the include.
+    files_->TakeFailure();
+    std::string back = WithoutLineEnd(Decompiled(display));
     if (back == main_line_.view()) return;
     places_.front().Hold(1, Warning::kRoundTrip,
                          "the line does not come back as written: \"" + Visible(main_line_.view()) +
@@ -244,42 +238,11 @@ class SourceListener : public CompileObserver {
 
   // Arguments the compiler cuts or drops. True when one was reported.
   bool CheckArguments(size_t column, std::string_view token, const TokenParts& parts) {
-    bool moves = IsCursorMove(parts.number);
-    bool goto_xy = parts.number == kGotoXY;
-    std::string shown = Visible(token);
-    if (!moves && !goto_xy) {
-      if (parts.arguments.empty()) return false;
-      Hold(column, Warning::kArgument,
-           shown + ": " + parts.name + " takes no arguments; " + Visible(parts.arguments) +
-               " is dropped");
-      return true;
-    }
-    if (parts.first.empty() || (goto_xy && parts.second.empty())) {
-      Hold(column, Warning::kArgument,
-           shown + ": " + parts.name + " without its digits" +
-               " does not come back through UNKORVA");
-      return true;
-    }
-    // Digits beyond the third, and bytes other than digits, are dropped.
-    size_t digits = 0, others = 0;
-    std::string_view args = parts.arguments;
-    for (size_t i = 1; i + 1 < args.size(); ++i) {
-      if (IsDigit(args[i]))
-        ++digits;
-      else if (!(goto_xy && args[i] == ','))
-        ++others;
-    }
-    size_t kept = parts.first.size() + (goto_xy ? parts.second.size() : 0);
-    if (digits > kept) {
-      Hold(column, Warning::kArgument, shown + ": only the first 3 digits of an argument are kept");
-      return true;
-    }
-    if (others != 0) {
-      Hold(column, Warning::kArgument,
-           shown + ": bytes other than digits in " + Visible(parts.arguments) + " are dropped");
-      return true;
-    }
-    return false;
+    ArgumentFault fault;
+    if (!FindArgumentFault(places_.back().text().view(), column, token, parts, &fault))
+      return false;
+    Hold(column, Warning::kArgument, std::move(fault.text));
+    return true;
   }
 
   void CheckTokenComesBack(size_t column, std::string_view token, const TokenParts& parts) {
