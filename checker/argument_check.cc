@@ -94,6 +94,10 @@ bool FindArgumentFault(std::string_view line, size_t column, std::string_view to
   if (!moves && !goto_xy) {
     if (parts.arguments.empty()) return false;
     fault->text = shown + ": " + parts.name + " takes no arguments; " + arguments + " is dropped";
+    // Without them the token writes what it writes now.
+    fault->has_fix = true;
+    fault->fix = std::string(token.substr(0, parts.arguments_at)) +
+                 std::string(token.substr(parts.arguments_at + parts.arguments.size()));
     return true;
   }
   // Between the parentheses, before and after the first ",".

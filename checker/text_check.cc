@@ -88,27 +88,29 @@ class SourceListener : public CompileObserver {
     TokenParts parts = PartsOf(token);
     bool in_include = places_.size() > 1;
     if (in_include && parts.number == 0) {
-      Hold(column, Warning::kIncludeText,
-           Visible(token) +
-               " in an include file is no keyword and leaves nothing: while an "
-               "include runs, bracketed text vanishes");
+      HoldAtToken(column, token, Warning::kIncludeText,
+                  Visible(token) +
+                      " in an include file is no keyword and leaves nothing: while an "
+                      "include runs, bracketed text vanishes");
       return;
     }
     if (in_include && parts.number == kInclude) {
-      Hold(column, Warning::kInclude,
-           "INCLUDE inside an include file is ignored: includes do not nest");
+      HoldAtToken(column, token, Warning::kInclude,
+                  "INCLUDE inside an include file is ignored: includes do not nest");
       return;
     }
     if (!recognised) {
       std::vector<std::string> meant = NearKeywords(token.substr(1, token.size() - 2));
       if (!meant.empty())
-        Hold(column, Warning::kUnknownKeyword,
-             Visible(token) + " is no keyword and stays as text; did you mean " + OneOf(meant) +
-                 "?");
+        HoldAtToken(
+            column, token, Warning::kUnknownKeyword,
+            Visible(token) + " is no keyword and stays as text; did you mean " + OneOf(meant) + "?",
+            meant.size() == 1 ? &meant.front() : nullptr);
       return;
     }
     if (parts.number == kInclude) {
       include_column_ = column;
+      include_end_ = column + token.size();
       return;
     }
     if (IsAnsiKeyword(parts.number) && !options_.ansi) {
@@ -117,8 +119,8 @@ class SourceListener : public CompileObserver {
         size_t others = ansi_in_file_ > 1 ? ansi_in_file_ - 1 : 0;
         std::string more =
             others == 0 ? std::string() : " (and " + std::to_string(others) + " more in the file)";
-        Hold(column, Warning::kAnsiOff,
-             Visible(token) + " is an ANSI keyword and leaves nothing without /a" + more);
+        HoldAtToken(column, token, Warning::kAnsiOff,
+                    Visible(token) + " is an ANSI keyword and leaves nothing without /a" + more);
       }
       return;
     }
@@ -145,12 +147,13 @@ class SourceListener : public CompileObserver {
                               ? OutsideTheBoard(name, files_->listings())
                               : std::string();
     if (!outside.empty())
-      here.Hold(include_column_ + 1, Warning::kIncludePath,
-                "include file \"" + Printable(name) + "\" " + outside +
-                    ", outside the board's files: whatever KORVA reads there, every caller sees");
+      here.Hold(AtInclude(Warning::kIncludePath,
+                          "include file \"" + Printable(name) + "\" " + outside +
+                              ", outside the board's files: whatever KORVA reads there, every "
+                              "caller sees"));
     if (!found)
-      here.Hold(include_column_ + 1, Warning::kInclude,
-                "include file \"" + Printable(name) + "\" not found; nothing is included");
+      here.Hold(AtInclude(Warning::kInclude, "include file \"" + Printable(name) +
+                                                 "\" not found; nothing is included"));
     // What a reader of the line meets before the include.
     CheckLineComesBack();
     here.WriteUpTo(include_column_ + 1);
@@ -173,9 +176,10 @@ class SourceListener : public CompileObserver {
     // KORVA ends the run at the failed read; the check goes on past it. The
     // warning stands at the INCLUDE, before the rest of the line.
     std::string reason = strerror(failure);
-    places_.back().Hold(include_column_ + 1, Warning::kInclude,
-                        "include file \"" + Printable(name) + "\" cannot be read: " + reason +
-                            "; KORVA stops here with a run-time error and writes no display file");
+    places_.back().Hold(
+        AtInclude(Warning::kInclude,
+                  "include file \"" + Printable(name) + "\" cannot be read: " + reason +
+                      "; KORVA stops here with a run-time error and writes no display file"));
     if (checked_->unread_include.empty()) {
       checked_->unread_include = name;
       checked_->read_error = reason;
@@ -200,6 +204,23 @@ class SourceListener : public CompileObserver {
 
   void Hold(size_t column, Warning warning, std::string text) {
     places_.back().Hold(column + 1, warning, std::move(text));
+  }
+
+  // A warning of `token`, at byte `column`, over all its bytes, and the
+  // bytes that replace them, when there is a plain fix.
+  void HoldAtToken(size_t column, std::string_view token, Warning warning, std::string text,
+                   const std::string* fix = nullptr) {
+    Diagnostic d{0, column + 1, warning, std::move(text), column + token.size() + 1};
+    if (fix) {
+      d.has_fix = true;
+      d.fix = *fix;
+    }
+    places_.back().Hold(std::move(d));
+  }
+
+  // A warning of the INCLUDE being read, over all its bytes.
+  Diagnostic AtInclude(Warning warning, std::string text) const {
+    return Diagnostic{0, include_column_ + 1, warning, std::move(text), include_end_ + 1};
   }
 
   void LineRead(size_t dropped) {
@@ -244,7 +265,8 @@ class SourceListener : public CompileObserver {
     ArgumentFault fault;
     if (!FindArgumentFault(places_.back().text().view(), column, token, parts, &fault))
       return false;
-    Hold(column, Warning::kArgument, std::move(fault.text));
+    HoldAtToken(column, token, Warning::kArgument, std::move(fault.text),
+                fault.has_fix ? &fault.fix : nullptr);
     return true;
   }
 
@@ -260,18 +282,18 @@ class SourceListener : public CompileObserver {
     if (parts.number == kGotoXY) want += "(" + parts.first + "," + parts.second + ")";
     want += "]";
     if (back != want)
-      Hold(column, Warning::kRoundTrip,
-           Visible(token) + " comes back from UNKORVA as " +
-               (back.empty() ? std::string("nothing") : Visible(back)));
+      HoldAtToken(column, token, Warning::kRoundTrip,
+                  Visible(token) + " comes back from UNKORVA as " +
+                      (back.empty() ? std::string("nothing") : Visible(back)));
   }
 
   const CheckOptions& options_;
   Reporter* reporter_;
   IncludeFiles* files_;
   SourceChecked* checked_;
-  std::vector<LineWarnings> places_;  // the main file, and the include being read
-  size_t include_column_ = 0;
-  Line main_line_;  // for the round trip
+  std::vector<LineWarnings> places_;             // the main file, and the include being read
+  size_t include_column_ = 0, include_end_ = 0;  // the INCLUDE's bytes on its line
+  Line main_line_;                               // for the round trip
   bool main_line_unchecked_ = false;
   bool cut_in_include_ = false;
   std::string cut_file_;
