@@ -4,6 +4,7 @@
 // while it cannot be read; and the terminal as it was when the watch ends.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -145,4 +146,26 @@ TEST(KorvaviewWatch, IsRefusedWhereItCannotWatch) {
     EXPECT_EQ(r.out, "") << c.args[1];
     EXPECT_FALSE(dir.Exists("out"));
   }
+}
+
+// A stop gives the terminal back as it was, and going on draws the watch
+// anew; here, with no shell to stop it for, at once.
+TEST(KorvaviewWatch, AStopGivesTheTerminalBackAndGoingOnDrawsItAnew) {
+  TempDir dir;
+  dir.Write("in.src", Source("first"));
+  dir.Write("part.inc", "inc one" CRLF);
+  TerminalSession t(kView, {"--watch", "--source", "in.src"}, dir.path());
+  ASSERT_TRUE(t.WaitFor("in.src: watched; q ends")) << Hex(t.screen());
+  ASSERT_TRUE(t.KeysRaw());
+  size_t before = t.screen().size();
+  t.Signal(SIGTSTP);
+  ASSERT_TRUE(t.WaitFor("in.src: watched; q ends", before)) << Hex(t.screen().substr(before));
+  std::string again = t.screen().substr(before);
+  EXPECT_EQ(again.rfind(std::string(kLeave) + ESC "[?1049h" ESC "[?25l" ESC "[1;1H", 0), 0u)
+      << Hex(again);
+  EXPECT_NE(again.find("first"), std::string::npos) << Hex(again);
+  EXPECT_TRUE(t.KeysRaw());
+  t.Type("q");
+  EXPECT_EQ(t.Wait(), 0);
+  EXPECT_TRUE(t.TerminalRestored());
 }
