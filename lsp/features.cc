@@ -2,6 +2,7 @@
 
 #include "lsp/diagnose.h"
 #include "lsp/document_sync.h"
+#include "lsp/preview_request.h"
 #include "lsp/server.h"
 
 void RegisterFeatures(Server* server) {
@@ -9,4 +10,5 @@ void RegisterFeatures(Server* server) {
   // changed.
   RegisterDocumentSync(server);
   RegisterDiagnostics(server);
+  RegisterPreview(server);
 }
