@@ -1,9 +1,10 @@
 -- Neovim with korva-lsp (KORVA_LSP), through editors/vim/lua/korva.lua: a
 -- source opened is checked, and the warning arrives at the token's line and
 -- column, counted past box-drawing characters that are one byte in the file,
--- three in Neovim's buffer and one UTF-16 unit on the wire; settings that
--- turn the warning off take it away. Run by run-editor-test, like the
--- Vimscript tests.
+-- three in Neovim's buffer and one UTF-16 unit on the wire; its quick fix,
+-- applied and written, gives the file's bytes with the keyword mended; and
+-- settings that turn the warning off take it away. Run by run-editor-test,
+-- like the Vimscript tests.
 
 local test = dofile(os.getenv('KORVA_EDITOR_TESTS') .. '/editor_test.lua')
 local expect = test.expect
@@ -45,6 +46,34 @@ test.run(function()
     return true
   end, diagnostics), ends)
 
+  -- The preferred quick fix of the warning, applied as Neovim applies an
+  -- edit from the server, and the file written.
+  local client = vim.lsp.get_active_clients()[1]
+  local answers = vim.lsp.buf_request_sync(bufnr, 'textDocument/codeAction', {
+    textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+    range = { start = { line = 1, character = 3 }, ['end'] = { line = 1, character = 4 } },
+    context = { diagnostics = {} },
+  }, 20000) or {}
+  local fix = nil
+  for _, answer in pairs(answers) do
+    for _, action in ipairs(answer.result or {}) do
+      if action.isPreferred then
+        fix = action
+      end
+    end
+  end
+  expect('a preferred quick fix', true, fix ~= nil)
+  if fix and client then
+    vim.lsp.util.apply_workspace_edit(fix.edit, client.offset_encoding)
+    vim.cmd('silent write')
+    expect('the file with the fix', { '[CLS][RED]\r', '\201\205\205[USERNAME]\205\205\187\r',
+      'Hello, [US\r', '' }, vim.fn.readfile(path, 'b'))
+  end
+
+  vim.cmd('silent edit! ' .. vim.fn.fnameescape(test.copy('typo.src', 'typo.src')))
+  test.wait_for(function()
+    return #vim.diagnostic.get(bufnr) > 0 and true or nil
+  end)
   require('korva').change({ korva = { disabled = { 'unknown-keyword' } } })
   expect('no warning once the settings turn it off', true, test.wait_for(function()
     return #vim.diagnostic.get(bufnr) == 0 and true or nil
