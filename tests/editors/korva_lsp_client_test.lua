@@ -71,7 +71,10 @@ test.run(function()
     return vim.deep_equal(params.settings, settings)
   end) ~= nil)
 
+  expect('completion from the server', 'v:lua.vim.lsp.omnifunc', vim.bo.omnifunc)
+
   vim.cmd('edit ' .. vim.fn.fnameescape(c_source))
+  expect('no completion from it in a C source', '', vim.bo.omnifunc)
   vim.cmd('edit ' .. vim.fn.fnameescape(other))
   expect('a second source is opened on the same server', true, opened(other) ~= nil)
   expect('one server', 1, #messages('initialize'))

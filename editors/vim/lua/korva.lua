@@ -38,7 +38,8 @@ local function client_config(bufnr)
   }
 end
 
--- Starts the server for a buffer, or attaches the buffer to the running one.
+-- Starts the server for a buffer, or attaches the buffer to the running one;
+-- CTRL-X CTRL-O then completes from the server.
 function M.attach(bufnr)
   if options == nil then
     return
@@ -46,6 +47,7 @@ function M.attach(bufnr)
   if bufnr == 0 then
     bufnr = vim.api.nvim_get_current_buf()
   end
+  vim.bo[bufnr].omnifunc = 'v:lua.vim.lsp.omnifunc'
   if vim.lsp.start then
     vim.lsp.start(client_config(bufnr), { bufnr = bufnr })
     return
