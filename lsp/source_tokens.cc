@@ -10,12 +10,13 @@
 
 namespace {
 
-// The keyword of a token's inside, as the compiler finds it.
-int KeywordOfToken(std::string_view inside) {
-  Line token(inside);
+// The keyword of a token's inside, as the compiler finds it, and in *split
+// the inside without its argument part.
+int SplitInside(std::string_view inside, Line* split) {
+  split->Assign(inside);
   Line name;
   Argument first, second;
-  SplitToken(&token, &name, &first, &second);
+  SplitToken(split, &name, &first, &second);
   return FindKeyword(name);
 }
 
@@ -36,7 +37,9 @@ void FindLineTokens(std::string_view line, size_t start, size_t number,
     token.begin = start + at + pair.open;
     token.end = start + at + pair.close + 1;
     token.line = number;
-    token.keyword = KeywordOfToken(line.substr(at + pair.open + 1, pair.close - pair.open - 1));
+    Line split;
+    token.keyword =
+        SplitInside(line.substr(at + pair.open + 1, pair.close - pair.open - 1), &split);
     tokens->push_back(token);
     at += pair.close + 1;
   }
@@ -81,10 +84,8 @@ IncludeName FindIncludeName(std::string_view document, const SourceToken& token)
 
   // The name's place in the token as the compiler splits it: after the
   // first space, the spaces and then the name, which holds none.
-  Line split(inside);
-  Line name;
-  Argument first, second;
-  SplitToken(&split, &name, &first, &second);
+  Line split;
+  SplitInside(inside, &split);
   std::string_view rest = split;
   size_t space = FindByte(rest, ' ');
   size_t begin = space == std::string_view::npos ? 0 : rest.find(include.name, space + 1);
