@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "checker/include_files.h"
 #include "platform/directory_listings.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -31,24 +32,22 @@ bool ReadToTheEnd(int failure, std::string* error);
 // include the same few files, and reading them, or the directory, again for
 // every screen makes checking many screens cost far more than checking one
 // the more screens there are.
-class CheckedFiles : public FileSystem {
+class CheckedFiles : public IncludeFiles {
  public:
   bool OpenForReading(std::string_view name, TextReader* reader) override;
 
-  // The errno value of a failed read of the include opened last, once; 0
-  // when it was read to its end.
-  int TakeFailure() {
+  int TakeFailure() override {
     int failure = failure_;
     failure_ = 0;
     return failure;
   }
 
   // The path on disk and the id of the include opened last.
-  const char* opened_path() const { return opened_path_; }
-  FileId opened_id() const { return opened_id_; }
+  std::string_view opened_path() const override { return opened_path_; }
+  FileId opened_id() const override { return opened_id_; }
 
   // Where the run's names are looked for.
-  DirectoryListings* listings() { return listings_.Get(); }
+  DirectoryListings* listings() override { return listings_.Get(); }
 
   // The largest include kept, and how much all those kept may take.
   static constexpr size_t kMaxKept = 64 * 1024;

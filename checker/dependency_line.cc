@@ -59,8 +59,9 @@ void DependencyLine(const std::string& source, const SourceChecked& checked,
       *line += ' ' + name;
       continue;
     }
-    reporter->Warn(source, include.line, include.column, Warning::kIncludePath,
-                   "include file \"" + Printable(include.path) +
-                       "\" is left out of the dependency line: make cannot take its name");
+    reporter->Warn(source, Diagnostic{include.line, include.column, Warning::kIncludePath,
+                                      "include file \"" + Printable(include.path) +
+                                          "\" is left out of the dependency line: make cannot "
+                                          "take its name"});
   }
 }

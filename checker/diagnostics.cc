@@ -37,22 +37,25 @@ bool FindWarning(std::string_view name, Warning* warning) {
   return false;
 }
 
-void Reporter::Warn(std::string_view file, size_t line, size_t column, Warning warning,
-                    std::string_view text, const Line* source) {
-  if (!Enabled(warning)) return;
-  int kind = static_cast<int>(warning);
-  bool error = IsError(warning);
+DiagnosticListener::~DiagnosticListener() = default;
+
+void Reporter::Warn(std::string_view file, const Diagnostic& d, const Line* source) {
+  if (!Enabled(d.warning)) return;
+  int kind = static_cast<int>(d.warning);
+  bool error = IsError(d.warning);
   ++warnings_;
   errors_ += error;
   ++counts_[kind];
+  if (listener_) listener_->Heard(file, d, error);
   if (++in_file_[kind] > limit_ && limit_ != 0) return;
+  if (!out_) return;
   std::string place =
-      Printable(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
-  std::string name = (error ? "-Werror=" : "-W") + std::string(WarningName(warning));
+      Printable(file) + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ":";
+  std::string name = (error ? "-Werror=" : "-W") + std::string(WarningName(d.warning));
   const char* colour = error ? kRed : kMagenta;
   out_->WriteLine(InColour(place, kBold) + " " + InColour(error ? "error:" : "warning:", colour) +
-                  " " + std::string(text) + " [" + InColour(name, colour) + "]");
-  if (carets_ && source) out_->Write(CaretLines(line, source->view(), column));
+                  " " + d.text + " [" + InColour(name, colour) + "]");
+  if (carets_ && source) out_->Write(CaretLines(d.line, source->view(), d.column));
 }
 
 bool Reporter::IsError(Warning warning) const {
@@ -77,7 +80,7 @@ std::string Reporter::InColour(const std::string& text, const char* colour) cons
 
 void Reporter::EndFile(std::string_view file) {
   for (int kind = 0; kind < static_cast<int>(Warning::kCount); ++kind) {
-    if (limit_ != 0 && in_file_[kind] > limit_) {
+    if (limit_ != 0 && in_file_[kind] > limit_ && out_) {
       const char* what = IsError(static_cast<Warning>(kind)) ? "more error" : "more warning";
       out_->WriteLine(InColour(Printable(file) + ":", kBold) + " " + InColour("note:", kCyan) +
                       " and " + Counted(in_file_[kind] - limit_, what) + " of kind " +
@@ -88,6 +91,7 @@ void Reporter::EndFile(std::string_view file) {
 }
 
 void Reporter::Summary(size_t files) {
+  if (!out_) return;
   std::string in = " in " + std::to_string(files) + (files == 1 ? " file" : " files");
   if (warnings_ == 0) {
     out_->WriteLine("No warnings" + in + ".");

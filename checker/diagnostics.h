@@ -61,9 +61,22 @@ struct Diagnostic {
   std::string text;
 };
 
+// Hears each warning that a Reporter takes, as it is written, also one
+// beyond the limit of its kind that is not: an editor marks them all.
+class DiagnosticListener {
+ public:
+  virtual ~DiagnosticListener();
+  // A warning in `file`; `error` when its kind is reported as an error.
+  virtual void Heard(std::string_view file, const Diagnostic& d, bool error) = 0;
+};
+
 class Reporter {
  public:
+  // Writes to `out`, or nowhere when it is null.
   Reporter(TextSink* out, bool colour) : out_(out), colour_(colour) {}
+
+  // Hands each warning taken from now on to `listener` too; null for none.
+  void Listen(DiagnosticListener* listener) { listener_ = listener; }
 
   void Enable(Warning warning) { disabled_[static_cast<int>(warning)] = false; }
   void Disable(Warning warning) { disabled_[static_cast<int>(warning)] = true; }
@@ -86,10 +99,10 @@ class Reporter {
   // all of them.
   void LimitPerKind(size_t n) { limit_ = n; }
 
-  // Writes a warning, unless its kind is disabled or beyond the limit, with
-  // `source`, the line it is in, quoted under it; see note [caret lines].
-  void Warn(std::string_view file, size_t line, size_t column, Warning warning,
-            std::string_view text, const Line* source = nullptr);
+  // Writes a warning of `file`, unless its kind is disabled or beyond the
+  // limit, with `source`, the line it is in, quoted under it; see note
+  // [caret lines].
+  void Warn(std::string_view file, const Diagnostic& d, const Line* source = nullptr);
 
   // The checked file `file`, whose include files' warnings count as its own,
   // has ended: a note for each kind of which more were found than written.
@@ -114,6 +127,7 @@ class Reporter {
 
   TextSink* out_;
   bool colour_;
+  DiagnosticListener* listener_ = nullptr;
   bool carets_ = true;
   size_t limit_ = 0;
   bool disabled_[static_cast<int>(Warning::kCount)] = {};

@@ -24,7 +24,7 @@ Written Report(const std::vector<Given>& given, Warning disabled = Warning::kCou
   StringSink out(&text);
   Reporter reporter(&out, colour);
   if (disabled != Warning::kCount) reporter.Disable(disabled);
-  for (const Given& g : given) reporter.Warn(g.file, g.line, g.column, g.warning, "t");
+  for (const Given& g : given) reporter.Warn(g.file, Diagnostic{g.line, g.column, g.warning, "t"});
   reporter.Summary(2);
   return Written{text, reporter.warnings()};
 }
@@ -63,11 +63,11 @@ TEST(Reporter, ALimitForEachKindInEachFile) {
   StringSink out(&text);
   Reporter reporter(&out, false);
   reporter.LimitPerKind(2);
-  for (int i = 0; i < 3; ++i) reporter.Warn("inc", 1, 1, Warning::kIncludeText, "t");
-  reporter.Warn("main", 1, 1, Warning::kArgument, "t");
-  for (int i = 0; i < 4; ++i) reporter.Warn("main", 2, 1, Warning::kLongLine, "t");
+  for (int i = 0; i < 3; ++i) reporter.Warn("inc", Diagnostic{1, 1, Warning::kIncludeText, "t"});
+  reporter.Warn("main", Diagnostic{1, 1, Warning::kArgument, "t"});
+  for (int i = 0; i < 4; ++i) reporter.Warn("main", Diagnostic{2, 1, Warning::kLongLine, "t"});
   reporter.EndFile("main");
-  reporter.Warn("next", 1, 1, Warning::kLongLine, "t");
+  reporter.Warn("next", Diagnostic{1, 1, Warning::kLongLine, "t"});
   reporter.EndFile("next");
   reporter.Summary(2);
   EXPECT_EQ(text,
@@ -91,8 +91,8 @@ TEST(Reporter, ErrorsAsGccWritesThem) {
   StringSink out(&text);
   Reporter reporter(&out, false);
   reporter.SetError(Warning::kInclude, true);
-  reporter.Warn("f", 1, 2, Warning::kInclude, "t");
-  reporter.Warn("f", 1, 3, Warning::kArgument, "t");
+  reporter.Warn("f", Diagnostic{1, 2, Warning::kInclude, "t"});
+  reporter.Warn("f", Diagnostic{1, 3, Warning::kArgument, "t"});
   reporter.Summary(1);
   EXPECT_EQ(text,
             "f:1:2: error: t [-Werror=include]\n"
@@ -101,7 +101,7 @@ TEST(Reporter, ErrorsAsGccWritesThem) {
   text.clear();
   Reporter coloured(&out, true);
   coloured.SetErrors(true);
-  coloured.Warn("f", 1, 2, Warning::kInclude, "t");
+  coloured.Warn("f", Diagnostic{1, 2, Warning::kInclude, "t"});
   EXPECT_EQ(text,
             "\x1b[1mf:1:2:\x1b[0m \x1b[1;31merror:\x1b[0m t [\x1b[1;31m-Werror=include\x1b[0m]\n");
 }
@@ -128,7 +128,7 @@ TEST(Reporter, TheLineAndACaretUnderTheColumn) {
     StringSink out(&text);
     Reporter reporter(&out, false);
     Line source(c.source);
-    reporter.Warn("f", c.line, c.column, Warning::kArgument, "t", &source);
+    reporter.Warn("f", Diagnostic{c.line, c.column, Warning::kArgument, "t"}, &source);
     std::string first = "f:" + std::to_string(c.line) + ":" + std::to_string(c.column) +
                         ": warning: t [-Wargument]\n";
     EXPECT_EQ(text, first + c.quoted) << c.what;
@@ -139,13 +139,13 @@ TEST(Reporter, TheLineAndACaretUnderTheColumn) {
   StringSink out(&text);
   Reporter reporter(&out, false);
   Line source("abc");
-  reporter.Warn("f", 1, 1, Warning::kArgument, "t");
+  reporter.Warn("f", Diagnostic{1, 1, Warning::kArgument, "t"});
   reporter.ShowCarets(false);
-  reporter.Warn("f", 1, 1, Warning::kArgument, "t", &source);
+  reporter.Warn("f", Diagnostic{1, 1, Warning::kArgument, "t"}, &source);
   EXPECT_EQ(text, "f:1:1: warning: t [-Wargument]\nf:1:1: warning: t [-Wargument]\n");
   text.clear();
   Reporter coloured(&out, true);
-  coloured.Warn("f", 1, 2, Warning::kArgument, "t", &source);
+  coloured.Warn("f", Diagnostic{1, 2, Warning::kArgument, "t"}, &source);
   EXPECT_EQ(text.substr(text.find('\n') + 1), "    1 | abc\n      |  \x1b[1;32m^\x1b[0m\n");
 }
 

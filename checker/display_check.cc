@@ -6,6 +6,7 @@
 #include "checker/file_round_trip.h"
 #include "checker/line_ends.h"
 #include "checker/line_warnings.h"
+#include "checker/source_bytes.h"
 #include "checker/terminal_check.h"
 #include "checker/translate.h"
 #include "decompiler/decompile_lines.h"
@@ -81,7 +82,8 @@ class DisplayListener : public DecompileObserver {
 
 bool CheckDisplay(const std::string& path, bool roundtrip, Reporter* reporter, std::string* error) {
   std::vector<Diagnostic> found;
-  if (!ScanLineEnds(path, /*display=*/true, &found, error)) return false;
+  FileBytes bytes(path);
+  if (!ScanLineEnds(&bytes, /*display=*/true, &found, error)) return false;
   if (roundtrip && !FindRoundTripDifference(path, &found, error)) return false;
   if (reporter->Enabled(Warning::kTerminal) && !FindTerminalParting(path, &found, error))
     return false;

@@ -55,7 +55,8 @@ std::string OutsideTheBoard(std::string_view name, DirectoryListings* listings) 
     return "is a device";
   if (!name.empty() && IsSeparator(name[0])) return "is named by an absolute path";
   if (GoesAbove(name)) return "goes above the current directory";
-  static const std::string board = RealPath(".");
+  // Found again each time: a server checks each screen in its own folder.
+  std::string board = RealPath(".");
   if (!real.empty() && !board.empty() && !Under(real, board))
     return "leads outside the current directory through a link";
   return std::string();

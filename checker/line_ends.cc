@@ -1,9 +1,7 @@
 #include "checker/line_ends.h"
 
-#include <unistd.h>
-
 #include "art/sauce.h"
-#include "platform/whole_file.h"
+#include "checker/source_bytes.h"
 #include "vocab/control_bytes.h"
 
 void LineEndScan::Add(std::string_view bytes) {
@@ -94,16 +92,16 @@ std::vector<Diagnostic> LineEndScan::Warnings() const {
   return found;
 }
 
-bool ScanLineEnds(const std::string& path, bool display, std::vector<Diagnostic>* found,
+bool ScanLineEnds(SourceBytes* bytes, bool display, std::vector<Diagnostic>* found,
                   std::string* error) {
-  int fd;
-  if (!OpenFileToRead(path, &fd, error)) return false;
   LineEndScan scan(display);
-  std::string piece;
-  error->clear();
-  while (ReadPiece(fd, &piece, error)) scan.Add(piece);
-  close(fd);
-  if (!error->empty()) return false;
+  if (!bytes->ReadPieces(
+          [&](std::string_view piece) {
+            scan.Add(piece);
+            return true;
+          },
+          error))
+    return false;
   for (Diagnostic& d : scan.Warnings()) found->push_back(std::move(d));
   return true;
 }

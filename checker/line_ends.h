@@ -40,7 +40,9 @@ class LineEndScan {
   std::string last_;   // a display file's last bytes, while no Ctrl-Z has come
 };
 
-// Scans the regular file at `path` and adds its warnings to *found. False
-// when it cannot be read, with the reason in *error.
-bool ScanLineEnds(const std::string& path, bool display, std::vector<Diagnostic>* found,
+class SourceBytes;
+
+// Scans the bytes of a file and adds its warnings to *found. False when they
+// cannot be read, with the reason in *error.
+bool ScanLineEnds(SourceBytes* bytes, bool display, std::vector<Diagnostic>* found,
                   std::string* error);

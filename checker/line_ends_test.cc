@@ -17,10 +17,8 @@ std::string Warnings(const std::string& bytes, bool display) {
   std::string warnings, one_by_one;
   StringSink out(&warnings), out_bytewise(&one_by_one);
   Reporter reporter(&out, false), reporter_bytewise(&out_bytewise, false);
-  for (const Diagnostic& d : whole.Warnings())
-    reporter.Warn("f", d.line, d.column, d.warning, d.text);
-  for (const Diagnostic& d : bytewise.Warnings())
-    reporter_bytewise.Warn("f", d.line, d.column, d.warning, d.text);
+  for (const Diagnostic& d : whole.Warnings()) reporter.Warn("f", d);
+  for (const Diagnostic& d : bytewise.Warnings()) reporter_bytewise.Warn("f", d);
   EXPECT_EQ(one_by_one, warnings) << Hex(bytes);
   return warnings;
 }

@@ -44,7 +44,7 @@ void LineWarnings::WriteUpTo(size_t column) {
   size_t n = 0;
   while (n < held_.size() && held_[n].column <= column) {
     const Diagnostic& d = held_[n++];
-    reporter_->Warn(file_, d.line, d.column, d.warning, d.text, d.line == line_ ? &text_ : nullptr);
+    reporter_->Warn(file_, d, d.line == line_ ? &text_ : nullptr);
   }
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -54,6 +54,6 @@ void LineWarnings::Finish() {
   // Beyond the last line, where there is no line to show.
   for (; next_expected_ < expected_.size(); ++next_expected_) {
     const Diagnostic& d = expected_[next_expected_];
-    reporter_->Warn(file_, d.line, d.column, d.warning, d.text);
+    reporter_->Warn(file_, d);
   }
 }

@@ -1,17 +1,15 @@
 #include "checker/terminal_check.h"
 
-#include <unistd.h>
-
 #include <string_view>
 
 #include "art/sauce.h"
 #include "base/text_sink.h"
 #include "checker/checked_files.h"
+#include "checker/source_bytes.h"
 #include "checker/text_position.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_state.h"
 #include "platform/text_file.h"
-#include "platform/whole_file.h"
 #include "screen/caller_profile.h"
 #include "screen/terminal_difference.h"
 
@@ -73,31 +71,19 @@ std::string WarningText(const TerminalDifference& difference) {
          Cause(difference);
 }
 
-// Reads the file at `path` piece by piece into `take`, until it returns
-// false. False when it cannot be read, with the reason in *error.
-template <typename Take>
-bool ReadPieces(const std::string& path, std::string* error, Take take) {
-  int fd;
-  if (!OpenFileToRead(path, &fd, error)) return false;
-  std::string piece;
-  error->clear();
-  while (ReadPiece(fd, &piece, error) && take(std::string_view(piece))) {
-  }
-  close(fd);
-  return error->empty();
-}
-
 // The setup that korvaview shows the display file at `path` in: its SAUCE
 // record's, which the file's last bytes hold.
-bool SetupOf(const std::string& path, ScreenSetup* setup, std::string* error) {
+bool SetupOf(SourceBytes* file, ScreenSetup* setup, std::string* error) {
   std::string tail;
   uint64_t size = 0;
-  if (!ReadPieces(path, error, [&](std::string_view piece) {
-        size += piece.size();
-        tail += piece;
-        if (tail.size() > 2 * kSauceTailSize) tail.erase(0, tail.size() - kSauceTailSize);
-        return true;
-      }))
+  if (!file->ReadPieces(
+          [&](std::string_view piece) {
+            size += piece.size();
+            tail += piece;
+            if (tail.size() > 2 * kSauceTailSize) tail.erase(0, tail.size() - kSauceTailSize);
+            return true;
+          },
+          error))
     return false;
   std::string_view last(tail);
   if (last.size() > kSauceTailSize) last.remove_prefix(last.size() - kSauceTailSize);
@@ -112,32 +98,35 @@ bool SetupOf(const std::string& path, ScreenSetup* setup, std::string* error) {
 
 bool FindTerminalParting(const std::string& path, std::vector<Diagnostic>* found,
                          std::string* error) {
+  FileBytes file(path);
   ScreenSetup setup;
-  if (!SetupOf(path, &setup, error)) return false;
+  if (!SetupOf(&file, &setup, error)) return false;
   CallerProfile profile;
   TerminalComparison comparison(&profile, setup, kDosTerminal, kVt100Terminal);
-  if (!ReadPieces(path, error, [&](std::string_view piece) { return comparison.Play(piece); }))
+  if (!file.ReadPieces([&](std::string_view piece) { return comparison.Play(piece); }, error))
     return false;
   TerminalDifference difference;
   if (!comparison.Finish(&difference)) return true;
   // Where the cause is, as the line reader counts lines and columns.
   TextPosition at;
   uint64_t offset = 0;
-  if (!ReadPieces(path, error, [&](std::string_view piece) {
-        for (size_t i = 0; i < piece.size() && offset < difference.offset; ++i, ++offset)
-          at.Pass(piece[i]);
-        return offset < difference.offset;
-      }))
+  if (!file.ReadPieces(
+          [&](std::string_view piece) {
+            for (size_t i = 0; i < piece.size() && offset < difference.offset; ++i, ++offset)
+              at.Pass(piece[i]);
+            return offset < difference.offset;
+          },
+          error))
     return false;
   found->push_back(Diagnostic{at.line, at.column, Warning::kTerminal, WarningText(difference)});
   return true;
 }
 
-bool FindSourceTerminalParting(const std::string& path, bool ansi, FileSystem* files,
+bool FindSourceTerminalParting(SourceBytes* source, bool ansi, FileSystem* files,
                                std::vector<Diagnostic>* found, std::string* error) {
   TextReader input;
   int failure = 0;
-  if (!OpenLines(path, &input, &failure, error)) return false;
+  if (!source->OpenLines(&input, &failure, error)) return false;
   CallerProfile profile;
   TerminalComparison comparison(&profile, SetupFor(SetupChoices(), nullptr), kDosTerminal,
                                 kVt100Terminal);

@@ -11,6 +11,7 @@
 #include "checker/diagnostics.h"
 
 class FileSystem;
+class SourceBytes;
 
 // Adds the warning of the display file at `path`, shown as korvaview shows
 // it (its SAUCE record's width and iCE colours), to *found. False when it
@@ -18,8 +19,8 @@ class FileSystem;
 bool FindTerminalParting(const std::string& path, std::vector<Diagnostic>* found,
                          std::string* error);
 
-// The same for the source at `path`, of what KORVA makes of it, includes
+// The same for a source's bytes, of what KORVA makes of them, includes
 // from `files`: the warning stands at the line whose display bytes part
 // the two.
-bool FindSourceTerminalParting(const std::string& path, bool ansi, FileSystem* files,
+bool FindSourceTerminalParting(SourceBytes* source, bool ansi, FileSystem* files,
                                std::vector<Diagnostic>* found, std::string* error);
