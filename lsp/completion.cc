@@ -1,7 +1,10 @@
 #include "lsp/completion.h"
 
+#include <utility>
+
 #include "base/ascii.h"
 #include "lsp/keyword_help.h"
+#include "lsp/server.h"
 #include "vocab/keyword_class.h"
 #include "vocab/keyword_table.h"
 #include "vocab/source_syntax.h"
@@ -28,6 +31,11 @@ bool StartsWithInAnyCase(std::string_view spelling, std::string_view typed) {
     if (UpperCaseByte(typed[i]) != spelling[i]) return false;
   return true;
 }
+
+// How an item's text is to be inserted: as it is, or as a snippet with
+// placeholders.
+constexpr int kPlainTextFormat = 1;
+constexpr int kSnippetFormat = 2;
 
 CompletionItem ItemOfKeyword(int number, bool closed) {
   const KeywordHelp& help = HelpOfKeyword(number);
@@ -63,4 +71,42 @@ bool CompleteKeyword(std::string_view document, size_t offset, Completions* comp
     if (StartsWithInAnyCase(KeywordSpelling(n), typed))
       completions->items.push_back(ItemOfKeyword(n, closed));
   return !completions->items.empty();
+}
+
+namespace {
+
+json ItemJson(const OpenDocument& document, const Completions& completions,
+              const CompletionItem& item) {
+  return {{"label", item.label},
+          {"kind", static_cast<int>(item.kind)},
+          {"detail", item.detail},
+          {"documentation", item.documentation},
+          {"insertText", item.insert_text},
+          {"insertTextFormat", item.snippet ? kSnippetFormat : kPlainTextFormat},
+          {"textEdit",
+           {{"range", Session::RangeOf(document, completions.begin, completions.end)},
+            {"newText", item.insert_text}}}};
+}
+
+}  // namespace
+
+void RegisterCompletion(Server* server) {
+  (*server->capabilities())["completionProvider"] = {
+      {"triggerCharacters", {std::string(1, kOpenBracket)}}};
+  server->OnRequest("textDocument/completion",
+                    [](Session& session, const json& params, json* result, ResponseError* error) {
+                      OpenDocument* document = session.DocumentOf(params, error);
+                      size_t offset;
+                      if (!document || !Session::OffsetOf(*document, params, &offset, error))
+                        return false;
+                      Completions completions;
+                      *result = nullptr;
+                      if (!CompleteKeyword(document->text.bytes(), offset, &completions))
+                        return true;
+                      json items = json::array();
+                      for (const CompletionItem& item : completions.items)
+                        items.push_back(ItemJson(*document, completions, item));
+                      *result = {{"isIncomplete", false}, {"items", std::move(items)}};
+                      return true;
+                    });
 }

@@ -1,5 +1,6 @@
 // Completion of keywords: after a "[" and while the keyword's name is being
-// typed, the keywords whose spelling starts with what is typed, in any case.
+// typed, the keywords whose spelling starts with what is typed, in any case;
+// and the server's textDocument/completion, which "[" sets off.
 #pragma once
 
 #include <cstddef>
@@ -40,3 +41,6 @@ struct Completions {
 // items, when the cursor stands in no opened bracket, or after something
 // that is no part of a keyword's name.
 bool CompleteKeyword(std::string_view document, size_t offset, Completions* completions);
+
+class Server;
+void RegisterCompletion(Server* server);

@@ -1,5 +1,6 @@
 #include "lsp/document_colours.h"
 
+#include "lsp/server.h"
 #include "lsp/source_tokens.h"
 #include "vocab/control_bytes.h"
 #include "vocab/keyword_table.h"
@@ -97,4 +98,79 @@ bool NearestColourKeyword(std::string_view document, size_t begin, Rgb wanted,
     keyword->push_back(kCloseBracket);
   });
   return found;
+}
+
+namespace {
+
+// The protocol's colours have components from 0 to 1.
+constexpr double kFullComponent = 255.0;
+
+json ColourJson(Rgb rgb) {
+  return {{"red", rgb.r / kFullComponent},
+          {"green", rgb.g / kFullComponent},
+          {"blue", rgb.b / kFullComponent},
+          {"alpha", 1.0}};
+}
+
+// The colour params.color gives; false when it is none.
+bool ColourFrom(const json& params, Rgb* rgb) {
+  const json* colour = ObjectMember(params, "color");
+  if (!colour) return false;
+  uint8_t* components[] = {&rgb->r, &rgb->g, &rgb->b};
+  const char* keys[] = {"red", "green", "blue"};
+  for (int i = 0; i < 3; ++i) {
+    const json* member = FindMember(*colour, keys[i]);
+    if (!member || !member->is_number()) return false;
+    double value = member->get<double>();
+    value = value < 0 ? 0 : value > 1 ? 1 : value;
+    *components[i] = static_cast<uint8_t>(value * kFullComponent + 0.5);
+  }
+  return true;
+}
+
+// The offsets of params.range; false when it is none, or past the text.
+bool RangeFrom(const OpenDocument& document, const json& params, size_t* begin, size_t* end) {
+  const json* range = ObjectMember(params, "range");
+  LspPosition start, stop;
+  if (!range) return false;
+  const json* start_member = FindMember(*range, "start");
+  const json* end_member = FindMember(*range, "end");
+  return start_member && end_member && PositionFrom(*start_member, &start) &&
+         PositionFrom(*end_member, &stop) && document.text.OffsetAt(start, begin) &&
+         document.text.OffsetAt(stop, end) && *begin <= *end;
+}
+
+}  // namespace
+
+void RegisterDocumentColours(Server* server) {
+  (*server->capabilities())["colorProvider"] = true;
+  server->OnRequest("textDocument/documentColor", [](Session& session, const json& params,
+                                                     json* result, ResponseError* error) {
+    OpenDocument* document = session.DocumentOf(params, error);
+    if (!document) return false;
+    *result = json::array();
+    for (const KeywordColour& colour : FindKeywordColours(document->text.bytes()))
+      result->push_back({{"range", Session::RangeOf(*document, colour.begin, colour.end)},
+                         {"color", ColourJson(colour.colour)}});
+    return true;
+  });
+  server->OnRequest("textDocument/colorPresentation", [](Session& session, const json& params,
+                                                         json* result, ResponseError* error) {
+    OpenDocument* document = session.DocumentOf(params, error);
+    if (!document) return false;
+    Rgb wanted;
+    size_t begin, end;
+    if (!ColourFrom(params, &wanted) || !RangeFrom(*document, params, &begin, &end)) {
+      *error = {kInvalidParams, "params.color or params.range is missing or past the text"};
+      return false;
+    }
+    *result = json::array();
+    std::string keyword;
+    if (NearestColourKeyword(document->text.bytes(), begin, wanted, &keyword))
+      result->push_back(
+          {{"label", keyword},
+           {"textEdit",
+            {{"range", Session::RangeOf(*document, begin, end)}, {"newText", keyword}}}});
+    return true;
+  });
 }

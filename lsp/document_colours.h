@@ -30,3 +30,7 @@ std::vector<KeywordColour> FindKeywordColours(std::string_view document);
 // when no colour keyword starts there.
 bool NearestColourKeyword(std::string_view document, size_t begin, Rgb wanted,
                           std::string* keyword);
+
+class Server;
+// textDocument/documentColor and textDocument/colorPresentation.
+void RegisterDocumentColours(Server* server);

@@ -1,7 +1,11 @@
 #include "lsp/features.h"
 
+#include "lsp/completion.h"
 #include "lsp/diagnose.h"
+#include "lsp/document_colours.h"
 #include "lsp/document_sync.h"
+#include "lsp/hover.h"
+#include "lsp/include_links.h"
 #include "lsp/server.h"
 
 void RegisterFeatures(Server* server) {
@@ -9,4 +13,8 @@ void RegisterFeatures(Server* server) {
   // changed.
   RegisterDocumentSync(server);
   RegisterDiagnostics(server);
+  RegisterCompletion(server);
+  RegisterHover(server);
+  RegisterDocumentColours(server);
+  RegisterIncludeLinks(server);
 }

@@ -5,7 +5,10 @@
 #include "art/cp437.h"
 #include "compiler/compile_state.h"
 #include "compiler/keyword_translation.h"
+#include "lsp/compile_folder.h"
+#include "lsp/editor_files.h"
 #include "lsp/keyword_help.h"
+#include "lsp/server.h"
 #include "lsp/source_tokens.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -116,4 +119,28 @@ bool HoverAt(std::string_view document, size_t offset, const HoverOptions& optio
   }
   hover->markdown = text;
   return true;
+}
+
+void RegisterHover(Server* server) {
+  (*server->capabilities())["hoverProvider"] = true;
+  server->OnRequest("textDocument/hover", [](Session& session, const json& params, json* result,
+                                             ResponseError* error) {
+    OpenDocument* document = session.DocumentOf(params, error);
+    size_t offset;
+    if (!document || !Session::OffsetOf(*document, params, &offset, error)) return false;
+    HoverOptions options;
+    options.ansi = session.settings().ansi;
+    // Where the folder cannot be entered, no include is found: KORVA would
+    // not run there either.
+    std::string unentered;
+    bool entered = EnterCompileFolder(session, *document, &unentered);
+    EditorFiles files(&session.documents());
+    Hover hover;
+    *result = nullptr;
+    if (!HoverAt(document->text.bytes(), offset, options, entered ? &files : nullptr, &hover))
+      return true;
+    *result = {{"contents", {{"kind", "markdown"}, {"value", hover.markdown}}},
+               {"range", Session::RangeOf(*document, hover.begin, hover.end)}};
+    return true;
+  });
 }

@@ -1,11 +1,13 @@
 // Hover on a keyword: what KORVA writes for it, shown readably, what it
 // stands for, what the sample caller sees of a field, and the first lines
-// of an included file.
+// of an included file; and the server's textDocument/hover.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "lsp/server.h"
 
 class FileSystem;
 
@@ -31,3 +33,7 @@ std::string ReadableCode(std::string_view code);
 
 // The number of lines of an included file that a hover shows.
 constexpr int kIncludeLinesShown = 10;
+
+// Hovers in the document's compile folder, with the includes as the editor
+// has them, and ANSI codes as the settings say.
+void RegisterHover(Server* server);

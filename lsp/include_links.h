@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-class FileSystem;
+#include "lsp/server.h"
+
+class IncludeFiles;
 
 struct IncludeLink {
   size_t begin = 0;  // the name's bytes in the document
@@ -18,9 +20,15 @@ struct IncludeLink {
 };
 
 // A link for each INCLUDE whose file KORVA would open from `files`, which
-// serves an editor's unsaved documents before the disk.
-std::vector<IncludeLink> FindIncludeLinks(std::string_view document, FileSystem* files);
+// serves an editor's unsaved documents before the disk (lsp/editor_files.h)
+// and tells where the file it opened is.
+std::vector<IncludeLink> FindIncludeLinks(std::string_view document, IncludeFiles* files);
 
 // The file of the INCLUDE token at byte `offset`; false when the offset is
 // on none, or KORVA would not find its file.
-bool FindIncludeAt(std::string_view document, size_t offset, FileSystem* files, IncludeLink* link);
+bool FindIncludeAt(std::string_view document, size_t offset, IncludeFiles* files,
+                   IncludeLink* link);
+
+// textDocument/documentLink and textDocument/definition, in the document's
+// compile folder, with the includes as the editor has them.
+void RegisterIncludeLinks(Server* server);

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "checker/checked_files.h"
+#include "lsp/editor_files.h"
+#include "lsp/uri.h"
 #include "test_helpers.h"
 
 namespace {
 
 // Each link as "NAME -> PATH", the path from the folder it is found in.
-std::vector<std::string> Links(std::string_view document, FileSystem* files,
+std::vector<std::string> Links(std::string_view document, IncludeFiles* files,
                                const std::string& folder) {
   std::vector<std::string> listed;
   for (const IncludeLink& link : FindIncludeLinks(document, files))
@@ -49,19 +52,24 @@ TEST(IncludeLinks, LeadToTheFilesKorvaWouldInclude) {
   WorkingDirectory here(dir);
   ASSERT_TRUE(here.moved());
   for (const Case& c : cases) {
-    DiskFileSystem files;
+    CheckedFiles files;
     EXPECT_EQ(Links(c.document, &files, dir.path()), c.links) << c.document;
   }
 }
 
-TEST(IncludeLinks, AnUnsavedFileIsFoundWhereItWouldBeWritten) {
+// An editor's document not saved yet, named in another case, is found as
+// it will be once it is saved; one saved is found whatever the editor holds.
+TEST(IncludeLinks, LeadToTheEditorsUnsavedDocuments) {
   TempDir dir;
-  MemoryFileSystem files;
-  files.Add("new.src", "n");
+  dir.Write("old.src", "o");
+  OpenDocuments documents;
+  documents.Opened(UriOfPath(dir / "New.SRC"), 1, "n");
+  documents.Opened(UriOfPath(dir / "old.src"), 1, "changed");
   WorkingDirectory here(dir);
   ASSERT_TRUE(here.moved());
-  EXPECT_EQ(Links("[INCLUDE new.src][INCLUDE old.src]", &files, dir.path()),
-            (List{"new.src -> new.src"}));
+  EditorFiles files(&documents);
+  EXPECT_EQ(Links("[INCLUDE new.src][INCLUDE OLD.SRC][INCLUDE gone.src]", &files, dir.path()),
+            (List{"new.src -> New.SRC", "OLD.SRC -> old.src"}));
 }
 
 TEST(IncludeLinks, DefinitionIsTheFileOfTheIncludeAtTheCursor) {
@@ -77,7 +85,7 @@ TEST(IncludeLinks, DefinitionIsTheFileOfTheIncludeAtTheCursor) {
   WorkingDirectory here(dir);
   ASSERT_TRUE(here.moved());
   for (const Case& c : cases) {
-    DiskFileSystem files;
+    CheckedFiles files;
     IncludeLink link;
     EXPECT_EQ(FindIncludeAt(document, c.offset, &files, &link), c.found) << c.offset;
     if (c.found) {
