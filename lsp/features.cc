@@ -1,11 +1,13 @@
 #include "lsp/features.h"
 
+#include "lsp/code_actions.h"
 #include "lsp/completion.h"
 #include "lsp/diagnose.h"
 #include "lsp/document_colours.h"
 #include "lsp/document_sync.h"
 #include "lsp/hover.h"
 #include "lsp/include_links.h"
+#include "lsp/preview_request.h"
 #include "lsp/server.h"
 
 void RegisterFeatures(Server* server) {
@@ -17,4 +19,6 @@ void RegisterFeatures(Server* server) {
   RegisterHover(server);
   RegisterDocumentColours(server);
   RegisterIncludeLinks(server);
+  RegisterCodeActions(server);
+  RegisterPreview(server);
 }
