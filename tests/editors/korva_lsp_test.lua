@@ -2,8 +2,9 @@
 -- source opened is checked, and the warning arrives at the token's line and
 -- column, counted past box-drawing characters that are one byte in the file,
 -- three in Neovim's buffer and one UTF-16 unit on the wire; its quick fix,
--- applied and written, gives the file's bytes with the keyword mended; and
--- settings that turn the warning off take it away. Run by run-editor-test,
+-- applied and written, gives the file's bytes with the keyword mended;
+-- completion after "[US" offers USERNAME; and settings that turn the
+-- warning off take it away. Run by run-editor-test,
 -- like the Vimscript tests.
 
 local test = dofile(os.getenv('KORVA_EDITOR_TESTS') .. '/editor_test.lua')
@@ -69,6 +70,20 @@ test.run(function()
     expect('the file with the fix', { '[CLS][RED]\r', '\201\205\205[USERNAME]\205\205\187\r',
       'Hello, [US\r', '' }, vim.fn.readfile(path, 'b'))
   end
+
+  -- Line 3 (from 0: 2) is "Hello, [US": completion at its end.
+  local labels = {}
+  answers = vim.lsp.buf_request_sync(bufnr, 'textDocument/completion', {
+    textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+    position = { line = 2, character = 10 },
+  }, 20000) or {}
+  for _, answer in pairs(answers) do
+    local result = answer.result or {}
+    for _, item in ipairs(result.items or result) do
+      table.insert(labels, item.label)
+    end
+  end
+  expect('completion after [US offers USERNAME', true, vim.tbl_contains(labels, 'USERNAME'))
 
   vim.cmd('silent edit! ' .. vim.fn.fnameescape(test.copy('typo.src', 'typo.src')))
   test.wait_for(function()
