@@ -194,23 +194,29 @@ TEST(KorvaLspDiagnostics, AnIncludeNotSavedYetIsFoundInAnyCase) {
 TEST(KorvaLspDiagnostics, IncludesAreFoundInTheCompileFolder) {
   TempDir dir;
   std::filesystem::create_directory(dir / "screens");
+  std::filesystem::create_directory(dir / "my screens");
   dir.Write("common.src", "[FOO]" CRLF);
-  const std::string news = dir / "screens/news.src";
+  dir.Write("my screens/COMMON.SRC", "[BAR]" CRLF);
   const struct {
     const char* what;
     json settings;
+    const char* folder;  // of the document
     const char* code;
   } cases[] = {
-      {"the document's own folder", nullptr, "include"},
-      {"compileFolder", {{"korva", {{"compileFolder", dir.path()}}}}, "include-text"},
+      {"the document's own folder", nullptr, "screens", "include"},
+      {"compileFolder", {{"korva", {{"compileFolder", dir.path()}}}}, "screens", "include-text"},
       {"compileFolder relative to where the server started",
        {{"korva", {{"compileFolder", "."}}}},
+       "screens",
        "include-text"},
+      // The URI has it as my%20screens.
+      {"a folder whose name needs escaping in the URI", nullptr, "my screens", "include-text"},
   };
   for (const auto& c : cases) {
     LspClient lsp(dir.path());
     lsp.Initialize(c.settings);
-    lsp.Open(news, "[INCLUDE COMMON.SRC]" CRLF);
+    const std::string news = dir / c.folder + "/news.src";
+    lsp.Open(news, "[INCLUDE common.src]" CRLF);
     json diagnostics = lsp.WaitForDiagnostics(news);
     ASSERT_EQ(diagnostics.size(), 1u) << c.what << ": " << diagnostics.dump();
     EXPECT_EQ(diagnostics[0]["code"], c.code) << c.what;
