@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "checker/source_bytes.h"
@@ -74,6 +75,8 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
     includes.emplace(include_path, &include);
   }
   ReaderLines lines(bytes);
+  // An include read twice is shown at its first INCLUDE, once.
+  std::set<std::tuple<std::string, size_t, size_t, Warning, std::string>> shown;
   for (DocumentWarning& warning : heard.warnings) {
     const Diagnostic& d = warning.diagnostic;
     if (warning.file == path) {
@@ -82,14 +85,16 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
     } else {
       auto opened = files.opened().find(warning.file);
       if (opened != files.opened().end()) warning.include_path = opened->second;
+      if (!shown.insert({warning.include_path, d.line, d.column, d.warning, d.text}).second)
+        continue;
       auto include = includes.find(warning.include_path);
       if (include != includes.end()) {
         warning.begin = lines.Offset(include->second->line, include->second->column);
         warning.end = TokenEnd(bytes, warning.begin);
       }
     }
+    checked->warnings.push_back(std::move(warning));
   }
-  checked->warnings = std::move(heard.warnings);
   return true;
 }
 

@@ -4,7 +4,7 @@
 //
 // A warning is shown where it is in the document: from its column to its
 // end column on its line, or its one byte. A warning inside an include
-// file is shown at the INCLUDE that reads it, its text after the place in
+// file is shown at the first INCLUDE that reads it, once, its text after the place in
 // the include ("HEADER.SRC:2:5: ..."), with that place as related
 // information. Its code is the warning's -W name; it is an error (severity
 // 1) where the settings make its kind one, else a warning (2).

@@ -154,7 +154,8 @@ TEST(KorvaLspDiagnostics, AnUnsavedIncludeIsReadAsTheEditorHoldsIt) {
   LspClient lsp(dir.path());
   lsp.Initialize();
   const std::string news = dir / "news.src", header = dir / "HEADER.SRC";
-  lsp.Open(news, "[CLS]" CRLF "x [INCLUDE header.src] y" CRLF);
+  // Read twice, its warnings are shown at the first INCLUDE, once.
+  lsp.Open(news, "[CLS]" CRLF "x [INCLUDE header.src] y" CRLF "[INCLUDE HEADER.SRC]" CRLF);
   EXPECT_EQ(lsp.WaitForDiagnostics(news), json::array());
 
   lsp.Open(header, "Hi" CRLF "\xB3 [FOO]" CRLF);
