@@ -17,7 +17,8 @@ bool ValidId(const json& id) { return id.is_string() || id.is_number() || id.is_
 
 Server::Server(MessageWriter* writer) : session_(writer) {
   OnNotification("workspace/didChangeConfiguration", [](Session& session, const json& params) {
-    const json* settings = FindMember(params, "settings");
+    // A client that would be asked for its settings sends none here.
+    const json* settings = ObjectMember(params, "settings");
     if (settings) session.TakeSettings(SettingsFrom(*settings));
   });
 }

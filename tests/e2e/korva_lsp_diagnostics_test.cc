@@ -131,6 +131,9 @@ TEST(KorvaLspDiagnostics, ByTheSettings) {
   json diagnostics = lsp.WaitForDiagnostics(dir / "news.src");
   ASSERT_EQ(diagnostics.size(), 1u);
   EXPECT_EQ(diagnostics[0]["code"], "unknown-keyword");
+  // No settings, as a client sends that would be asked for them, keep them.
+  lsp.Notify("workspace/didChangeConfiguration", {{"settings", nullptr}});
+  EXPECT_EQ(lsp.WaitForDiagnostics(dir / "news.src").size(), 1u);
   EXPECT_EQ(lsp.Shutdown(), 0);
 }
 
