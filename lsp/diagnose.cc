@@ -146,9 +146,40 @@ json DiagnosticJson(const OpenDocument& document, const DocumentWarning& warning
 }
 
 // The documents' diagnostics, and what each includes, so that a change to
-// an include checks the documents that read it again.
+// an include checks the documents that read it again. A change marks the
+// documents to check; they are checked when the server has read all that
+// has come (see Server::OnIdle), so that a burst of changes, as fast
+// typing in a large file sends, costs one check and not one for each.
 class Diagnostics {
  public:
+  // Marks the open document `uri` and those that include it to be checked.
+  void Changed(const std::string& uri, const std::string& path) {
+    due_.insert(uri);
+    MarkIncluders(uri, path);
+  }
+
+  // The document `uri` is closed: no diagnostics any more, and those that
+  // include it read it from the disk again.
+  void Closed(Session& session, const std::string& uri, const std::string& path) {
+    MarkIncluders(uri, path);
+    includes_.erase(uri);
+    due_.erase(uri);
+    session.Notify("textDocument/publishDiagnostics",
+                   {{"uri", uri}, {"diagnostics", json::array()}});
+  }
+
+  void AllChanged(Session& session) {
+    for (const auto& [uri, document] : session.documents().all()) due_.insert(uri);
+  }
+
+  // Checks the documents marked and publishes what each has.
+  void PublishDue(Session& session) {
+    std::set<std::string> due;
+    due.swap(due_);
+    for (const std::string& uri : due) Publish(session, uri);
+  }
+
+ private:
   // Checks the open document `uri` and publishes what it finds.
   void Publish(Session& session, const std::string& uri) {
     OpenDocument* document = session.documents().Find(uri);
@@ -171,34 +202,20 @@ class Diagnostics {
                    {{"uri", uri}, {"version", document->version}, {"diagnostics", diagnostics}});
   }
 
-  // Checks again the open documents other than `uri` that include it.
-  void PublishIncluders(Session& session, const std::string& uri, const std::string& path) {
+  // Marks the documents other than `uri` that include the file at `path`.
+  void MarkIncluders(const std::string& uri, const std::string& path) {
     if (path.empty()) return;
-    std::vector<std::string> includers;
     // An include is found in any case, also one not saved yet.
     for (const auto& [other, paths] : includes_) {
       bool includes = false;
       for (const std::string& include : paths)
         includes = includes || SameIgnoringCase(include, path);
-      if (other != uri && includes) includers.push_back(other);
+      if (other != uri && includes) due_.insert(other);
     }
-    for (const std::string& other : includers) Publish(session, other);
   }
 
-  void Forget(Session& session, const std::string& uri) {
-    includes_.erase(uri);
-    session.Notify("textDocument/publishDiagnostics",
-                   {{"uri", uri}, {"diagnostics", json::array()}});
-  }
-
-  void PublishAll(Session& session) {
-    std::vector<std::string> uris;
-    for (const auto& [uri, document] : session.documents().all()) uris.push_back(uri);
-    for (const std::string& uri : uris) Publish(session, uri);
-  }
-
- private:
   std::map<std::string, std::set<std::string>> includes_;
+  std::set<std::string> due_;
 };
 
 // The URI that params.textDocument.uri gives, and its path.
@@ -213,23 +230,19 @@ bool UriOf(const json& params, std::string* uri, std::string* path) {
 
 void RegisterDiagnostics(Server* server) {
   auto diagnostics = std::make_shared<Diagnostics>();
-  auto changed = [diagnostics](Session& session, const json& params) {
+  auto changed = [diagnostics](Session&, const json& params) {
     std::string uri, path;
-    if (!UriOf(params, &uri, &path)) return;
-    diagnostics->Publish(session, uri);
-    diagnostics->PublishIncluders(session, uri, path);
+    if (UriOf(params, &uri, &path)) diagnostics->Changed(uri, path);
   };
   server->OnNotification("textDocument/didOpen", changed);
   server->OnNotification("textDocument/didChange", changed);
   server->OnNotification("textDocument/didClose",
                          [diagnostics](Session& session, const json& params) {
                            std::string uri, path;
-                           if (!UriOf(params, &uri, &path)) return;
-                           diagnostics->Forget(session, uri);
-                           // Its includers read it from the disk again.
-                           diagnostics->PublishIncluders(session, uri, path);
+                           if (UriOf(params, &uri, &path)) diagnostics->Closed(session, uri, path);
                          });
   server->OnNotification(
       "workspace/didChangeConfiguration",
-      [diagnostics](Session& session, const json&) { diagnostics->PublishAll(session); });
+      [diagnostics](Session& session, const json&) { diagnostics->AllChanged(session); });
+  server->OnIdle([diagnostics](Session& session) { diagnostics->PublishDue(session); });
 }

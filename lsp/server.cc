@@ -31,6 +31,12 @@ void Server::OnNotification(std::string_view method, NotificationHandler handler
   notifications_[std::string(method)].push_back(std::move(handler));
 }
 
+void Server::OnIdle(IdleHandler handler) { idle_.push_back(std::move(handler)); }
+
+void Server::Idle() {
+  for (const IdleHandler& handler : idle_) handler(session_);
+}
+
 void Server::Answer(const json& id, const json& result) {
   session_.Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
 }
@@ -122,7 +128,14 @@ bool Server::HandleCall(const std::string& method, const json* id, const json& p
 int Server::Run(MessageReader* reader, ToolMessages* messages) {
   std::string body;
   FramingFault fault;
+  int since_idle = 0;
   for (;;) {
+    if (!reader->InputWaiting() || since_idle == kMaxBeforeIdle) {
+      Idle();
+      since_idle = 0;
+      if (session_.output_failed()) return exit_status();
+    }
+    ++since_idle;
     switch (reader->Next(&body, &fault)) {
       case MessageRead::kMessage:
         if (!Handle(body)) return exit_status();

@@ -227,3 +227,41 @@ TEST(KorvaLspDiagnostics, IncludesAreFoundInTheCompileFolder) {
     EXPECT_EQ(lsp.Shutdown(), 0);
   }
 }
+
+// Changes that come together, as fast typing sends them, are checked
+// together: the last diagnostics are of the last version, and the burst
+// costs fewer checks than it has changes.
+TEST(KorvaLspDiagnostics, ABurstOfChangesIsCheckedTogether) {
+  TempDir dir;
+  LspClient lsp(dir.path());
+  lsp.Initialize();
+  const std::string path = dir / "news.src";
+  lsp.Open(path, "[CLS]" CRLF);
+  ASSERT_EQ(lsp.WaitForDiagnostics(path), json::array());
+  const int kChanges = 100;
+  std::string burst;
+  for (int version = 2; version <= kChanges + 1; ++version) {
+    // "[USRNAME]" typed a character at a time, then the line ended.
+    std::string typed = version - 2 < 9 ? std::string(1, "[USRNAME]"[version - 2]) : "x";
+    json change = {{"jsonrpc", "2.0"},
+                   {"method", "textDocument/didChange"},
+                   {"params",
+                    {{"textDocument", {{"uri", LspClient::Uri(path)}, {"version", version}}},
+                     {"contentChanges",
+                      {{{"range", Range(1, version - 2, 1, version - 2)}, {"text", typed}}}}}}};
+    std::string body = change.dump();
+    burst += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  }
+  lsp.SendBytes(burst);
+  int published = 0;
+  json last;
+  do {
+    last = lsp.WaitFor("textDocument/publishDiagnostics");
+    ASSERT_FALSE(last.is_null());
+    ++published;
+  } while (last["version"] != kChanges + 1);
+  EXPECT_LT(published, kChanges);
+  EXPECT_EQ(WithoutSource(last["diagnostics"]),
+            json::array({Warning(Range(1, 0, 1, 1), "unknown-keyword", kUsrname)}));
+  EXPECT_EQ(lsp.Shutdown(), 0);
+}
