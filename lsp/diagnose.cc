@@ -58,7 +58,7 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
   reporter.Listen(&heard);
   CheckOptions options;
   options.ansi = session.settings().ansi;
-  EditorFiles files(&session.documents());
+  EditorFiles files(&session.documents(), folder);
   const std::string& bytes = document.text.bytes();
   TextBytes source(bytes);
   SourceChecked found;
@@ -74,6 +74,7 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
     checked->includes.insert(include_path);
     includes.emplace(include_path, &include);
   }
+  checked->include_ids = files.opened_ids();
   ReaderLines lines(bytes);
   // An include read twice is shown at its first INCLUDE, once.
   std::set<std::tuple<std::string, size_t, size_t, Warning, std::string>> shown;
@@ -197,7 +198,7 @@ class Diagnostics {
                              {"source", "korvacheck"},
                              {"message", error}});
     }
-    includes_[uri] = std::move(checked.includes);
+    includes_[uri] = {std::move(checked.includes), std::move(checked.include_ids)};
     session.Notify("textDocument/publishDiagnostics",
                    {{"uri", uri}, {"version", document->version}, {"diagnostics", diagnostics}});
   }
@@ -205,16 +206,22 @@ class Diagnostics {
   // Marks the documents other than `uri` that include the file at `path`.
   void MarkIncluders(const std::string& uri, const std::string& path) {
     if (path.empty()) return;
-    // An include is found in any case, also one not saved yet.
-    for (const auto& [other, paths] : includes_) {
-      bool includes = false;
-      for (const std::string& include : paths)
+    FileId id = FindFileId(path);
+    for (const auto& [other, included] : includes_) {
+      // An include is found in any case, also one not saved yet, and by
+      // any path that leads to its file.
+      bool includes = id.valid && included.ids.count({id.dev, id.ino});
+      for (const std::string& include : included.paths)
         includes = includes || SameIgnoringCase(include, path);
       if (other != uri && includes) due_.insert(other);
     }
   }
 
-  std::map<std::string, std::set<std::string>> includes_;
+  struct Included {
+    std::set<std::string> paths;
+    std::set<std::pair<dev_t, ino_t>> ids;
+  };
+  std::map<std::string, Included> includes_;
   std::set<std::string> due_;
 };
 

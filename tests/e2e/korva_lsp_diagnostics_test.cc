@@ -265,3 +265,22 @@ TEST(KorvaLspDiagnostics, ABurstOfChangesIsCheckedTogether) {
             json::array({Warning(Range(1, 0, 1, 1), "unknown-keyword", kUsrname)}));
   EXPECT_EQ(lsp.Shutdown(), 0);
 }
+
+// An open include is the editor's whichever path leads to its file: the
+// document through a link to its folder, the include by the folder itself.
+TEST(KorvaLspDiagnostics, AnOpenIncludeIsFoundByAnyPathToItsFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+  dir.Write("real/HEADER.SRC", "Hello" CRLF);
+  LspClient lsp(dir.path());
+  lsp.Initialize();
+  const std::string news = dir / "link/news.src";
+  lsp.Open(news, "[INCLUDE header.src]" CRLF);
+  EXPECT_EQ(lsp.WaitForDiagnostics(news), json::array());
+  lsp.Open(dir / "real/HEADER.SRC", "[FOO]" CRLF);
+  json diagnostics = lsp.WaitForDiagnostics(news);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
+  EXPECT_EQ(diagnostics[0]["code"], "include-text");
+  EXPECT_EQ(lsp.Shutdown(), 0);
+}
