@@ -1,5 +1,6 @@
 #include "lsp/features.h"
 
+#include "lsp/code_actions.h"
 #include "lsp/diagnose.h"
 #include "lsp/document_sync.h"
 #include "lsp/server.h"
@@ -9,4 +10,5 @@ void RegisterFeatures(Server* server) {
   // changed.
   RegisterDocumentSync(server);
   RegisterDiagnostics(server);
+  RegisterCodeActions(server);
 }
