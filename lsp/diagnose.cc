@@ -82,7 +82,8 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
     const Diagnostic& d = warning.diagnostic;
     if (warning.file == path) {
       warning.begin = lines.Offset(d.line, d.column);
-      warning.end = warning.begin + (warning.begin < bytes.size() ? 1 : 0);
+      warning.end = d.end_column > d.column ? lines.Offset(d.line, d.end_column)
+                                            : warning.begin + (warning.begin < bytes.size());
     } else {
       auto opened = files.opened().find(warning.file);
       if (opened != files.opened().end()) warning.include_path = opened->second;
@@ -142,9 +143,12 @@ json DiagnosticJson(const OpenDocument& document, const DocumentWarning& warning
   diagnostic["message"] =
       warning.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + d.text;
   const DocumentText& text = files->TextOf(warning.include_path);
-  size_t at = ReaderLines(text.bytes()).Offset(d.line, d.column);
+  ReaderLines lines(text.bytes());
+  size_t at = lines.Offset(d.line, d.column);
+  size_t end = d.end_column > d.column ? lines.Offset(d.line, d.end_column)
+                                       : at + (at < text.bytes().size());
   json place = {{"start", PositionJson(text.PositionOf(at))},
-                {"end", PositionJson(text.PositionOf(at + (at < text.bytes().size() ? 1 : 0)))}};
+                {"end", PositionJson(text.PositionOf(end))}};
   diagnostic["relatedInformation"] =
       json::array({{{"location", {{"uri", UriOfPath(warning.include_path)}, {"range", place}}},
                     {"message", d.text}}});

@@ -1,5 +1,5 @@
 // korva-lsp's diagnostics: korvacheck's warnings of the text as the editor
-// holds it, at their exact places, as the text changes, with unsaved
+// holds it, over the exact bytes warned of, as the text changes, with unsaved
 // includes and by the client's settings.
 
 #include <gtest/gtest.h>
@@ -43,16 +43,16 @@ TEST(KorvaLspDiagnostics, EachWarningAtItsPlace) {
       {"none", "[CLS]Hello, [USERNAME]!" CRLF, json::array()},
       {"after box-drawing bytes, one UTF-16 unit each",
        "\xC9\xCD\xBB" CRLF "\xBA [USRNAME]" CRLF,
-       {Warning(Range(1, 2, 1, 3), "unknown-keyword", kUsrname)}},
+       {Warning(Range(1, 2, 1, 11), "unknown-keyword", kUsrname)}},
       // The line reader goes on past a bare LF, which LSP ends a line at.
       {"after a bare LF",
        "a\nb[USRNAME]" CRLF,
        {Warning(Range(0, 1, 1, 0), "line-ends",
                 "a bare LF is no line end: the line goes on after it (1 in the file)"),
-        Warning(Range(1, 1, 1, 2), "unknown-keyword", kUsrname)}},
+        Warning(Range(1, 1, 1, 10), "unknown-keyword", kUsrname)}},
       {"an include that is not there",
        "ab[INCLUDE nothere.src]x" CRLF,
-       {Warning(Range(0, 2, 0, 3), "include",
+       {Warning(Range(0, 2, 0, 23), "include",
                 "include file \"nothere.src\" not found; nothing is included")}},
   };
   for (const auto& c : cases) {
@@ -79,7 +79,7 @@ TEST(KorvaLspDiagnostics, FollowTheIncrementalChanges) {
   lsp.Change(path, 3, 1, 5, 1, 5, "[PAUS]");
   EXPECT_EQ(
       WithoutSource(lsp.WaitForDiagnostics(path)),
-      json::array({Warning(Range(1, 5, 1, 6), "unknown-keyword",
+      json::array({Warning(Range(1, 5, 1, 11), "unknown-keyword",
                            "[PAUS] is no keyword and stays as text; did you mean [PAUSE]?")}));
   // Two changes in one notification, the second on the text the first left.
   lsp.Notify("textDocument/didChange",
@@ -90,7 +90,7 @@ TEST(KorvaLspDiagnostics, FollowTheIncrementalChanges) {
   json published = lsp.WaitFor("textDocument/publishDiagnostics");
   EXPECT_EQ(published["version"], 4);
   EXPECT_EQ(WithoutSource(published["diagnostics"]),
-            json::array({Warning(Range(1, 0, 1, 1), "unknown-keyword", kUsrname)}));
+            json::array({Warning(Range(1, 0, 1, 9), "unknown-keyword", kUsrname)}));
   lsp.Close(path);
   EXPECT_EQ(lsp.WaitForDiagnostics(path), json::array());
   EXPECT_EQ(lsp.Shutdown(), 0);
@@ -145,7 +145,7 @@ TEST(KorvaLspDiagnostics, ANSIKeywordsWithoutAnsiByTheSetting) {
   json diagnostics = lsp.WaitForDiagnostics(dir / "news.src");
   ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
   EXPECT_EQ(diagnostics[0]["code"], "ansi");
-  EXPECT_EQ(diagnostics[0]["range"], Range(0, 5, 0, 6));
+  EXPECT_EQ(diagnostics[0]["range"], Range(0, 5, 0, 10));
   EXPECT_EQ(lsp.Shutdown(), 0);
 }
 
@@ -167,7 +167,7 @@ TEST(KorvaLspDiagnostics, AnUnsavedIncludeIsReadAsTheEditorHoldsIt) {
       "bracketed text vanishes";
   json expected = Warning(Range(1, 2, 1, 22), "include-text", "header.src:2:3: " + text);
   expected["relatedInformation"] = {
-      {{"location", {{"uri", LspClient::Uri(header)}, {"range", Range(1, 2, 1, 3)}}},
+      {{"location", {{"uri", LspClient::Uri(header)}, {"range", Range(1, 2, 1, 7)}}},
        {"message", text}}};
   EXPECT_EQ(WithoutSource(lsp.WaitForDiagnostics(news)), json::array({expected}));
 
@@ -262,7 +262,7 @@ TEST(KorvaLspDiagnostics, ABurstOfChangesIsCheckedTogether) {
   } while (last["version"] != kChanges + 1);
   EXPECT_LT(published, kChanges);
   EXPECT_EQ(WithoutSource(last["diagnostics"]),
-            json::array({Warning(Range(1, 0, 1, 1), "unknown-keyword", kUsrname)}));
+            json::array({Warning(Range(1, 0, 1, 9), "unknown-keyword", kUsrname)}));
   EXPECT_EQ(lsp.Shutdown(), 0);
 }
 
