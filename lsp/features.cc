@@ -3,6 +3,7 @@
 #include "lsp/code_actions.h"
 #include "lsp/diagnose.h"
 #include "lsp/document_sync.h"
+#include "lsp/preview_request.h"
 #include "lsp/server.h"
 
 void RegisterFeatures(Server* server) {
@@ -11,4 +12,5 @@ void RegisterFeatures(Server* server) {
   RegisterDocumentSync(server);
   RegisterDiagnostics(server);
   RegisterCodeActions(server);
+  RegisterPreview(server);
 }
