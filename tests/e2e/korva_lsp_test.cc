@@ -130,6 +130,10 @@ TEST(KorvaLsp, BadInputsGetAnError) {
       // The document open is one line long.
       {"a position past the end",
        Framed(
+           R"({"jsonrpc":"2.0","id":11,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///tmp/open.src"},"position":{"line":1,"character":0}}})"),
+       -32602, false, ""},
+      {"a range past the end",
+       Framed(
            R"({"jsonrpc":"2.0","id":10,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///tmp/open.src"},"range":{"start":{"line":0,"character":0},"end":{"line":7,"character":0}},"context":{"diagnostics":[]}}})"),
        -32602, false, ""},
       {"no Content-Length", "Content-Type: application/json\r\n\r\n{}", -32700, true,
