@@ -40,10 +40,14 @@ class MemoryReader : public MessageReader {
     stream_.remove_prefix(n);
     return static_cast<ssize_t>(n);
   }
+  // Now and then nothing has come yet, so that the server's idle work runs
+  // between messages too.
+  bool DescriptorReady() override { return !stream_.empty() && ++asked_ % 3 != 0; }
 
  private:
   std::string_view stream_;
   size_t piece_;
+  unsigned asked_ = 0;
 };
 
 // Checks each message the server writes.

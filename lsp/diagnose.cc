@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "checker/source_bytes.h"
@@ -57,7 +58,7 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
   reporter.Listen(&heard);
   CheckOptions options;
   options.ansi = session.settings().ansi;
-  EditorFiles files(&session.documents());
+  EditorFiles files(&session.documents(), folder);
   const std::string& bytes = document.text.bytes();
   TextBytes source(bytes);
   SourceChecked found;
@@ -73,23 +74,29 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
     checked->includes.insert(include_path);
     includes.emplace(include_path, &include);
   }
+  checked->include_ids = files.opened_ids();
   ReaderLines lines(bytes);
+  // An include read twice is shown at its first INCLUDE, once.
+  std::set<std::tuple<std::string, size_t, size_t, Warning, std::string>> shown;
   for (DocumentWarning& warning : heard.warnings) {
     const Diagnostic& d = warning.diagnostic;
     if (warning.file == path) {
       warning.begin = lines.Offset(d.line, d.column);
-      warning.end = warning.begin + (warning.begin < bytes.size() ? 1 : 0);
+      warning.end = d.end_column > d.column ? lines.Offset(d.line, d.end_column)
+                                            : warning.begin + (warning.begin < bytes.size());
     } else {
       auto opened = files.opened().find(warning.file);
       if (opened != files.opened().end()) warning.include_path = opened->second;
+      if (!shown.insert({warning.include_path, d.line, d.column, d.warning, d.text}).second)
+        continue;
       auto include = includes.find(warning.include_path);
       if (include != includes.end()) {
         warning.begin = lines.Offset(include->second->line, include->second->column);
         warning.end = TokenEnd(bytes, warning.begin);
       }
     }
+    checked->warnings.push_back(std::move(warning));
   }
-  checked->warnings = std::move(heard.warnings);
   return true;
 }
 
@@ -136,9 +143,12 @@ json DiagnosticJson(const OpenDocument& document, const DocumentWarning& warning
   diagnostic["message"] =
       warning.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + d.text;
   const DocumentText& text = files->TextOf(warning.include_path);
-  size_t at = ReaderLines(text.bytes()).Offset(d.line, d.column);
+  ReaderLines lines(text.bytes());
+  size_t at = lines.Offset(d.line, d.column);
+  size_t end = d.end_column > d.column ? lines.Offset(d.line, d.end_column)
+                                       : at + (at < text.bytes().size());
   json place = {{"start", PositionJson(text.PositionOf(at))},
-                {"end", PositionJson(text.PositionOf(at + (at < text.bytes().size() ? 1 : 0)))}};
+                {"end", PositionJson(text.PositionOf(end))}};
   diagnostic["relatedInformation"] =
       json::array({{{"location", {{"uri", UriOfPath(warning.include_path)}, {"range", place}}},
                     {"message", d.text}}});
@@ -146,9 +156,40 @@ json DiagnosticJson(const OpenDocument& document, const DocumentWarning& warning
 }
 
 // The documents' diagnostics, and what each includes, so that a change to
-// an include checks the documents that read it again.
+// an include checks the documents that read it again. A change marks the
+// documents to check; they are checked when the server has read all that
+// has come (see Server::OnIdle), so that a burst of changes, as fast
+// typing in a large file sends, costs one check and not one for each.
 class Diagnostics {
  public:
+  // Marks the open document `uri` and those that include it to be checked.
+  void Changed(const std::string& uri, const std::string& path) {
+    due_.insert(uri);
+    MarkIncluders(uri, path);
+  }
+
+  // The document `uri` is closed: no diagnostics any more, and those that
+  // include it read it from the disk again.
+  void Closed(Session& session, const std::string& uri, const std::string& path) {
+    MarkIncluders(uri, path);
+    includes_.erase(uri);
+    due_.erase(uri);
+    session.Notify("textDocument/publishDiagnostics",
+                   {{"uri", uri}, {"diagnostics", json::array()}});
+  }
+
+  void AllChanged(Session& session) {
+    for (const auto& [uri, document] : session.documents().all()) due_.insert(uri);
+  }
+
+  // Checks the documents marked and publishes what each has.
+  void PublishDue(Session& session) {
+    std::set<std::string> due;
+    due.swap(due_);
+    for (const std::string& uri : due) Publish(session, uri);
+  }
+
+ private:
   // Checks the open document `uri` and publishes what it finds.
   void Publish(Session& session, const std::string& uri) {
     OpenDocument* document = session.documents().Find(uri);
@@ -166,39 +207,31 @@ class Diagnostics {
                              {"source", "korvacheck"},
                              {"message", error}});
     }
-    includes_[uri] = std::move(checked.includes);
+    includes_[uri] = {std::move(checked.includes), std::move(checked.include_ids)};
     session.Notify("textDocument/publishDiagnostics",
                    {{"uri", uri}, {"version", document->version}, {"diagnostics", diagnostics}});
   }
 
-  // Checks again the open documents other than `uri` that include it.
-  void PublishIncluders(Session& session, const std::string& uri, const std::string& path) {
+  // Marks the documents other than `uri` that include the file at `path`.
+  void MarkIncluders(const std::string& uri, const std::string& path) {
     if (path.empty()) return;
-    std::vector<std::string> includers;
-    // An include is found in any case, also one not saved yet.
-    for (const auto& [other, paths] : includes_) {
-      bool includes = false;
-      for (const std::string& include : paths)
+    FileId id = FindFileId(path);
+    for (const auto& [other, included] : includes_) {
+      // An include is found in any case, also one not saved yet, and by
+      // any path that leads to its file.
+      bool includes = id.valid && included.ids.count({id.dev, id.ino});
+      for (const std::string& include : included.paths)
         includes = includes || SameIgnoringCase(include, path);
-      if (other != uri && includes) includers.push_back(other);
+      if (other != uri && includes) due_.insert(other);
     }
-    for (const std::string& other : includers) Publish(session, other);
   }
 
-  void Forget(Session& session, const std::string& uri) {
-    includes_.erase(uri);
-    session.Notify("textDocument/publishDiagnostics",
-                   {{"uri", uri}, {"diagnostics", json::array()}});
-  }
-
-  void PublishAll(Session& session) {
-    std::vector<std::string> uris;
-    for (const auto& [uri, document] : session.documents().all()) uris.push_back(uri);
-    for (const std::string& uri : uris) Publish(session, uri);
-  }
-
- private:
-  std::map<std::string, std::set<std::string>> includes_;
+  struct Included {
+    std::set<std::string> paths;
+    std::set<std::pair<dev_t, ino_t>> ids;
+  };
+  std::map<std::string, Included> includes_;
+  std::set<std::string> due_;
 };
 
 // The URI that params.textDocument.uri gives, and its path.
@@ -213,23 +246,19 @@ bool UriOf(const json& params, std::string* uri, std::string* path) {
 
 void RegisterDiagnostics(Server* server) {
   auto diagnostics = std::make_shared<Diagnostics>();
-  auto changed = [diagnostics](Session& session, const json& params) {
+  auto changed = [diagnostics](Session&, const json& params) {
     std::string uri, path;
-    if (!UriOf(params, &uri, &path)) return;
-    diagnostics->Publish(session, uri);
-    diagnostics->PublishIncluders(session, uri, path);
+    if (UriOf(params, &uri, &path)) diagnostics->Changed(uri, path);
   };
   server->OnNotification("textDocument/didOpen", changed);
   server->OnNotification("textDocument/didChange", changed);
   server->OnNotification("textDocument/didClose",
                          [diagnostics](Session& session, const json& params) {
                            std::string uri, path;
-                           if (!UriOf(params, &uri, &path)) return;
-                           diagnostics->Forget(session, uri);
-                           // Its includers read it from the disk again.
-                           diagnostics->PublishIncluders(session, uri, path);
+                           if (UriOf(params, &uri, &path)) diagnostics->Closed(session, uri, path);
                          });
   server->OnNotification(
       "workspace/didChangeConfiguration",
-      [diagnostics](Session& session, const json&) { diagnostics->PublishAll(session); });
+      [diagnostics](Session& session, const json&) { diagnostics->AllChanged(session); });
+  server->OnIdle([diagnostics](Session& session) { diagnostics->PublishDue(session); });
 }

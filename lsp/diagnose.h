@@ -4,7 +4,7 @@
 //
 // A warning is shown where it is in the document: from its column to its
 // end column on its line, or its one byte. A warning inside an include
-// file is shown at the INCLUDE that reads it, its text after the place in
+// file is shown at the first INCLUDE that reads it, once, its text after the place in
 // the include ("HEADER.SRC:2:5: ..."), with that place as related
 // information. Its code is the warning's -W name; it is an error (severity
 // 1) where the settings make its kind one, else a warning (2).
@@ -12,8 +12,11 @@
 // Each check runs in the document's compile folder (lsp/compile_folder.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/diagnostics.h"
@@ -37,8 +40,10 @@ struct DocumentWarning {
 // What a check of an open document found.
 struct DocumentChecked {
   std::vector<DocumentWarning> warnings;
-  // The absolute paths of the files it includes, found or not.
+  // The absolute paths of the files it includes, found or not, and the ids
+  // of those on disk.
   std::set<std::string> includes;
+  std::set<std::pair<dev_t, ino_t>> include_ids;
 };
 
 // Checks `document`'s text in its compile folder, with the includes as the

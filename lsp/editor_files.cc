@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <filesystem>
+#include <utility>
 
 #include "base/ascii.h"
 #include "lsp/compile_folder.h"
@@ -14,19 +14,35 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-EditorFiles::EditorFiles(const OpenDocuments* documents) : documents_(documents) {
-  std::error_code error;
-  folder_ = std::filesystem::current_path(error).string();
-  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+EditorFiles::EditorFiles(const OpenDocuments* documents, std::string folder)
+    : documents_(documents), folder_(std::move(folder)) {
+  for (const auto& [uri, document] : documents_->all()) {
+    FileId id = FindFileId(document.path);
+    if (id.valid) on_disk_.push_back({id, &document});
+  }
 }
 
 const OpenDocument* EditorFiles::DocumentNamed(std::string_view name) {
+  auto known = named_.find(name);
+  if (known != named_.end()) return known->second;
+  const OpenDocument* document = FindDocument(name);
+  named_.emplace(std::string(name), document);
+  return document;
+}
+
+const OpenDocument* EditorFiles::FindDocument(std::string_view name) {
   char found[kMaxPath];
   Lookup lookup = FindDosPath(name, found, disk_.listings());
   if (lookup == Lookup::kPathNotFound) return nullptr;
   std::string path = AbsolutePath(folder_, found);
   if (const OpenDocument* document = documents_->AtPath(path)) return document;
-  if (lookup == Lookup::kFound) return nullptr;
+  if (lookup == Lookup::kFound) {
+    // The same file by another path, such as through a link to its folder.
+    FileId id = on_disk_.empty() ? FileId() : FindFileId(found, disk_.listings());
+    for (const auto& [document_id, document] : on_disk_)
+      if (document_id == id) return document;
+    return nullptr;
+  }
   // Not on disk: a document not saved yet, named in any case, as KORVA
   // would find it once it is.
   size_t slash = path.rfind('/');
@@ -53,5 +69,6 @@ bool EditorFiles::OpenForReading(std::string_view name, TextReader* reader) {
     opened_id_ = disk_.opened_id();
   }
   opened_[std::string(name)] = opened_path_;
+  if (opened_id_.valid) opened_ids_.insert({opened_id_.dev, opened_id_.ino});
   return true;
 }

@@ -3,15 +3,19 @@
 // and kept as korvacheck finds and keeps them (checker/checked_files.h). A
 // name leads to a document as KORVA finds files: DOS-style, in any case,
 // relative to the current directory, which the server makes the compile
-// folder; a document not yet saved is found in any case too.
+// folder; a document not yet saved is found in any case too, and one on
+// disk by any path that leads to its file.
 //
 // Every path it gives is absolute, as the documents' are, so that an
 // include is known by one path whichever way it is named.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "checker/checked_files.h"
 #include "checker/include_files.h"
@@ -19,7 +23,9 @@
 
 class EditorFiles : public IncludeFiles {
  public:
-  explicit EditorFiles(const OpenDocuments* documents);
+  // The files of a check in `folder`, the current directory, as the server
+  // names it (ending in a slash).
+  EditorFiles(const OpenDocuments* documents, std::string folder);
 
   bool OpenForReading(std::string_view name, TextReader* reader) override;
   int TakeFailure() override { return disk_.TakeFailure(); }
@@ -32,14 +38,23 @@ class EditorFiles : public IncludeFiles {
 
   // The absolute path of each name opened, by the name.
   const std::map<std::string, std::string, std::less<>>& opened() const { return opened_; }
+  // The ids of the files on disk opened.
+  const std::set<std::pair<dev_t, ino_t>>& opened_ids() const { return opened_ids_; }
 
  private:
+  const OpenDocument* FindDocument(std::string_view name);
+
   const OpenDocuments* documents_;
   CheckedFiles disk_;
-  std::string folder_;  // the current directory, with a slash at its end
+  std::string folder_;
+  // The open documents that are on disk, by their files' ids.
+  std::vector<std::pair<FileId, const OpenDocument*>> on_disk_;
+  // What DocumentNamed found for each name, as a check asks again and again.
+  std::map<std::string, const OpenDocument*, std::less<>> named_;
   std::string opened_path_;
   FileId opened_id_;
   std::map<std::string, std::string, std::less<>> opened_;
+  std::set<std::pair<dev_t, ino_t>> opened_ids_;
 };
 
 // Whether two names are one when the case of their letters is not looked

@@ -134,7 +134,7 @@ void RegisterHover(Server* server) {
     // not run there either.
     std::string unentered;
     bool entered = EnterCompileFolder(session, *document, &unentered);
-    EditorFiles files(&session.documents());
+    EditorFiles files(&session.documents(), CompileFolder(session, *document));
     Hover hover;
     *result = nullptr;
     if (!HoverAt(document->text.bytes(), offset, options, entered ? &files : nullptr, &hover))

@@ -63,7 +63,7 @@ void RegisterIncludeLinks(Server* server) {
     // Where the folder cannot be entered, KORVA would find no include.
     std::string unentered;
     if (!EnterCompileFolder(session, *document, &unentered)) return true;
-    EditorFiles files(&session.documents());
+    EditorFiles files(&session.documents(), CompileFolder(session, *document));
     for (const IncludeLink& link : FindIncludeLinks(document->text.bytes(), &files))
       result->push_back({{"range", Session::RangeOf(*document, link.begin, link.end)},
                          {"target", UriOfPath(link.path)}});
@@ -77,7 +77,7 @@ void RegisterIncludeLinks(Server* server) {
     *result = nullptr;
     std::string unentered;
     if (!EnterCompileFolder(session, *document, &unentered)) return true;
-    EditorFiles files(&session.documents());
+    EditorFiles files(&session.documents(), CompileFolder(session, *document));
     IncludeLink link;
     if (!FindIncludeAt(document->text.bytes(), offset, &files, &link)) return true;
     json start = PositionJson(LspPosition{});

@@ -67,7 +67,7 @@ TEST(IncludeLinks, LeadToTheEditorsUnsavedDocuments) {
   documents.Opened(UriOfPath(dir / "old.src"), 1, "changed");
   WorkingDirectory here(dir);
   ASSERT_TRUE(here.moved());
-  EditorFiles files(&documents);
+  EditorFiles files(&documents, dir.path() + "/");
   EXPECT_EQ(Links("[INCLUDE new.src][INCLUDE OLD.SRC][INCLUDE gone.src]", &files, dir.path()),
             (List{"new.src -> New.SRC", "OLD.SRC -> old.src"}));
 }

@@ -1,6 +1,7 @@
 #include "lsp/message_reader.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,12 @@ ssize_t MessageReader::ReadSome(char* buffer, size_t size) {
     ssize_t n = read(fd_, buffer, size);
     if (n >= 0 || errno != EINTR) return n;
   }
+}
+
+bool MessageReader::DescriptorReady() {
+  if (ended_) return true;
+  pollfd fd = {fd_, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0;
 }
 
 bool MessageReader::Fill() {

@@ -50,10 +50,16 @@ class MessageReader {
   // Reads the next message's body into *body.
   MessageRead Next(std::string* body, FramingFault* fault);
 
+  // Whether more input has come that Next would read without waiting: bytes
+  // read but not yet taken, or bytes (or the end) on the descriptor.
+  bool InputWaiting() { return begin_ < end_ || to_skip_ > 0 || DescriptorReady(); }
+
  protected:
   // Reads at most `size` bytes into `buffer`: how many, 0 at the end of the
   // input, or -1 on a failure.
   virtual ssize_t ReadSome(char* buffer, size_t size);
+  // Whether a read would find bytes, or the end, without waiting.
+  virtual bool DescriptorReady();
 
  private:
   enum class LineRead { kLine, kEnd, kTooLong };

@@ -59,9 +59,10 @@ void RegisterPreview(Server* server) {
                       if (!TakeParams(params, &options, &format, error)) return false;
                       error->code = kInternalError;
                       if (!EnterCompileFolder(session, *document, &error->message)) return false;
-                      options.files = {NameInFolder(*document, CompileFolder(session, *document))};
+                      std::string folder = CompileFolder(session, *document);
+                      options.files = {NameInFolder(*document, folder)};
                       options.ansi = session.settings().ansi;
-                      EditorFiles files(&session.documents());
+                      EditorFiles files(&session.documents(), folder);
                       std::string made;
                       const std::string& text = document->text.bytes();
                       if (format == "html") {

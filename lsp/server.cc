@@ -17,7 +17,8 @@ bool ValidId(const json& id) { return id.is_string() || id.is_number() || id.is_
 
 Server::Server(MessageWriter* writer) : session_(writer) {
   OnNotification("workspace/didChangeConfiguration", [](Session& session, const json& params) {
-    const json* settings = FindMember(params, "settings");
+    // A client that would be asked for its settings sends none here.
+    const json* settings = ObjectMember(params, "settings");
     if (settings) session.TakeSettings(SettingsFrom(*settings));
   });
 }
@@ -28,6 +29,12 @@ void Server::OnRequest(std::string_view method, RequestHandler handler) {
 
 void Server::OnNotification(std::string_view method, NotificationHandler handler) {
   notifications_[std::string(method)].push_back(std::move(handler));
+}
+
+void Server::OnIdle(IdleHandler handler) { idle_.push_back(std::move(handler)); }
+
+void Server::Idle() {
+  for (const IdleHandler& handler : idle_) handler(session_);
 }
 
 void Server::Answer(const json& id, const json& result) {
@@ -121,7 +128,14 @@ bool Server::HandleCall(const std::string& method, const json* id, const json& p
 int Server::Run(MessageReader* reader, ToolMessages* messages) {
   std::string body;
   FramingFault fault;
+  int since_idle = 0;
   for (;;) {
+    if (!reader->InputWaiting() || since_idle == kMaxBeforeIdle) {
+      Idle();
+      since_idle = 0;
+      if (session_.output_failed()) return exit_status();
+    }
+    ++since_idle;
     switch (reader->Next(&body, &fault)) {
       case MessageRead::kMessage:
         if (!Handle(body)) return exit_status();

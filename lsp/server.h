@@ -43,6 +43,7 @@ class ToolMessages;
 using RequestHandler =
     std::function<bool(Session& session, const json& params, json* result, ResponseError* error)>;
 using NotificationHandler = std::function<void(Session& session, const json& params)>;
+using IdleHandler = std::function<void(Session& session)>;
 
 class Server {
  public:
@@ -53,6 +54,13 @@ class Server {
   // `handler` hears the notifications of `method`, after those registered
   // before it.
   void OnNotification(std::string_view method, NotificationHandler handler);
+  // `handler` runs when the server has handled all the messages that have
+  // come, before it waits for more (and after kMaxBeforeIdle messages in a
+  // row at the latest): for work that a burst of messages asks for once,
+  // such as the check after a change.
+  void OnIdle(IdleHandler handler);
+  static constexpr int kMaxBeforeIdle = 64;
+
   // The capabilities the initialize result gives, for each feature to add
   // its part to.
   json* capabilities() { return &capabilities_; }
@@ -63,8 +71,12 @@ class Server {
   // exit, or when the client can no longer be written to.
   bool Handle(std::string_view body);
 
-  // Reads and handles messages until exit or the end of the input; the exit
-  // status: 0 after shutdown, else 1. A stream that cannot be followed ends
+  // Runs the idle handlers.
+  void Idle();
+
+  // Reads and handles messages until exit or the end of the input, idle
+  // when no more input is waiting; the exit status: 0 after shutdown, else
+  // 1. A stream that cannot be followed ends
   // it after an error response and a line in `messages`.
   int Run(MessageReader* reader, ToolMessages* messages);
 
@@ -82,6 +94,7 @@ class Server {
   json capabilities_ = json::object();
   std::map<std::string, RequestHandler, std::less<>> requests_;
   std::map<std::string, std::vector<NotificationHandler>, std::less<>> notifications_;
+  std::vector<IdleHandler> idle_;
   bool initialized_ = false;
   bool shut_down_ = false;
 };

@@ -25,7 +25,9 @@ korva compiles a plain source file with bracket keywords such as
 [USERNAME] or [RED] into a display file, and unkorva turns a display file
 or ANSI art back into a source file. korvacheck reports, with line and
 column, what both do silently. korvaview shows a display file as a caller
-sees it: on the terminal, as a web page, as text or as a PNG image.]=])
+sees it: on the terminal, as a web page, as text or as a PNG image.
+korva-lsp, a Language Server Protocol server, shows korvacheck's warnings
+in an editor as the source is typed.]=])
 # The libraries korvaview links (FreeType, libpng) and the C++ run time are
 # found by dpkg-shlibdeps; the fonts are read at run time, so only
 # recommended.

@@ -1,5 +1,5 @@
 // korva-lsp's diagnostics: korvacheck's warnings of the text as the editor
-// holds it, at their exact places, as the text changes, with unsaved
+// holds it, over the exact bytes warned of, as the text changes, with unsaved
 // includes and by the client's settings.
 
 #include <gtest/gtest.h>
@@ -43,16 +43,16 @@ TEST(KorvaLspDiagnostics, EachWarningAtItsPlace) {
       {"none", "[CLS]Hello, [USERNAME]!" CRLF, json::array()},
       {"after box-drawing bytes, one UTF-16 unit each",
        "\xC9\xCD\xBB" CRLF "\xBA [USRNAME]" CRLF,
-       {Warning(Range(1, 2, 1, 3), "unknown-keyword", kUsrname)}},
+       {Warning(Range(1, 2, 1, 11), "unknown-keyword", kUsrname)}},
       // The line reader goes on past a bare LF, which LSP ends a line at.
       {"after a bare LF",
        "a\nb[USRNAME]" CRLF,
        {Warning(Range(0, 1, 1, 0), "line-ends",
                 "a bare LF is no line end: the line goes on after it (1 in the file)"),
-        Warning(Range(1, 1, 1, 2), "unknown-keyword", kUsrname)}},
+        Warning(Range(1, 1, 1, 10), "unknown-keyword", kUsrname)}},
       {"an include that is not there",
        "ab[INCLUDE nothere.src]x" CRLF,
-       {Warning(Range(0, 2, 0, 3), "include",
+       {Warning(Range(0, 2, 0, 23), "include",
                 "include file \"nothere.src\" not found; nothing is included")}},
   };
   for (const auto& c : cases) {
@@ -79,7 +79,7 @@ TEST(KorvaLspDiagnostics, FollowTheIncrementalChanges) {
   lsp.Change(path, 3, 1, 5, 1, 5, "[PAUS]");
   EXPECT_EQ(
       WithoutSource(lsp.WaitForDiagnostics(path)),
-      json::array({Warning(Range(1, 5, 1, 6), "unknown-keyword",
+      json::array({Warning(Range(1, 5, 1, 11), "unknown-keyword",
                            "[PAUS] is no keyword and stays as text; did you mean [PAUSE]?")}));
   // Two changes in one notification, the second on the text the first left.
   lsp.Notify("textDocument/didChange",
@@ -90,7 +90,7 @@ TEST(KorvaLspDiagnostics, FollowTheIncrementalChanges) {
   json published = lsp.WaitFor("textDocument/publishDiagnostics");
   EXPECT_EQ(published["version"], 4);
   EXPECT_EQ(WithoutSource(published["diagnostics"]),
-            json::array({Warning(Range(1, 0, 1, 1), "unknown-keyword", kUsrname)}));
+            json::array({Warning(Range(1, 0, 1, 9), "unknown-keyword", kUsrname)}));
   lsp.Close(path);
   EXPECT_EQ(lsp.WaitForDiagnostics(path), json::array());
   EXPECT_EQ(lsp.Shutdown(), 0);
@@ -131,6 +131,9 @@ TEST(KorvaLspDiagnostics, ByTheSettings) {
   json diagnostics = lsp.WaitForDiagnostics(dir / "news.src");
   ASSERT_EQ(diagnostics.size(), 1u);
   EXPECT_EQ(diagnostics[0]["code"], "unknown-keyword");
+  // No settings, as a client sends that would be asked for them, keep them.
+  lsp.Notify("workspace/didChangeConfiguration", {{"settings", nullptr}});
+  EXPECT_EQ(lsp.WaitForDiagnostics(dir / "news.src").size(), 1u);
   EXPECT_EQ(lsp.Shutdown(), 0);
 }
 
@@ -142,7 +145,7 @@ TEST(KorvaLspDiagnostics, ANSIKeywordsWithoutAnsiByTheSetting) {
   json diagnostics = lsp.WaitForDiagnostics(dir / "news.src");
   ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
   EXPECT_EQ(diagnostics[0]["code"], "ansi");
-  EXPECT_EQ(diagnostics[0]["range"], Range(0, 5, 0, 6));
+  EXPECT_EQ(diagnostics[0]["range"], Range(0, 5, 0, 10));
   EXPECT_EQ(lsp.Shutdown(), 0);
 }
 
@@ -154,7 +157,8 @@ TEST(KorvaLspDiagnostics, AnUnsavedIncludeIsReadAsTheEditorHoldsIt) {
   LspClient lsp(dir.path());
   lsp.Initialize();
   const std::string news = dir / "news.src", header = dir / "HEADER.SRC";
-  lsp.Open(news, "[CLS]" CRLF "x [INCLUDE header.src] y" CRLF);
+  // Read twice, its warnings are shown at the first INCLUDE, once.
+  lsp.Open(news, "[CLS]" CRLF "x [INCLUDE header.src] y" CRLF "[INCLUDE HEADER.SRC]" CRLF);
   EXPECT_EQ(lsp.WaitForDiagnostics(news), json::array());
 
   lsp.Open(header, "Hi" CRLF "\xB3 [FOO]" CRLF);
@@ -163,7 +167,7 @@ TEST(KorvaLspDiagnostics, AnUnsavedIncludeIsReadAsTheEditorHoldsIt) {
       "bracketed text vanishes";
   json expected = Warning(Range(1, 2, 1, 22), "include-text", "header.src:2:3: " + text);
   expected["relatedInformation"] = {
-      {{"location", {{"uri", LspClient::Uri(header)}, {"range", Range(1, 2, 1, 3)}}},
+      {{"location", {{"uri", LspClient::Uri(header)}, {"range", Range(1, 2, 1, 7)}}},
        {"message", text}}};
   EXPECT_EQ(WithoutSource(lsp.WaitForDiagnostics(news)), json::array({expected}));
 
@@ -194,26 +198,89 @@ TEST(KorvaLspDiagnostics, AnIncludeNotSavedYetIsFoundInAnyCase) {
 TEST(KorvaLspDiagnostics, IncludesAreFoundInTheCompileFolder) {
   TempDir dir;
   std::filesystem::create_directory(dir / "screens");
+  std::filesystem::create_directory(dir / "my screens");
   dir.Write("common.src", "[FOO]" CRLF);
-  const std::string news = dir / "screens/news.src";
+  dir.Write("my screens/COMMON.SRC", "[BAR]" CRLF);
   const struct {
     const char* what;
     json settings;
+    const char* folder;  // of the document
     const char* code;
   } cases[] = {
-      {"the document's own folder", nullptr, "include"},
-      {"compileFolder", {{"korva", {{"compileFolder", dir.path()}}}}, "include-text"},
+      {"the document's own folder", nullptr, "screens", "include"},
+      {"compileFolder", {{"korva", {{"compileFolder", dir.path()}}}}, "screens", "include-text"},
       {"compileFolder relative to where the server started",
        {{"korva", {{"compileFolder", "."}}}},
+       "screens",
        "include-text"},
+      // The URI has it as my%20screens.
+      {"a folder whose name needs escaping in the URI", nullptr, "my screens", "include-text"},
   };
   for (const auto& c : cases) {
     LspClient lsp(dir.path());
     lsp.Initialize(c.settings);
-    lsp.Open(news, "[INCLUDE COMMON.SRC]" CRLF);
+    const std::string news = dir / c.folder + "/news.src";
+    lsp.Open(news, "[INCLUDE common.src]" CRLF);
     json diagnostics = lsp.WaitForDiagnostics(news);
     ASSERT_EQ(diagnostics.size(), 1u) << c.what << ": " << diagnostics.dump();
     EXPECT_EQ(diagnostics[0]["code"], c.code) << c.what;
     EXPECT_EQ(lsp.Shutdown(), 0);
   }
+}
+
+// Changes that come together, as fast typing sends them, are checked
+// together: the last diagnostics are of the last version, and the burst
+// costs fewer checks than it has changes.
+TEST(KorvaLspDiagnostics, ABurstOfChangesIsCheckedTogether) {
+  TempDir dir;
+  LspClient lsp(dir.path());
+  lsp.Initialize();
+  const std::string path = dir / "news.src";
+  lsp.Open(path, "[CLS]" CRLF);
+  ASSERT_EQ(lsp.WaitForDiagnostics(path), json::array());
+  const int kChanges = 100;
+  std::string burst;
+  for (int version = 2; version <= kChanges + 1; ++version) {
+    // "[USRNAME]" typed a character at a time, then the line ended.
+    std::string typed = version - 2 < 9 ? std::string(1, "[USRNAME]"[version - 2]) : "x";
+    json change = {{"jsonrpc", "2.0"},
+                   {"method", "textDocument/didChange"},
+                   {"params",
+                    {{"textDocument", {{"uri", LspClient::Uri(path)}, {"version", version}}},
+                     {"contentChanges",
+                      {{{"range", Range(1, version - 2, 1, version - 2)}, {"text", typed}}}}}}};
+    std::string body = change.dump();
+    burst += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  }
+  lsp.SendBytes(burst);
+  int published = 0;
+  json last;
+  do {
+    last = lsp.WaitFor("textDocument/publishDiagnostics");
+    ASSERT_FALSE(last.is_null());
+    ++published;
+  } while (last["version"] != kChanges + 1);
+  EXPECT_LT(published, kChanges);
+  EXPECT_EQ(WithoutSource(last["diagnostics"]),
+            json::array({Warning(Range(1, 0, 1, 9), "unknown-keyword", kUsrname)}));
+  EXPECT_EQ(lsp.Shutdown(), 0);
+}
+
+// An open include is the editor's whichever path leads to its file: the
+// document through a link to its folder, the include by the folder itself.
+TEST(KorvaLspDiagnostics, AnOpenIncludeIsFoundByAnyPathToItsFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+  dir.Write("real/HEADER.SRC", "Hello" CRLF);
+  LspClient lsp(dir.path());
+  lsp.Initialize();
+  const std::string news = dir / "link/news.src";
+  lsp.Open(news, "[INCLUDE header.src]" CRLF);
+  EXPECT_EQ(lsp.WaitForDiagnostics(news), json::array());
+  lsp.Open(dir / "real/HEADER.SRC", "[FOO]" CRLF);
+  json diagnostics = lsp.WaitForDiagnostics(news);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
+  EXPECT_EQ(diagnostics[0]["code"], "include-text");
+  EXPECT_EQ(lsp.Shutdown(), 0);
 }

@@ -123,6 +123,19 @@ TEST(KorvaLsp, BadInputsGetAnError) {
        -32600, true, ""},
       {"an unknown method", Framed(R"({"jsonrpc":"2.0","id":8,"method":"korva/frobnicate"})"),
        -32601, false, ""},
+      {"a document not open",
+       Framed(
+           R"({"jsonrpc":"2.0","id":9,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///nowhere/x.src"},"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"context":{"diagnostics":[]}}})"),
+       -32602, false, ""},
+      // The document open is one line long.
+      {"a position past the end",
+       Framed(
+           R"({"jsonrpc":"2.0","id":11,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///tmp/open.src"},"position":{"line":1,"character":0}}})"),
+       -32602, false, ""},
+      {"a range past the end",
+       Framed(
+           R"({"jsonrpc":"2.0","id":10,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///tmp/open.src"},"range":{"start":{"line":0,"character":0},"end":{"line":7,"character":0}},"context":{"diagnostics":[]}}})"),
+       -32602, false, ""},
       {"no Content-Length", "Content-Type: application/json\r\n\r\n{}", -32700, true,
        "korva-lsp: a message without Content-Length" + lost},
       {"a Content-Length that is no number", "Content-Length: twelve\r\n\r\n{}", -32700, true,
@@ -134,6 +147,10 @@ TEST(KorvaLsp, BadInputsGetAnError) {
     TempDir dir;
     LspClient lsp(dir.path());
     lsp.Initialize();
+    lsp.Notify(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", "file:///tmp/open.src"}, {"version", 1}, {"text", "[CLS]"}}}});
+    ASSERT_FALSE(lsp.WaitFor("textDocument/publishDiagnostics").is_null()) << c.what;
     lsp.SendBytes(c.bytes);
     json response = lsp.NextMessage();
     EXPECT_EQ(ErrorCode(response), c.code) << c.what << ": " << response.dump();
