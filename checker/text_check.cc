@@ -16,6 +16,7 @@
 #include "checker/near_keyword.h"
 #include "checker/source_bytes.h"
 #include "checker/terminal_check.h"
+#include "checker/token_facts.h"
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
@@ -25,40 +26,17 @@
 
 namespace {
 
-// What a bracketed token holds, taken apart by the compiler's own code.
-struct TokenParts {
-  int number = 0;
-  std::string name;       // upper-cased, as looked up
-  std::string arguments;  // "(" to ")" as written, or empty
-  std::string first, second;
-};
-
-TokenParts PartsOf(std::string_view token) {
-  TokenParts parts;
-  std::string_view inner = token.substr(1, token.size() - 2);
-  Line split(inner), name;
-  Argument first, second;
-  SplitToken(&split, &name, &first, &second);
-  parts.number = FindKeyword(name);
-  parts.name = std::string(name.view());
-  parts.first = std::string(first.view());
-  parts.second = std::string(second.view());
-  // The argument part is what SplitToken cut out of the token.
-  size_t cut = inner.size() - split.size();
-  if (cut != 0) parts.arguments = std::string(inner.substr(inner.find('('), cut));
-  return parts;
-}
-
 // Counts the ANSI keywords that leave nothing without /a, in a pass of
 // its own: the one warning of a file, at the first, says how many there are.
 class AnsiKeywordCounter : public CompileObserver {
  public:
   void Token(size_t, std::string_view token, bool recognised) override {
-    if (recognised && IsAnsiKeyword(PartsOf(token).number)) ++count_;
+    if (recognised && IsAnsiKeyword(facts_.Of(token).parts.number)) ++count_;
   }
   size_t count() const { return count_; }
 
  private:
+  TokenFacts facts_;
   size_t count_ = 0;
 };
 
@@ -97,7 +75,8 @@ class SourceListener : public CompileObserver {
   }
 
   void Token(size_t column, std::string_view token, bool recognised) override {
-    TokenParts parts = PartsOf(token);
+    TokenFacts::Facts& facts = facts_.Of(token);
+    const TokenParts& parts = facts.parts;
     bool in_include = places_.size() > 1;
     if (in_include && parts.number == 0) {
       Hold(column, Warning::kIncludeText,
@@ -133,7 +112,7 @@ class SourceListener : public CompileObserver {
       }
       return;
     }
-    if (!CheckArguments(column, token, parts)) CheckTokenComesBack(column, token, parts);
+    if (!CheckArguments(column, token, parts)) CheckTokenComesBack(column, token, &facts);
   }
 
   void OutputCut(size_t column, size_t lost) override {
@@ -249,17 +228,17 @@ class SourceListener : public CompileObserver {
   bool CheckArguments(size_t column, std::string_view token, const TokenParts& parts) {
     bool moves = IsCursorMove(parts.number);
     bool goto_xy = parts.number == kGotoXY;
-    std::string shown = Visible(token);
+    auto shown = [&] { return Visible(token); };
     if (!moves && !goto_xy) {
       if (parts.arguments.empty()) return false;
       Hold(column, Warning::kArgument,
-           shown + ": " + parts.name + " takes no arguments; " + Visible(parts.arguments) +
+           shown() + ": " + parts.name + " takes no arguments; " + Visible(parts.arguments) +
                " is dropped");
       return true;
     }
     if (parts.first.empty() || (goto_xy && parts.second.empty())) {
       Hold(column, Warning::kArgument,
-           shown + ": " + parts.name + " without its digits" +
+           shown() + ": " + parts.name + " without its digits" +
                " does not come back through UNKORVA");
       return true;
     }
@@ -274,35 +253,27 @@ class SourceListener : public CompileObserver {
     }
     size_t kept = parts.first.size() + (goto_xy ? parts.second.size() : 0);
     if (digits > kept) {
-      Hold(column, Warning::kArgument, shown + ": only the first 3 digits of an argument are kept");
+      Hold(column, Warning::kArgument,
+           shown() + ": only the first 3 digits of an argument are kept");
       return true;
     }
     if (others != 0) {
       Hold(column, Warning::kArgument,
-           shown + ": bytes other than digits in " + Visible(parts.arguments) + " are dropped");
+           shown() + ": bytes other than digits in " + Visible(parts.arguments) + " are dropped");
       return true;
     }
     return false;
   }
 
-  void CheckTokenComesBack(size_t column, std::string_view token, const TokenParts& parts) {
-    CompileState state;
-    state.ansi_enabled = true;
-    ShortText code;
-    TranslateToken(token.substr(1, token.size() - 2), &state, &code);
-    if (code.empty()) return;
-    std::string back = WithoutLineEnd(Decompiled(code));
-    std::string want = "[" + parts.name;
-    if (IsCursorMove(parts.number)) want += "(" + parts.first + ")";
-    if (parts.number == kGotoXY) want += "(" + parts.first + "," + parts.second + ")";
-    want += "]";
-    if (back != want)
+  void CheckTokenComesBack(size_t column, std::string_view token, TokenFacts::Facts* facts) {
+    if (facts_.ComesBackOtherwise(token, facts))
       Hold(column, Warning::kRoundTrip,
            Visible(token) + " comes back from UNKORVA as " +
-               (back.empty() ? std::string("nothing") : Visible(back)));
+               (facts->back.empty() ? std::string("nothing") : Visible(facts->back)));
   }
 
   const CheckOptions& options_;
+  TokenFacts facts_;
   Reporter* reporter_;
   IncludeFiles* files_;
   SourceChecked* checked_;
