@@ -2,13 +2,14 @@
 // checker's benchmark input (see check_input.h) in memory, includes from
 // memory too, one check after the other on one core. Prints the median, the
 // 90th percentile and the fastest time, the warnings heard, and the peak
-// memory after the first, the tenth and the last check, which stays flat.
+// memory after the first, the tenth and the last check, which stays flat;
+// then the median of as many checks without the terminal warning, which
+// plays the file on two terminals and takes most of the time.
 //
-//   check_bench [RUNS]     RUNS checks (default 50)
+//   check_bench [RUNS]     RUNS checks of each kind (default 50)
+//   check_bench --once     one check, for callgrind
 //   check_bench --print    one check, its warnings written as korvacheck
 //                          writes them, to compare builds by
-//
-// For callgrind, run one check: check_bench 1.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -53,22 +54,25 @@ double Percentile(std::vector<double> times, double share) {
 
 int main(int argc, char** argv) {
   bool print = argc == 2 && strcmp(argv[1], "--print") == 0;
-  long runs = print ? 1 : argc == 2 ? strtol(argv[1], nullptr, 10) : 50;
+  bool once = print || (argc == 2 && strcmp(argv[1], "--once") == 0);
+  long runs = once ? 1 : argc == 2 ? strtol(argv[1], nullptr, 10) : 50;
   if (argc > 2 || runs < 1) {
-    fprintf(stderr, "usage: check_bench [RUNS | --print]\n");
+    fprintf(stderr, "usage: check_bench [RUNS | --once | --print]\n");
     return 2;
   }
   CheckInput input = BenchCheckInput();
   MemoryFileSystem files;
   for (const IncludeFile& include : input.includes) files.Add(include.name, include.text);
-  std::vector<double> times;
+  std::vector<double> times, without_terminal;
   long rss_first = 0, rss_tenth = 0;
   size_t heard = 0;
-  for (long run = 1; run <= runs; ++run) {
+  for (long run = 1; run <= 2 * runs; ++run) {
+    bool terminal = run <= runs;
     std::string text;
     StringSink out(&text);
     Reporter reporter(print ? &out : nullptr, false);
     reporter.LimitPerKind(print ? 0 : 100);
+    if (!terminal) reporter.Disable(Warning::kTerminal);
     CountedWarnings listener;
     reporter.Listen(&listener);
     std::string error;
@@ -80,14 +84,16 @@ int main(int argc, char** argv) {
       fprintf(stderr, "check_bench: %s\n", error.c_str());
       return 1;
     }
-    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    heard = listener.heard();
-    if (print) {
+    double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    (terminal ? times : without_terminal).push_back(ms);
+    if (once) {
       reporter.EndFile(kCheckSource);
       reporter.Summary(1);
       fwrite(text.data(), 1, text.size(), stdout);
       return 0;
     }
+    if (!terminal) continue;
+    heard = listener.heard();
     if (run == 1) rss_first = PeakRssKib();
     if (run == 10) rss_tenth = PeakRssKib();
   }
@@ -98,5 +104,7 @@ int main(int argc, char** argv) {
   printf("  %zu warnings heard\n", heard);
   printf("  peak RSS %ld KiB after the first check, %ld after the tenth, %ld after the last\n",
          rss_first, rss_tenth, PeakRssKib());
+  printf("  without the terminal warning (-Wno-terminal): median %.2f ms\n",
+         Percentile(without_terminal, 0.5));
   return 0;
 }
