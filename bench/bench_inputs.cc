@@ -461,3 +461,12 @@ bool WriteBenchFile(const std::string& path, std::string_view bytes) {
   file.close();
   return !file.fail();
 }
+
+bool WriteIncludeFiles(const std::string& dir, const std::vector<IncludeFile>& includes) {
+  bool ok = true;
+  for (const IncludeFile& include : includes) {
+    ok = ok && WriteBenchFile(dir + "/" + include.name, include.text);
+    printf("%s\n", include.name.c_str());
+  }
+  return ok;
+}

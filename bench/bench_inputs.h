@@ -60,6 +60,10 @@ CheckInput CheckInputText(uint64_t seed, int lines, int includes, int include_li
 // Writes `bytes` into the file at `path`; false when it cannot.
 bool WriteBenchFile(const std::string& path, std::string_view bytes);
 
+// Writes the include files into `dir` and prints their names, one a line;
+// false when one cannot be written.
+bool WriteIncludeFiles(const std::string& dir, const std::vector<IncludeFile>& includes);
+
 // Screens from `seed` until the text holds at least `bytes` bytes.
 std::string SourceText(uint64_t seed, size_t bytes);
 std::string ArtText(uint64_t seed, size_t bytes);

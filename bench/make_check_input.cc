@@ -21,10 +21,7 @@ int main(int argc, char** argv) {
   CheckInput input = BenchCheckInput();
   bool ok = WriteBenchFile(dir + "/" + kCheckSource, input.source);
   std::printf("%s\n", kCheckSource);
-  for (const IncludeFile& include : input.includes) {
-    ok = ok && WriteBenchFile(dir + "/" + include.name, include.text);
-    std::printf("%s\n", include.name.c_str());
-  }
+  ok = WriteIncludeFiles(dir, input.includes) && ok;
   if (!ok) {
     std::fprintf(stderr, "make_check_input: cannot write into %s\n", dir.c_str());
     return 1;

@@ -54,10 +54,7 @@ int main(int argc, char** argv) {
   bool ok = WriteScreens(dir + "/SOURCE.SRC", AppendSourceScreen, bytes) &&
             WriteScreens(dir + "/DISPLAY.ANS", AppendArtScreen, bytes);
   std::printf("SOURCE.SRC\nDISPLAY.ANS\n");
-  for (const IncludeFile& include : SourceIncludeFiles()) {
-    ok = ok && WriteBenchFile(dir + "/" + include.name, include.text);
-    std::printf("%s\n", include.name.c_str());
-  }
+  ok = WriteIncludeFiles(dir, SourceIncludeFiles()) && ok;
   if (!ok) {
     std::fprintf(stderr, "make_inputs: cannot write into %s\n", dir.c_str());
     return 1;
