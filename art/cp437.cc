@@ -51,25 +51,29 @@ void AppendUtf8(char32_t character, std::string* out) {
     out->push_back(static_cast<char>(0x80 | ((character >> (6 * k)) & 0x3F)));
 }
 
+bool ReadUtf8Character(std::string_view text, size_t* i, char32_t* character) {
+  unsigned char lead = static_cast<unsigned char>(text[*i]);
+  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  *character = length == 1 ? lead : lead & (0x7F >> length);
+  bool valid = length > 0 && *i + length <= text.size();
+  for (size_t k = 1; valid && k < length; ++k) {
+    unsigned char next = static_cast<unsigned char>(text[*i + k]);
+    valid = (next & 0xC0) == 0x80;
+    *character = (*character << 6) | (next & 0x3F);
+  }
+  *i += valid ? length : 1;
+  return valid;
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      character = (character << 6) | (next & 0x3F);
-    }
-    if (!valid) {
+    char32_t character;
+    if (!ReadUtf8Character(text, &i, &character)) {
       out.push_back('?');
-      ++i;
       continue;
     }
-    i += length;
     // Control characters stay themselves: they are not glyphs in typed text.
     if (character < 0x20 || character == 0x7F) {
       out.push_back(static_cast<char>(character));

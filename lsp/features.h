@@ -1,0 +1,6 @@
+// Registers every feature of korva-lsp with the server, in one place.
+#pragma once
+
+class Server;
+
+void RegisterFeatures(Server* server);
