@@ -59,6 +59,11 @@ struct Diagnostic {
   size_t line = 0, column = 0;
   Warning warning = Warning::kCount;
   std::string text;
+  // One past the warned token's last byte on its line; 0 when not known.
+  size_t end_column = 0;
+  // A fix: the bytes that replace columns [column, end_column).
+  bool has_fix = false;
+  std::string fix = {};
 };
 
 // Hears each warning that a Reporter takes, as it is written, also one

@@ -35,8 +35,13 @@ void LineWarnings::NextLine(std::string_view text) {
 }
 
 void LineWarnings::Hold(size_t column, Warning warning, std::string text) {
-  if (reporter_->Enabled(warning))
-    held_.push_back(Diagnostic{line_, column, warning, std::move(text)});
+  Hold(Diagnostic{line_, column, warning, std::move(text)});
+}
+
+void LineWarnings::Hold(Diagnostic d) {
+  if (!reporter_->Enabled(d.warning)) return;
+  d.line = line_;
+  held_.push_back(std::move(d));
 }
 
 void LineWarnings::WriteUpTo(size_t column) {

@@ -39,6 +39,9 @@ class LineWarnings {
 
   // Holds a warning at `column` of the line being read.
   void Hold(size_t column, Warning warning, std::string text);
+  // The same for a warning with its range and fix; its line is the line
+  // being read.
+  void Hold(Diagnostic d);
 
   // Writes the warnings held at `column` or before it.
   void WriteUpTo(size_t column);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/printable.h"
+#include "checker/argument_check.h"
 #include "checker/checked_files.h"
 #include "checker/include_files.h"
 #include "checker/include_path.h"
@@ -17,6 +18,7 @@
 #include "checker/source_bytes.h"
 #include "checker/terminal_check.h"
 #include "checker/token_facts.h"
+#include "checker/token_parts.h"
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
 #include "compiler/compile_observer.h"
@@ -25,6 +27,16 @@
 #include "vocab/keyword_table.h"
 
 namespace {
+
+// "[A]", "[A] or [B]", "[A], [B] or [C]".
+std::string OneOf(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i != 0) text += i + 1 == tokens.size() ? " or " : ", ";
+    text += Visible(tokens[i]);
+  }
+  return text;
+}
 
 // Counts the ANSI keywords that leave nothing without /a, in a pass of
 // its own: the one warning of a file, at the first, says how many there are.
@@ -79,26 +91,29 @@ class SourceListener : public CompileObserver {
     const TokenParts& parts = facts.parts;
     bool in_include = places_.size() > 1;
     if (in_include && parts.number == 0) {
-      Hold(column, Warning::kIncludeText,
-           Visible(token) +
-               " in an include file is no keyword and leaves nothing: while an "
-               "include runs, bracketed text vanishes");
+      HoldAtToken(column, token, Warning::kIncludeText,
+                  Visible(token) +
+                      " in an include file is no keyword and leaves nothing: while an "
+                      "include runs, bracketed text vanishes");
       return;
     }
     if (in_include && parts.number == kInclude) {
-      Hold(column, Warning::kInclude,
-           "INCLUDE inside an include file is ignored: includes do not nest");
+      HoldAtToken(column, token, Warning::kInclude,
+                  "INCLUDE inside an include file is ignored: includes do not nest");
       return;
     }
     if (!recognised) {
-      std::string suggestion = NearKeyword(token.substr(1, token.size() - 2));
-      if (!suggestion.empty())
-        Hold(column, Warning::kUnknownKeyword,
-             Visible(token) + " is no keyword and stays as text; did you mean " + suggestion + "?");
+      std::vector<std::string> meant = NearKeywords(token.substr(1, token.size() - 2));
+      if (!meant.empty())
+        HoldAtToken(
+            column, token, Warning::kUnknownKeyword,
+            Visible(token) + " is no keyword and stays as text; did you mean " + OneOf(meant) + "?",
+            meant.size() == 1 ? &meant.front() : nullptr);
       return;
     }
     if (parts.number == kInclude) {
       include_column_ = column;
+      include_end_ = column + token.size();
       return;
     }
     if (IsAnsiKeyword(parts.number) && !options_.ansi) {
@@ -107,8 +122,8 @@ class SourceListener : public CompileObserver {
         size_t others = ansi_in_file_ > 1 ? ansi_in_file_ - 1 : 0;
         std::string more =
             others == 0 ? std::string() : " (and " + std::to_string(others) + " more in the file)";
-        Hold(column, Warning::kAnsiOff,
-             Visible(token) + " is an ANSI keyword and leaves nothing without /a" + more);
+        HoldAtToken(column, token, Warning::kAnsiOff,
+                    Visible(token) + " is an ANSI keyword and leaves nothing without /a" + more);
       }
       return;
     }
@@ -127,17 +142,21 @@ class SourceListener : public CompileObserver {
   }
 
   void IncludeBegins(std::string_view name, bool found) override {
+    // Taken first: the round trip compiles the line, its includes too.
+    FileId id = files_->opened_id();
+    std::string path(files_->opened_path());
     LineWarnings& here = places_.back();
     std::string outside = reporter_->Enabled(Warning::kIncludePath)
                               ? OutsideTheBoard(name, files_->listings())
                               : std::string();
     if (!outside.empty())
-      here.Hold(include_column_ + 1, Warning::kIncludePath,
-                "include file \"" + Printable(name) + "\" " + outside +
-                    ", outside the board's files: whatever KORVA reads there, every caller sees");
+      here.Hold(AtInclude(Warning::kIncludePath,
+                          "include file \"" + Printable(name) + "\" " + outside +
+                              ", outside the board's files: whatever KORVA reads there, every "
+                              "caller sees"));
     if (!found)
-      here.Hold(include_column_ + 1, Warning::kInclude,
-                "include file \"" + Printable(name) + "\" not found; nothing is included");
+      here.Hold(AtInclude(Warning::kInclude, "include file \"" + Printable(name) +
+                                                 "\" not found; nothing is included"));
     // What a reader of the line meets before the include.
     CheckLineComesBack();
     here.WriteUpTo(include_column_ + 1);
@@ -146,8 +165,6 @@ class SourceListener : public CompileObserver {
       NameMissing(name);
       return;
     }
-    FileId id = files_->opened_id();
-    std::string path(files_->opened_path());
     if (id.valid ? included_ids_.insert({id.dev, id.ino}).second
                  : included_paths_.insert(path).second)
       checked_->includes.push_back({path, places_.front().line(), include_column_ + 1});
@@ -162,9 +179,10 @@ class SourceListener : public CompileObserver {
     // KORVA ends the run at the failed read; the check goes on past it. The
     // warning stands at the INCLUDE, before the rest of the line.
     std::string reason = strerror(failure);
-    places_.back().Hold(include_column_ + 1, Warning::kInclude,
-                        "include file \"" + Printable(name) + "\" cannot be read: " + reason +
-                            "; KORVA stops here with a run-time error and writes no display file");
+    places_.back().Hold(
+        AtInclude(Warning::kInclude,
+                  "include file \"" + Printable(name) + "\" cannot be read: " + reason +
+                      "; KORVA stops here with a run-time error and writes no display file"));
     if (checked_->unread_include.empty()) {
       checked_->unread_include = name;
       checked_->read_error = reason;
@@ -191,6 +209,23 @@ class SourceListener : public CompileObserver {
     places_.back().Hold(column + 1, warning, std::move(text));
   }
 
+  // A warning of `token`, at byte `column`, over all its bytes, and the
+  // bytes that replace them, when there is a plain fix.
+  void HoldAtToken(size_t column, std::string_view token, Warning warning, std::string text,
+                   const std::string* fix = nullptr) {
+    Diagnostic d{0, column + 1, warning, std::move(text), column + token.size() + 1};
+    if (fix) {
+      d.has_fix = true;
+      d.fix = *fix;
+    }
+    places_.back().Hold(std::move(d));
+  }
+
+  // A warning of the INCLUDE being read, over all its bytes.
+  Diagnostic AtInclude(Warning warning, std::string text) const {
+    return Diagnostic{0, include_column_ + 1, warning, std::move(text), include_end_ + 1};
+  }
+
   void LineRead(size_t dropped) {
     if (dropped != 0) Hold(Line::kMax, Warning::kLongLine, LongLineText(dropped));
   }
@@ -211,13 +246,17 @@ class SourceListener : public CompileObserver {
     cut_lost_ = 0;
   }
 
-  // The main line, compiled on its own and decompiled, as it was written.
-  // Held once the line's tokens have been heard, before any of its warnings
-  // are written, as it follows theirs at column 1.
+  // The main line, compiled as KORVA compiles it, includes and all, and
+  // decompiled, as it was written. Held once the line's tokens have been
+  // heard, before any of its warnings are written, as it follows theirs at
+  // column 1.
   void CheckLineComesBack() {
     if (!main_line_unchecked_) return;
     main_line_unchecked_ = false;
-    std::string back = WithoutLineEnd(Decompiled(Compiled(main_line_.view(), options_.ansi)));
+    std::string display = Compiled(main_line_.view(), options_.ansi, files_);
+    // A failed read is the real compile's to report, when it reads the include.
+    files_->TakeFailure();
+    std::string back = WithoutLineEnd(Decompiled(display));
     if (back == main_line_.view()) return;
     places_.front().Hold(1, Warning::kRoundTrip,
                          "the line does not come back as written: \"" + Visible(main_line_.view()) +
@@ -226,50 +265,19 @@ class SourceListener : public CompileObserver {
 
   // Arguments the compiler cuts or drops. True when one was reported.
   bool CheckArguments(size_t column, std::string_view token, const TokenParts& parts) {
-    bool moves = IsCursorMove(parts.number);
-    bool goto_xy = parts.number == kGotoXY;
-    auto shown = [&] { return Visible(token); };
-    if (!moves && !goto_xy) {
-      if (parts.arguments.empty()) return false;
-      Hold(column, Warning::kArgument,
-           shown() + ": " + parts.name + " takes no arguments; " + Visible(parts.arguments) +
-               " is dropped");
-      return true;
-    }
-    if (parts.first.empty() || (goto_xy && parts.second.empty())) {
-      Hold(column, Warning::kArgument,
-           shown() + ": " + parts.name + " without its digits" +
-               " does not come back through UNKORVA");
-      return true;
-    }
-    // Digits beyond the third, and bytes other than digits, are dropped.
-    size_t digits = 0, others = 0;
-    std::string_view args = parts.arguments;
-    for (size_t i = 1; i + 1 < args.size(); ++i) {
-      if (IsDigit(args[i]))
-        ++digits;
-      else if (!(goto_xy && args[i] == ','))
-        ++others;
-    }
-    size_t kept = parts.first.size() + (goto_xy ? parts.second.size() : 0);
-    if (digits > kept) {
-      Hold(column, Warning::kArgument,
-           shown() + ": only the first 3 digits of an argument are kept");
-      return true;
-    }
-    if (others != 0) {
-      Hold(column, Warning::kArgument,
-           shown() + ": bytes other than digits in " + Visible(parts.arguments) + " are dropped");
-      return true;
-    }
-    return false;
+    ArgumentFault fault;
+    if (!FindArgumentFault(places_.back().text().view(), column, token, parts, &fault))
+      return false;
+    HoldAtToken(column, token, Warning::kArgument, std::move(fault.text),
+                fault.has_fix ? &fault.fix : nullptr);
+    return true;
   }
 
   void CheckTokenComesBack(size_t column, std::string_view token, TokenFacts::Facts* facts) {
     if (facts_.ComesBackOtherwise(token, facts))
-      Hold(column, Warning::kRoundTrip,
-           Visible(token) + " comes back from UNKORVA as " +
-               (facts->back.empty() ? std::string("nothing") : Visible(facts->back)));
+      HoldAtToken(column, token, Warning::kRoundTrip,
+                  Visible(token) + " comes back from UNKORVA as " +
+                      (facts->back.empty() ? std::string("nothing") : Visible(facts->back)));
   }
 
   const CheckOptions& options_;
@@ -277,9 +285,9 @@ class SourceListener : public CompileObserver {
   Reporter* reporter_;
   IncludeFiles* files_;
   SourceChecked* checked_;
-  std::vector<LineWarnings> places_;  // the main file, and the include being read
-  size_t include_column_ = 0;
-  Line main_line_;  // for the round trip
+  std::vector<LineWarnings> places_;             // the main file, and the include being read
+  size_t include_column_ = 0, include_end_ = 0;  // the INCLUDE's bytes on its line
+  Line main_line_;                               // for the round trip
   bool main_line_unchecked_ = false;
   bool cut_in_include_ = false;
   std::string cut_file_;

@@ -5,22 +5,6 @@
 #include "compiler/keyword_translation.h"
 #include "vocab/keyword_table.h"
 
-TokenParts PartsOf(std::string_view token) {
-  TokenParts parts;
-  std::string_view inner = token.substr(1, token.size() - 2);
-  Line split(inner), name;
-  Argument first, second;
-  SplitToken(&split, &name, &first, &second);
-  parts.number = FindKeyword(name);
-  parts.name = std::string(name.view());
-  parts.first = std::string(first.view());
-  parts.second = std::string(second.view());
-  // The argument part is what SplitToken cut out of the token.
-  size_t cut = inner.size() - split.size();
-  if (cut != 0) parts.arguments = std::string(inner.substr(inner.find('('), cut));
-  return parts;
-}
-
 TokenFacts::Facts& TokenFacts::Of(std::string_view token) {
   auto found = kept_.find(token);
   if (found != kept_.end()) return found->second;

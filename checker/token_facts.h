@@ -1,23 +1,15 @@
-// What the checks ask of a bracketed token: its parts, taken apart by the
-// compiler's own code, and whether its code comes back from UNKORVA as the
-// token. A screen repeats its few tokens many times, so each spelling is
-// worked out once in a check; at most kMaxKept of them are kept, so that
-// the memory of a check does not grow with the file.
+// What the checks ask of a bracketed token: its parts (token_parts.h), and
+// whether its code comes back from UNKORVA as the token. A screen repeats
+// its few tokens many times, so each spelling is worked out once in a
+// check; at most kMaxKept of them are kept, so that the memory of a check
+// does not grow with the file.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-struct TokenParts {
-  int number = 0;
-  std::string name;       // upper-cased, as looked up
-  std::string arguments;  // "(" to ")" as written, or empty
-  std::string first, second;
-};
-
-// The parts of `token`, "[" to "]".
-TokenParts PartsOf(std::string_view token);
+#include "checker/token_parts.h"
 
 class TokenFacts {
  public:

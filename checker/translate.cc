@@ -3,9 +3,9 @@
 #include "compiler/compile_lines.h"
 #include "decompiler/decompile_lines.h"
 
-std::string Compiled(std::string_view source, bool ansi) {
+std::string Compiled(std::string_view source, bool ansi, FileSystem* files) {
   std::string display;
-  CompileText(source, ansi, nullptr, nullptr, &display, nullptr);
+  CompileText(source, ansi, files, nullptr, &display, nullptr);
   return display;
 }
 

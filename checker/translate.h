@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
-// The display file of a source; include files are not found.
-std::string Compiled(std::string_view source, bool ansi);
+class FileSystem;
+
+// The display file of a source, include files from `files`, none without
+// it.
+std::string Compiled(std::string_view source, bool ansi, FileSystem* files = nullptr);
 
 // The source file of a display file.
 std::string Decompiled(std::string_view display);

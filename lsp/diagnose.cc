@@ -93,6 +93,15 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
   return true;
 }
 
+json DocumentDiagnosticJson(const OpenDocument& document, const DocumentWarning& warning) {
+  const Diagnostic& d = warning.diagnostic;
+  return {{"range", Session::RangeOf(document, warning.begin, warning.end)},
+          {"severity", warning.error ? 1 : 2},
+          {"code", WarningName(d.warning)},
+          {"source", "korvacheck"},
+          {"message", d.text}};
+}
+
 namespace {
 
 // The bytes of the files that warnings are in, read once for a check.
@@ -122,11 +131,7 @@ class WarnedFiles {
 json DiagnosticJson(const OpenDocument& document, const DocumentWarning& warning,
                     WarnedFiles* files) {
   const Diagnostic& d = warning.diagnostic;
-  json diagnostic = {{"range", Session::RangeOf(document, warning.begin, warning.end)},
-                     {"severity", warning.error ? 1 : 2},
-                     {"code", WarningName(d.warning)},
-                     {"source", "korvacheck"},
-                     {"message", d.text}};
+  json diagnostic = DocumentDiagnosticJson(document, warning);
   if (warning.include_path.empty()) return diagnostic;
   diagnostic["message"] =
       warning.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + d.text;

@@ -46,3 +46,6 @@ struct DocumentChecked {
 // be entered.
 bool CheckDocument(Session& session, const OpenDocument& document, DocumentChecked* checked,
                    std::string* error);
+
+// The LSP Diagnostic of a warning in `document` itself, as published.
+json DocumentDiagnosticJson(const OpenDocument& document, const DocumentWarning& warning);

@@ -1,7 +1,9 @@
 #include "lsp/features.h"
 
+#include "lsp/code_actions.h"
 #include "lsp/diagnose.h"
 #include "lsp/document_sync.h"
+#include "lsp/preview_request.h"
 #include "lsp/server.h"
 
 void RegisterFeatures(Server* server) {
@@ -9,4 +11,6 @@ void RegisterFeatures(Server* server) {
   // changed.
   RegisterDocumentSync(server);
   RegisterDiagnostics(server);
+  RegisterCodeActions(server);
+  RegisterPreview(server);
 }

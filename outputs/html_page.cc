@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "art/cp437.h"
+#include "base/base64.h"
 #include "base/counted.h"
 #include "base/printable.h"
 #include "base/text_sink.h"
@@ -75,22 +76,6 @@ void AppendExactStyle(const ExactColours& exact, std::string* out) {
   add("color", exact.foreground());
   add("background", exact.background());
   if (!style.empty()) *out += " style=\"" + style + "\"";
-}
-
-std::string Base64(std::string_view bytes) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kDigits[n >> 18];
-    out += kDigits[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
-  }
-  return out;
 }
 
 // The rules of the cells. With the PC's font the cells are its cells, whole

@@ -16,7 +16,7 @@
 class InputFile;
 class ToolMessages;
 
-class FileNotices : public MissingIncludes {
+class FileNotices : public SourceIncludes {
  public:
   // `tell`: false for a file read again, as for the second pass of an
   // image, whose notices were told the first time.

@@ -17,6 +17,7 @@
 #include "platform/tool_messages.h"
 #include "screen/terminal_kind.h"
 #include "viewer/preview.h"
+#include "viewer/watch_view.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void Usage(FILE* out) {
           "                        must be read whole before it is shown: for its SAUCE\n"
           "                        record, or for an image (default 64M)\n"
           "      --info            list the files' SAUCE records and show nothing\n"
+          "      --watch           on a terminal, draw the one FILE, and draw it again each\n"
+          "                        time it or one of its includes changes; q ends it\n"
           "  -n, --no-wait         do not wait for a key at the PAUSE and MORE prompts\n"
           "      --baud=N          on a terminal that waits, draw the bytes as a modem of\n"
           "                        N bits a second brings them, 300 to 115200; a key shows\n"
@@ -138,6 +141,7 @@ enum {
   kMaxOutput,
   kMaxSpool,
   kTerminalKind,
+  kWatch,
 };
 
 const option kOptions[] = {
@@ -166,6 +170,7 @@ const option kOptions[] = {
     {"max-output", required_argument, nullptr, kMaxOutput},
     {"max-spool", required_argument, nullptr, kMaxSpool},
     {"terminal-kind", required_argument, nullptr, kTerminalKind},
+    {"watch", no_argument, nullptr, kWatch},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -217,6 +222,7 @@ bool TakeOption(int c, PreviewOptions* options, ToolMessages* messages, int* sta
     case kIce: options->setup.ice = 1; return true;
     case kNoSauce: options->sauce = false; return true;
     case kInfo: options->info = true; return true;
+    case kWatch: options->watch = true; return true;
     case kAns: options->format = PreviewFormat::kAns; return true;
     case kSrc: options->format = PreviewFormat::kSrc; return true;
     case 'h':
@@ -250,5 +256,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.files.assign(argv + optind, argv + argc);
-  return Preview(options, console, &messages);
+  if (!options.watch) return Preview(options, console, &messages);
+  if (options.files.size() != 1 || options.files[0] == "-") {
+    messages.WrongUsage("--watch takes one file, by its name");
+    return 2;
+  }
+  if (options.output || options.info ||
+      (options.format != PreviewFormat::kDefault && options.format != PreviewFormat::kTerminal)) {
+    messages.WrongUsage("--watch draws on the terminal, and writes no other output");
+    return 2;
+  }
+  return WatchView(options, console, &messages);
 }

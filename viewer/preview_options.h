@@ -26,17 +26,18 @@ struct PreviewOptions {
   bool wait = true;     // stops wait for a key on a terminal
   bool sauce = true;    // a display file's SAUCE record sets what the options leave open
   bool info = false;    // list the SAUCE records, and show nothing
+  bool watch = false;   // draw the one file again each time it changes
   PreviewFormat format = PreviewFormat::kDefault;
   const char* output = nullptr;     // the output file; standard output without
   const char* font_file = nullptr;  // the PC font to draw in, instead of the installed one
   int scale = 1;                    // CSS or image pixels to a pixel of the font
   int baud = 0;                     // a terminal waited on gets the bytes at this speed; 0: at once
-  int64_t max_pixels = kDefaultMaxPixels;     // of the image
-  int64_t max_output = kDefaultMaxOutput;     // bytes of a page, text or terminal output
-  int64_t max_spool = kDefaultMaxSpool;       // bytes of standard input kept to be read again
-  SetupChoices setup;                         // the caller's screen, as far as the options set it
-  TerminalRules terminal = kDosTerminal;  // the caller's terminal
-  bool terminal_kind_given = false;           // by --terminal-kind
+  int64_t max_pixels = kDefaultMaxPixels;  // of the image
+  int64_t max_output = kDefaultMaxOutput;  // bytes of a page, text or terminal output
+  int64_t max_spool = kDefaultMaxSpool;    // bytes of standard input kept to be read again
+  SetupChoices setup;                      // the caller's screen, as far as the options set it
+  TerminalRules terminal = kDosTerminal;   // the caller's terminal
+  bool terminal_kind_given = false;        // by --terminal-kind
   CallerProfile profile;
   std::vector<std::string> files;  // "-" is standard input
 };

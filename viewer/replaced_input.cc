@@ -54,7 +54,7 @@ const char* NotForATerminal(PreviewFormat format) {
 
 // Hears only of an include that is the output, which ends the run; the
 // others are told when the file is shown.
-class OutputInclude : public MissingIncludes {
+class OutputInclude : public SourceIncludes {
  public:
   explicit OutputInclude(FileNotices* notices) : notices_(notices) {}
   void IncludeNotFound(std::string_view) override {}

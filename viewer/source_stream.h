@@ -1,18 +1,21 @@
 // A source file compiled as KORVA compiles it, line by line, with its
 // display bytes handed on as they are written, so that a source of any
 // length takes little memory. Include files are found as KORVA finds them;
-// one that is not found is told to the caller, and so is one that is the
-// run's output, which is never read.
+// each is told to the caller as the compile meets it, and so is one that is
+// not found, or that is the run's output, which is never read.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+class FileSystem;
 class TextSink;
 
-// Hears of the include files that are not read, as the compile meets them.
-class MissingIncludes {
+// Hears of the include files, as the compile meets them.
+class SourceIncludes {
  public:
+  // KORVA read it.
+  virtual void IncludeFound(std::string_view /*name*/) {}
   // KORVA would not find it.
   virtual void IncludeNotFound(std::string_view name) = 0;
   // It is the file that the run writes (see RunOutputIds): read, it would
@@ -21,11 +24,17 @@ class MissingIncludes {
   virtual void IncludeIsTheOutput(std::string_view name) = 0;
 
  protected:
-  ~MissingIncludes() = default;
+  ~SourceIncludes() = default;
 };
 
 // Compiles the source that `fd` reads (from where it stands; the
 // descriptor stays open) into `sink`, with ANSI codes when `ansi`, until it
-// ends or `*go_on`, when given, turns false. The file's name is `path`.
+// ends or `*go_on`, when given, turns false. The file's name is `path`. The
+// includes come from the disk, never from the run's output.
 void CompileSource(int fd, const std::string& path, bool ansi, TextSink* sink,
-                   MissingIncludes* missing, const bool* go_on = nullptr);
+                   SourceIncludes* includes, const bool* go_on = nullptr);
+
+// The same for the source `text`, held in memory, with its includes from
+// `files`, such as an editor's unsaved ones.
+void CompileSourceText(std::string_view text, bool ansi, FileSystem* files, TextSink* sink,
+                       SourceIncludes* includes, const bool* go_on = nullptr);

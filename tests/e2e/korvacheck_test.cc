@@ -39,6 +39,21 @@ const Case kCases[] = {
      "[-Wunknown-keyword]\n"
      "    1 | x[USRNAME]\n"
      "      |  ^\n"},
+    // Of the nearest keywords, the one the slip begins with; else all of them.
+    {"a slip as near to two keywords",
+     "[HIGHT][BLANK]" CRLF,
+     {"-fno-caret-diagnostics"},
+     "in:1:1: warning: [HIGHT] is no keyword and stays as text; did you mean [HIGH]? "
+     "[-Wunknown-keyword]\n"
+     "in:1:8: warning: [BLANK] is no keyword and stays as text; did you mean [BLACK] or [BLINK]? "
+     "[-Wunknown-keyword]\n"},
+    {"a move with its number but no parentheses",
+     "[UP 3][GOTOXY(5,10]" CRLF,
+     {"-fno-caret-diagnostics"},
+     "in:1:1: warning: [UP 3] is no keyword and stays as text; did you mean [UP(3)]? "
+     "[-Wunknown-keyword]\n"
+     "in:1:7: warning: [GOTOXY(5,10] is no keyword and stays as text; did you mean "
+     "[GOTOXY(5,10)]? [-Wunknown-keyword]\n"},
     {"text in brackets",
      "Press [Q] to quit, [1-9] or [?] [Note (see below)] [Continue]" CRLF,
      {},
@@ -58,22 +73,23 @@ const Case kCases[] = {
     {"arguments cut",
      "[GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]" CRLF,
      {"--ansi"},
-     "in:1:1: warning: [GOTOXY(1234,5)]: only the first 3 digits of an argument are kept "
-     "[-Wargument]\n"
+     "in:1:1: warning: [GOTOXY(1234,5)]: only the first 3 digits of an argument are kept; KORVA "
+     "writes ESC[123;5H [-Wargument]\n"
      "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
      "      | ^\n"
      "in:1:17: warning: [RED(3)]: RED takes no arguments; (3) is dropped [-Wargument]\n"
      "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
      "      |                 ^\n"
-     "in:1:25: warning: [UP(a2)]: bytes other than digits in (a2) are dropped [-Wargument]\n"
+     "in:1:25: warning: [UP(a2)]: bytes other than digits in (a2) are dropped; KORVA writes "
+     "ESC[2A [-Wargument]\n"
      "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
      "      |                         ^\n"
-     "in:1:33: warning: [UP]: UP without its digits does not come back through UNKORVA "
+     "in:1:33: warning: [UP]: UP without its number; KORVA writes ESC[A, which UNKORVA drops "
      "[-Wargument]\n"
      "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
      "      |                                 ^\n"
-     "in:1:37: warning: [GOTOXY(5)]: GOTOXY without its digits does not come back through UNKORVA "
-     "[-Wargument]\n"
+     "in:1:37: warning: [GOTOXY(5)]: GOTOXY without its second number; KORVA writes ESC[5;H, "
+     "which UNKORVA drops [-Wargument]\n"
      "    1 | [GOTOXY(1234,5)][RED(3)][UP(a2)][UP][GOTOXY(5)]\n"
      "      |                                     ^\n"},
     {"arguments kept", "[GOTOXY(123,45)][UP(999)]" CRLF, {"--ansi"}, ""},
@@ -278,6 +294,100 @@ TEST(Korvacheck, EachKindOfWarning) {
     EXPECT_EQ(r.status, count == 0 ? 0 : 1) << c.what;
     EXPECT_EQ(r.err, "") << c.what;
   }
+}
+
+// Each argument warning says what KORVA writes for the token and what
+// UNKORVA then gives back, and both programs, run on the line, do just that.
+TEST(Korvacheck, AnArgumentWarningSaysWhatKorvaWritesAndWhatUnkorvaGivesBack) {
+  const struct {
+    const char* line;
+    const char* warning;  // after "in:1:COLUMN: warning: "
+    const char* display;  // KORVA's line
+    const char* back;     // UNKORVA's line
+  } cases[] = {
+      // A separator other than ",": the digits run together and the
+      // second number is missing, which UNKORVA reads past text and all.
+      {"[GOTOXY(5;10)]b",
+       "[GOTOXY(5;10)]: only a \",\" parts the numbers, so their digits run together; KORVA "
+       "writes ESC[510;H, which UNKORVA drops with the whole line, its text included",
+       ESC "[510;Hb", ""},
+      {"a[GOTOXY(5 10)]b",
+       "[GOTOXY(5 10)]: only a \",\" parts the numbers, so their digits run together; KORVA "
+       "writes ESC[510;H, which UNKORVA drops with the rest of the line, its text included",
+       "a" ESC "[510;Hb", "a"},
+      {"x[GOTOXY(5;10)]bcd",
+       "[GOTOXY(5;10)]: only a \",\" parts the numbers, so their digits run together; KORVA "
+       "writes ESC[510;H, which UNKORVA drops with \"b\" after it",
+       "x" ESC "[510;Hbcd", "xcd"},
+      // A number missing.
+      {"[GOTOXY(,5)]abc",
+       "[GOTOXY(,5)]: GOTOXY without its first number; KORVA writes ESC[;5H, which UNKORVA "
+       "gives back as the text \"5H\"",
+       ESC "[;5Habc", "5Habc"},
+      {"[GOTOXY(5,)]abc",
+       "[GOTOXY(5,)]: GOTOXY without its second number; KORVA writes ESC[5;H, which UNKORVA "
+       "drops with \"a\" after it",
+       ESC "[5;Habc", "bc"},
+      {"[UP()]abc", "[UP()]: UP without its number; KORVA writes ESC[A, which UNKORVA drops",
+       ESC "[Aabc", "abc"},
+      // Numbers too many, or run together.
+      {"[GOTOXY(1,2,3)]",
+       "[GOTOXY(1,2,3)]: GOTOXY takes two numbers; the third runs into the second; KORVA writes "
+       "ESC[1;23H",
+       ESC "[1;23H", "[GOTOXY(1,23)]"},
+      {"[GOTOXY(1;2,3)]",
+       "[GOTOXY(1;2,3)]: the digits before the \",\" run together; KORVA writes ESC[12;3H",
+       ESC "[12;3H", "[GOTOXY(12,3)]"},
+      {"[UP(3,4)]x", "[UP(3,4)]: UP takes one number and \",4\" is dropped; KORVA writes ESC[3A",
+       ESC "[3Ax", "[UP(3)]x"},
+      {"[RIGHT(2;3)]", "[RIGHT(2;3)]: the digits of (2;3) run together; KORVA writes ESC[23C",
+       ESC "[23C", "[RIGHT(23)]"},
+      // Bytes that are dropped.
+      {"[LEFT(-3)]",
+       "[LEFT(-3)]: a number cannot be negative, and the \"-\" is dropped; KORVA writes ESC[3D",
+       ESC "[3D", "[LEFT(3)]"},
+      {"[GOTOXY(5, 10)]",
+       "[GOTOXY(5, 10)]: the spaces in (5, 10) are dropped; KORVA writes ESC[5;10H", ESC "[5;10H",
+       "[GOTOXY(5,10)]"},
+      {"[DOWN(1234)]",
+       "[DOWN(1234)]: only the first 3 digits of an argument are kept; KORVA writes ESC[123B",
+       ESC "[123B", "[DOWN(123)]"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("IN.SRC", std::string(c.line) + CRLF);
+    RunResult r = RunProgram(kCheck, {"-fno-caret-diagnostics", "IN.SRC"}, dir.path());
+    std::string column = std::to_string(std::string(c.line).find('[') + 1);
+    EXPECT_EQ(r.out, "IN.SRC:1:" + column + ": warning: " + c.warning +
+                         " [-Wargument]\n1 warning in 1 file: 1 argument\n")
+        << c.line;
+    RunProgram(KORVA_PATH, {"IN.SRC", "OUT.ANS", "/a", "/o"}, dir.path());
+    EXPECT_EQ(dir.Read("OUT.ANS"), std::string(c.display) + CRLF) << c.line;
+    RunProgram(UNKORVA_PATH, {"OUT.ANS", "BACK.SRC"}, dir.path());
+    EXPECT_EQ(dir.Read("BACK.SRC"), std::string(c.back) + CRLF) << c.line;
+  }
+}
+
+// The round trip compiles a line as KORVA does, its includes read, so that
+// what it quotes is what UNKORVA gives.
+TEST(Korvacheck, TheRoundTripOfALineTakesInItsIncludes) {
+  TempDir dir;
+  dir.Write("IN.SRC", "[CLS][INCLUDE head.src]x" CRLF "[INCLUDE two.src][INCLUDE head.src]" CRLF);
+  dir.Write("head.src", "HEAD" CRLF);
+  dir.Write("two.src", "A" CRLF "B");
+  RunResult r = RunProgram(kCheck, {"-r", "-fno-caret-diagnostics", "IN.SRC"}, dir.path());
+  RunProgram(KORVA_PATH, {"IN.SRC", "OUT.ANS", "/a", "/o"}, dir.path());
+  RunProgram(UNKORVA_PATH, {"OUT.ANS", "BACK.SRC"}, dir.path());
+  EXPECT_EQ(dir.Read("BACK.SRC"), "[CLS]HEADx" CRLF "ABHEAD" CRLF);
+  EXPECT_EQ(r.out,
+            "IN.SRC:1:1: warning: the line does not come back as written: \"[CLS][INCLUDE "
+            "head.src]x\" comes back from UNKORVA as \"[CLS]HEADx\" [-Wroundtrip]\n"
+            "IN.SRC:2:1: warning: the line does not come back as written: \"[INCLUDE "
+            "two.src][INCLUDE head.src]\" comes back from UNKORVA as \"ABHEAD\" [-Wroundtrip]\n"
+            "2 warnings in 1 file: 2 roundtrip\n");
+  // The includes are still named as read, once each.
+  r = RunProgram(kCheck, {"-r", "-M", "IN.SRC"}, dir.path());
+  EXPECT_EQ(r.out, "IN.ANS: IN.SRC head.src two.src\n");
 }
 
 TEST(Korvacheck, ADisplayFileThatLosesPartOfItsPictureGetsTheWayToBringItIn) {

@@ -30,6 +30,21 @@ std::string WithRecord(const std::string& body, uint16_t width, uint8_t flags = 
   return body + "\x1a" + SauceRecordBytes(fields);
 }
 
+// The least address space in which korvaview starts and ends a run, to
+// 16 KB: the mappings of the program and its libraries, which grow with
+// them, so that a bound meant to run out within a run is counted from it.
+long long AddressSpaceToStart() {
+  long long low = 1 << 20, high = 256 << 20;
+  while (high - low > (16 << 10)) {
+    long long middle = (low + high) / 2;
+    RunLimits limits;
+    limits.address_space = middle;
+    TempDir dir;
+    (RunProgram(kView, {"--version"}, dir.path(), "", limits).status == 0 ? high : low) = middle;
+  }
+  return high;
+}
+
 // Clear after clear of a blue screen of 1000 by 50 cells, `clears` times:
 // each is a screen of page from two bytes of file.
 std::string Clears(int clears) {
@@ -275,24 +290,28 @@ TEST(KorvaviewLimits, MemoryThatRunsOutEndsTheRunWithAMessage) {
 #endif
   REAL_ART_FILES_OR_SKIP(files);
   TempDir dir;
+  // Beyond what it takes to start: a little, or a screen of 1000 by 1000
+  // cells less than it takes.
+  long long start = AddressSpaceToStart();
   const struct {
     std::vector<std::string> args;
-    long long address_space;
+    long long beyond_start;
   } cases[] = {
-      {{"--html", "-o", "page.html", files[0]}, 8000000},
-      {{"--html", "--columns", "1000", "--rows", "1000", "-o", "page.html", files[0]}, 12000000},
-      {{"--png", "-o", "page.html", files[0]}, 8000000},
+      {{"--html", "-o", "page.html", files[0]}, 200000},
+      {{"--html", "--columns", "1000", "--rows", "1000", "-o", "page.html", files[0]}, 4000000},
+      {{"--png", "-o", "page.html", files[0]}, 200000},
   };
   for (const auto& c : cases) {
     RunLimits limits;
-    limits.address_space = c.address_space;
+    limits.address_space = start + c.beyond_start;
     RunResult r = RunProgram(kView, c.args, dir.path(), "", limits);
-    EXPECT_EQ(r.status, 2) << c.address_space << ": " << r.err;
-    EXPECT_EQ(r.err, "korvaview: out of memory\n") << c.address_space;
-    EXPECT_TRUE(dir.List().empty()) << c.address_space;
+    EXPECT_EQ(r.status, 2) << limits.address_space << ": " << r.err;
+    EXPECT_EQ(r.err, "korvaview: out of memory\n") << limits.address_space;
+    EXPECT_TRUE(dir.List().empty()) << limits.address_space;
   }
   TerminalSession t("/usr/bin/prlimit",
-                    {"--as=8000000", kView, "--columns", "1000", "--rows", "1000", files[0]},
+                    {"--as=" + std::to_string(start + 200000), kView, "--columns", "1000", "--rows",
+                     "1000", files[0]},
                     dir.path());
   EXPECT_EQ(t.Wait(), 2) << t.screen();
   EXPECT_TRUE(t.TerminalRestored());
