@@ -127,7 +127,7 @@ class SourceListener : public CompileObserver {
       }
       return;
     }
-    if (!CheckArguments(column, token, parts)) CheckTokenComesBack(column, token, &facts);
+    if (!CheckArguments(column, token, &facts)) CheckTokenComesBack(column, token, &facts);
   }
 
   void OutputCut(size_t column, size_t lost) override {
@@ -264,10 +264,15 @@ class SourceListener : public CompileObserver {
   }
 
   // Arguments the compiler cuts or drops. True when one was reported.
-  bool CheckArguments(size_t column, std::string_view token, const TokenParts& parts) {
+  bool CheckArguments(size_t column, std::string_view token, TokenFacts::Facts* facts) {
+    // Whether a token's arguments are taken as written depends on the token
+    // alone; only the warning's words look at the rest of its line.
+    if (facts->arguments_as_written) return false;
     ArgumentFault fault;
-    if (!FindArgumentFault(places_.back().text().view(), column, token, parts, &fault))
+    if (!FindArgumentFault(places_.back().text().view(), column, token, facts->parts, &fault)) {
+      facts->arguments_as_written = true;
       return false;
+    }
     HoldAtToken(column, token, Warning::kArgument, std::move(fault.text),
                 fault.has_fix ? &fault.fix : nullptr);
     return true;

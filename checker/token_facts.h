@@ -20,6 +20,8 @@ class TokenFacts {
     bool round_trip_known = false;
     bool comes_back_otherwise = false;
     std::string back;
+    // Its arguments are known to be taken as written (argument_check.h).
+    bool arguments_as_written = false;
   };
 
   // The facts of `token`, valid until the next call.
