@@ -1,8 +1,12 @@
 #include "lsp/features.h"
 
 #include "lsp/code_actions.h"
+#include "lsp/completion.h"
 #include "lsp/diagnose.h"
+#include "lsp/document_colours.h"
 #include "lsp/document_sync.h"
+#include "lsp/hover.h"
+#include "lsp/include_links.h"
 #include "lsp/preview_request.h"
 #include "lsp/server.h"
 
@@ -11,6 +15,10 @@ void RegisterFeatures(Server* server) {
   // changed.
   RegisterDocumentSync(server);
   RegisterDiagnostics(server);
+  RegisterCompletion(server);
+  RegisterHover(server);
+  RegisterDocumentColours(server);
+  RegisterIncludeLinks(server);
   RegisterCodeActions(server);
   RegisterPreview(server);
 }
