@@ -1,5 +1,8 @@
 #include "bench/bench_inputs.h"
 
+#include <stdio.h>
+
+#include <fstream>
 #include <string_view>
 
 #include "vocab/control_bytes.h"
@@ -263,7 +266,7 @@ int Random::Between(int low, int high) {
   return low + static_cast<int>(Next() % span);
 }
 
-std::vector<IncludeFile> IncludeFiles() {
+std::vector<IncludeFile> SourceIncludeFiles() {
   return {
       {std::string(kIncludeNames[0]),
        "[HIGH][YELLOW]  * [WHITE]The file areas were sorted over the weekend.[RESET]\r\n"
@@ -352,4 +355,118 @@ std::string ArtText(uint64_t seed, size_t bytes) {
   std::string text;
   while (text.size() < bytes) AppendArtScreen(&random, &text);
   return text;
+}
+
+namespace {
+
+// The lines of source screens, one at a time, without their INCLUDE lines:
+// the check input names its own include files. In an include file, where
+// bracketed text that is no keyword vanishes, lines with prompts are left
+// out, as a sysop who read the warnings would have. Lines that restore the
+// cursor, reverse the colours or may fill a row are left out too: the DOS
+// console and a VT100 terminal show them differently, and the check plays a file on the two only
+// until they part; a file that both show alike is played to its end, which is the cost to measure.
+class ScreenLines {
+ public:
+  explicit ScreenLines(Random* random) : random_(random) {}
+
+  std::string Next(bool in_include) {
+    for (;;) {
+      if (at_ >= text_.size()) {
+        text_.clear();
+        at_ = 0;
+        AppendSourceScreen(random_, &text_);
+      }
+      size_t end = text_.find(kCrLf, at_);
+      std::string line = text_.substr(at_, end - at_);
+      at_ = end + kCrLf.size();
+      if (line.starts_with("[INCLUDE ")) continue;
+      if (in_include && HasPrompt(line)) continue;
+      if (line.find("[RESTCSR]") != std::string::npos) continue;
+      if (line.find("[REVERSE]") != std::string::npos) continue;
+      if (TextOutsideBrackets(line) > 56) continue;
+      return line;
+    }
+  }
+
+ private:
+  // The bytes of a line that are no bracketed keyword, about what it shows
+  // but for the callers' data.
+  static size_t TextOutsideBrackets(std::string_view line) {
+    size_t n = 0;
+    bool inside = false;
+    for (char c : line) {
+      if (c == '[') inside = true;
+      if (!inside) ++n;
+      if (c == ']') inside = false;
+    }
+    return n;
+  }
+
+  static bool HasPrompt(std::string_view line) {
+    for (std::string_view prompt : kPrompts)
+      if (line.find(prompt) != std::string_view::npos) return true;
+    return false;
+  }
+
+  Random* random_;
+  std::string text_;
+  size_t at_ = 0;
+};
+
+// A slip now and then, one in `every` lines on average.
+void AppendSlip(Random* random, int every, std::string* line) {
+  static const std::string_view kSlips[] = {"[USRNAME]"sv, "[YELOW]"sv, "[CLS(2)]"sv,
+                                            "[GOTOXY(5)]"sv, "[MINREMAIN]"sv};
+  if (random->Between(1, every) == 1 && line->size() < 200) *line += Pick(random, kSlips);
+}
+
+}  // namespace
+
+CheckInput CheckInputText(uint64_t seed, int lines, int includes, int include_lines) {
+  Random random(seed);
+  ScreenLines screens(&random);
+  CheckInput input;
+  for (int i = 0; i < includes; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "INC%03d.SRC", i);
+    IncludeFile include{name, std::string()};
+    for (int j = 0; j < include_lines; ++j) {
+      std::string line = screens.Next(/*in_include=*/true);
+      AppendSlip(&random, 100, &line);
+      include.text += line;
+      include.text += kCrLf;
+    }
+    input.includes.push_back(std::move(include));
+  }
+  const int stretch = includes == 0 ? lines + 1 : lines / includes;
+  int included = 0;
+  for (int i = 1; i <= lines; ++i) {
+    std::string line;
+    if (i % stretch == 0 && included < includes) {
+      line = "[INCLUDE " + input.includes[included++].name + "]";
+    } else {
+      line = screens.Next(/*in_include=*/false);
+      AppendSlip(&random, 100, &line);
+    }
+    input.source += line;
+    input.source += kCrLf;
+  }
+  return input;
+}
+
+bool WriteBenchFile(const std::string& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return !file.fail();
+}
+
+bool WriteIncludeFiles(const std::string& dir, const std::vector<IncludeFile>& includes) {
+  bool ok = true;
+  for (const IncludeFile& include : includes) {
+    ok = ok && WriteBenchFile(dir + "/" + include.name, include.text);
+    printf("%s\n", include.name.c_str());
+  }
+  return ok;
 }

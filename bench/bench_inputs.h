@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // splitmix64: small, fast, and defined bit for bit, unlike the standard
@@ -33,7 +34,7 @@ struct IncludeFile {
 };
 
 // The include files, the same on every call.
-std::vector<IncludeFile> IncludeFiles();
+std::vector<IncludeFile> SourceIncludeFiles();
 
 // Appends one screen of source lines, each ending CR LF and none longer
 // than 255 bytes: keywords of every kind, bracketed text that is no keyword,
@@ -44,6 +45,24 @@ void AppendSourceScreen(Random* random, std::string* out);
 // none longer than 255 bytes: CP437 blocks and boxes, text, colour and
 // cursor sequences and letter codes. No Ctrl-Z, and no CR or LF inside a line.
 void AppendArtScreen(Random* random, std::string* out);
+
+// A screen set as a sysop edits it: a source of `lines` lines, one in
+// lines / includes an [INCLUDE name] of its own include file of
+// `include_lines` lines, and now and then a slip that korvacheck warns of (a
+// misspelt keyword, an argument that is dropped, bracketed text in an
+// include file). Lines as AppendSourceScreen makes them.
+struct CheckInput {
+  std::string source;
+  std::vector<IncludeFile> includes;
+};
+CheckInput CheckInputText(uint64_t seed, int lines, int includes, int include_lines);
+
+// Writes `bytes` into the file at `path`; false when it cannot.
+bool WriteBenchFile(const std::string& path, std::string_view bytes);
+
+// Writes the include files into `dir` and prints their names, one a line;
+// false when one cannot be written.
+bool WriteIncludeFiles(const std::string& dir, const std::vector<IncludeFile>& includes);
 
 // Screens from `seed` until the text holds at least `bytes` bytes.
 std::string SourceText(uint64_t seed, size_t bytes);

@@ -59,7 +59,7 @@ std::string RealArt() {
 void CompileWholeText(benchmark::State& state, bool ansi) {
   const std::string& source = Source();
   MemoryFileSystem files;
-  for (const IncludeFile& include : IncludeFiles()) files.Add(include.name, include.text);
+  for (const IncludeFile& include : SourceIncludeFiles()) files.Add(include.name, include.text);
   // Kept across iterations, so that growing them is not measured.
   std::string display;
   std::string console_text;

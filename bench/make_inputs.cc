@@ -38,13 +38,6 @@ bool WriteScreens(const std::string& path, AppendScreen append, uint64_t bytes) 
   return !file.fail();
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,10 +54,7 @@ int main(int argc, char** argv) {
   bool ok = WriteScreens(dir + "/SOURCE.SRC", AppendSourceScreen, bytes) &&
             WriteScreens(dir + "/DISPLAY.ANS", AppendArtScreen, bytes);
   std::printf("SOURCE.SRC\nDISPLAY.ANS\n");
-  for (const IncludeFile& include : IncludeFiles()) {
-    ok = ok && WriteFile(dir + "/" + include.name, include.text);
-    std::printf("%s\n", include.name.c_str());
-  }
+  ok = WriteIncludeFiles(dir, SourceIncludeFiles()) && ok;
   if (!ok) {
     std::fprintf(stderr, "make_inputs: cannot write into %s\n", dir.c_str());
     return 1;

@@ -87,13 +87,16 @@ std::string WhatUnkorvaMakes(std::string_view line, size_t column, size_t token_
 
 bool FindArgumentFault(std::string_view line, size_t column, std::string_view token,
                        const TokenParts& parts, ArgumentFault* fault) {
-  std::string shown = Visible(token);
-  std::string arguments = Visible(parts.arguments);
+  // The token and its arguments as the warning shows them, made only for
+  // a warning: most tokens have none, and a check meets every token.
+  auto shown = [&] { return Visible(token); };
+  auto arguments = [&] { return Visible(parts.arguments); };
   bool moves = IsCursorMove(parts.number);
   bool goto_xy = parts.number == kGotoXY;
   if (!moves && !goto_xy) {
     if (parts.arguments.empty()) return false;
-    fault->text = shown + ": " + parts.name + " takes no arguments; " + arguments + " is dropped";
+    fault->text =
+        shown() + ": " + parts.name + " takes no arguments; " + arguments() + " is dropped";
     // Without them the token writes what it writes now.
     fault->has_fix = true;
     fault->fix = std::string(token.substr(0, parts.arguments_at)) +
@@ -131,15 +134,15 @@ bool FindArgumentFault(std::string_view line, size_t column, std::string_view to
                  : "GOTOXY takes two numbers; those after the second run into it";
   } else if (before.runs.size() > 1) {
     reason = goto_xy ? "the digits before the \",\" run together"
-                     : "the digits of " + arguments + " run together";
+                     : "the digits of " + arguments() + " run together";
   } else if (longest > 3) {
     reason = "only the first 3 digits of an argument are kept";
   } else if (before.minus || after.minus) {
     reason = "a number cannot be negative, and the \"-\" is dropped";
   } else if (before.others || after.others) {
-    reason = "bytes other than digits in " + arguments + " are dropped";
+    reason = "bytes other than digits in " + arguments() + " are dropped";
   } else if (before.spaces || after.spaces) {
-    reason = "the spaces in " + arguments + " are dropped";
+    reason = "the spaces in " + arguments() + " are dropped";
     fix = WithArguments(token, parts, goto_xy ? parts.first + "," + parts.second : parts.first);
   } else {
     return false;
@@ -150,7 +153,7 @@ bool FindArgumentFault(std::string_view line, size_t column, std::string_view to
   TranslateToken(token.substr(1, token.size() - 2), &state, &code);
   std::string meant =
       "[" + parts.name + "(" + parts.first + (goto_xy ? "," + parts.second : std::string()) + ")]";
-  fault->text = shown + ": " + reason + "; KORVA writes " + Visible(code.view()) +
+  fault->text = shown() + ": " + reason + "; KORVA writes " + Visible(code.view()) +
                 WhatUnkorvaMakes(line, column, token.size(), code.view(), meant);
   fault->has_fix = !fix.empty();
   fault->fix = fix;

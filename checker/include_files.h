@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/directory_listings.h"
 #include "platform/file_system.h"
-
-class DirectoryListings;
 
 class IncludeFiles : public FileSystem {
  public:
@@ -26,8 +25,9 @@ class IncludeFiles : public FileSystem {
   virtual DirectoryListings* listings() = 0;
 };
 
-// Any FileSystem as IncludeFiles: an include is known by the name it was
-// opened by, and its reads do not fail.
+// Any FileSystem as IncludeFiles, for one check: an include is known by the
+// name it was opened by, its reads do not fail, and the directories in which
+// names are looked for on disk are read once.
 class NamedIncludes : public IncludeFiles {
  public:
   explicit NamedIncludes(FileSystem* files) : files_(files) {}
@@ -36,9 +36,10 @@ class NamedIncludes : public IncludeFiles {
   int TakeFailure() override { return 0; }
   std::string_view opened_path() const override { return opened_; }
   FileId opened_id() const override { return FileId(); }
-  DirectoryListings* listings() override { return nullptr; }
+  DirectoryListings* listings() override { return listings_.Get(); }
 
  private:
   FileSystem* files_;
+  RunListings listings_;
   std::string opened_;
 };

@@ -17,6 +17,7 @@
 #include "checker/near_keyword.h"
 #include "checker/source_bytes.h"
 #include "checker/terminal_check.h"
+#include "checker/token_facts.h"
 #include "checker/token_parts.h"
 #include "checker/translate.h"
 #include "compiler/compile_lines.h"
@@ -42,11 +43,12 @@ std::string OneOf(const std::vector<std::string>& tokens) {
 class AnsiKeywordCounter : public CompileObserver {
  public:
   void Token(size_t, std::string_view token, bool recognised) override {
-    if (recognised && IsAnsiKeyword(PartsOf(token).number)) ++count_;
+    if (recognised && IsAnsiKeyword(facts_.Of(token).parts.number)) ++count_;
   }
   size_t count() const { return count_; }
 
  private:
+  TokenFacts facts_;
   size_t count_ = 0;
 };
 
@@ -85,7 +87,8 @@ class SourceListener : public CompileObserver {
   }
 
   void Token(size_t column, std::string_view token, bool recognised) override {
-    TokenParts parts = PartsOf(token);
+    TokenFacts::Facts& facts = facts_.Of(token);
+    const TokenParts& parts = facts.parts;
     bool in_include = places_.size() > 1;
     if (in_include && parts.number == 0) {
       HoldAtToken(column, token, Warning::kIncludeText,
@@ -124,7 +127,7 @@ class SourceListener : public CompileObserver {
       }
       return;
     }
-    if (!CheckArguments(column, token, parts)) CheckTokenComesBack(column, token, parts);
+    if (!CheckArguments(column, token, &facts)) CheckTokenComesBack(column, token, &facts);
   }
 
   void OutputCut(size_t column, size_t lost) override {
@@ -261,33 +264,29 @@ class SourceListener : public CompileObserver {
   }
 
   // Arguments the compiler cuts or drops. True when one was reported.
-  bool CheckArguments(size_t column, std::string_view token, const TokenParts& parts) {
+  bool CheckArguments(size_t column, std::string_view token, TokenFacts::Facts* facts) {
+    // Whether a token's arguments are taken as written depends on the token
+    // alone; only the warning's words look at the rest of its line.
+    if (facts->arguments_as_written) return false;
     ArgumentFault fault;
-    if (!FindArgumentFault(places_.back().text().view(), column, token, parts, &fault))
+    if (!FindArgumentFault(places_.back().text().view(), column, token, facts->parts, &fault)) {
+      facts->arguments_as_written = true;
       return false;
+    }
     HoldAtToken(column, token, Warning::kArgument, std::move(fault.text),
                 fault.has_fix ? &fault.fix : nullptr);
     return true;
   }
 
-  void CheckTokenComesBack(size_t column, std::string_view token, const TokenParts& parts) {
-    CompileState state;
-    state.ansi_enabled = true;
-    ShortText code;
-    TranslateToken(token.substr(1, token.size() - 2), &state, &code);
-    if (code.empty()) return;
-    std::string back = WithoutLineEnd(Decompiled(code));
-    std::string want = "[" + parts.name;
-    if (IsCursorMove(parts.number)) want += "(" + parts.first + ")";
-    if (parts.number == kGotoXY) want += "(" + parts.first + "," + parts.second + ")";
-    want += "]";
-    if (back != want)
+  void CheckTokenComesBack(size_t column, std::string_view token, TokenFacts::Facts* facts) {
+    if (facts_.ComesBackOtherwise(token, facts))
       HoldAtToken(column, token, Warning::kRoundTrip,
                   Visible(token) + " comes back from UNKORVA as " +
-                      (back.empty() ? std::string("nothing") : Visible(back)));
+                      (facts->back.empty() ? std::string("nothing") : Visible(facts->back)));
   }
 
   const CheckOptions& options_;
+  TokenFacts facts_;
   Reporter* reporter_;
   IncludeFiles* files_;
   SourceChecked* checked_;

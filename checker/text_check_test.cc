@@ -159,3 +159,37 @@ TEST(TextCheck, IncludesFoundOnDiskAsKorvaFindsThem) {
             "s.src:1:23: warning: include file \"gone.src\" not found; nothing is included "
             "[-Winclude]\n");
 }
+
+// What is worked out once for each spelling of a token is still warned of
+// each time the token comes, and a token without a fault stays without one
+// beside those with one.
+TEST(TextCheck, ARepeatedTokenIsWarnedOfEachTime) {
+  const struct {
+    const char* token;
+    Warning warning;
+  } kTokens[] = {
+      {"[CLS(2)]", Warning::kArgument},
+      {"[GOTOXY(5 ,1)]", Warning::kArgument},
+      {"[FSEDIT]", Warning::kRoundTrip},
+      {"[USRNAME]", Warning::kUnknownKeyword},
+  };
+  for (const auto& t : kTokens) {
+    // Each spelling first without its fault, so that a kept "no fault"
+    // must not stand for it.
+    std::string source;
+    for (int line = 0; line < 3; ++line)
+      source += std::string("[CLS]x") + t.token + "[GOTOXY(5,1)]" + t.token + CRLF;
+    std::string error;
+    MemoryFileSystem no_files;
+    Reporter reporter(nullptr, false);
+    reporter.Disable(Warning::kTerminal);
+    HeardWarnings listener;
+    reporter.Listen(&listener);
+    ASSERT_TRUE(CheckSourceText("s.src", source, CheckOptions(), &no_files, &reporter, &error))
+        << error;
+    // The warnings of the token itself, whose text begins with it.
+    EXPECT_EQ(Occurrences(listener.heard, std::string(WarningName(t.warning)) + ": " + t.token), 6u)
+        << t.token << "\n"
+        << listener.heard;
+  }
+}

@@ -21,12 +21,15 @@ bool OpenFileToRead(const std::string& path, int* fd, std::string* error) {
 }
 
 bool ReadPiece(int fd, std::string* piece, std::string* error) {
-  piece->resize(65536);
+  // Read on the stack and copied: making the string 64 KiB long first
+  // would clear all of it on each read, which costs more than the read of
+  // a small file.
+  char buffer[65536];
   ssize_t n;
-  do n = read(fd, piece->data(), piece->size());
+  do n = read(fd, buffer, sizeof buffer);
   while (n < 0 && errno == EINTR);
   if (n < 0) *error = strerror(errno);
-  piece->resize(n > 0 ? static_cast<size_t>(n) : 0);
+  piece->assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
   return n > 0;
 }
 

@@ -246,14 +246,17 @@ void Screen::Erase(int row, int from, int to, const Cell& blank) {
 }
 
 void Screen::Write(std::string_view bytes) {
-  for (char c : bytes) {
-    unsigned char byte = static_cast<unsigned char>(c);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(bytes[i]);
     switch (state_) {
       case State::kText:
-        if (byte == kEsc)
+        if (byte == kEsc) {
           BeginEscape();
-        else
+        } else if (size_t n = DrawPlainRun(bytes.substr(i)); n != 0) {
+          i += n - 1;
+        } else {
           Put(byte);
+        }
         break;
       case State::kEscape:
         if (ControlInSequence(byte)) break;
@@ -512,6 +515,34 @@ void Screen::Draw(unsigned char byte) {
       Down(true);
       return;
   }
+}
+
+size_t Screen::DrawPlainRun(std::string_view bytes) {
+  // Put and Draw for each byte of the run do just this: no observer to
+  // tell, no wrap, no character set to map, the colours the same for all.
+  if (observer_ || wrap_pending_ || special_graphics_[shifted_]) return 0;
+  size_t room = static_cast<size_t>(columns_ - 1 - column_);
+  size_t n = 0;
+  while (n < bytes.size() && n < room && static_cast<unsigned char>(bytes[n]) >= ' ' &&
+         static_cast<unsigned char>(bytes[n]) != 127)  // DEL, which the rules may not draw
+    ++n;
+  if (n == 0) return 0;
+  size_t p = Physical(row_);
+  TextAttributes scratch;
+  const TextAttributes& attributes = ShownAttributes(&scratch);
+  Cell cell;
+  DrawCell(attributes, ice_, ' ', &cell, rules_.reverse);
+  Cell* cells = &grid_[p][column_];
+  for (size_t j = 0; j < n; ++j) {
+    cells[j] = cell;
+    if (!attributes.conceal) cells[j].byte = static_cast<unsigned char>(bytes[j]);
+  }
+  clear_[p] = -1;
+  all_clear_ = -1;
+  column_ += static_cast<int>(n);
+  unsigned char last = static_cast<unsigned char>(bytes[n - 1]);
+  repeated_ = last < 0x80 ? last : -1;
+  return n;
 }
 
 bool Screen::MovesCursor(unsigned char byte) const {

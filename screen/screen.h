@@ -196,6 +196,10 @@ class Screen {
   int StandingColumn() const;
   // Draws `byte` at the cursor and moves on, wrapping as the rules say.
   void Draw(unsigned char byte);
+  // Draws the characters that begin `bytes` at once, as Put would one by
+  // one, as far as they are plain (no control byte, DEL or ESC) and stop
+  // short of the last column; gives how many, 0 when it cannot.
+  size_t DrawPlainRun(std::string_view bytes);
   // Whether `byte`, which moves no cursor, is drawn as a character.
   bool Draws(unsigned char byte) const;
   // Whether `byte` moves the cursor, as the rules say, and is drawn as no

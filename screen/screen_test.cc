@@ -1087,3 +1087,73 @@ TEST(Screen, TheCanvasOnAScreenThatScrolls) {
   EXPECT_EQ(events.log, "scrolled c|clearing|");
   EXPECT_EQ(screen.rows(), 3);
 }
+
+namespace {
+
+// Hears nothing: with an observer the screen draws each character alone.
+class SilentObserver : public ScreenObserver {
+ public:
+  void WillPut(unsigned char) override {}
+  void WillControl(unsigned char) override {}
+  void WillSequence(char, const std::vector<int>&) override {}
+  void WillEscape(char) override {}
+};
+
+}  // namespace
+
+// A run of characters is drawn at once where nothing else can happen in
+// it; every kind of screen ends as it does drawing each byte alone, whatever
+// the pieces the bytes come in.
+TEST(Screen, RunsOfCharactersDrawAsEachCharacterAlone) {
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"a run up to the last column and past it", std::string(200, 'x')},
+      {"concealed text", ESC "[8mhidden" ESC "[0m shown"},
+      {"special graphics, shifted in and out", ESC "(0lqqk\x0e"
+                                                   "abc\x0f"
+                                                   "def" ESC "(B plain"},
+      {"colours, blink and reverse", ESC "[1;5;31;44mbright" ESC "[7m reversed" ESC "[0m"},
+      {"exact colours", ESC "[38;5;202mRGB" ESC "[48;2;1;2;3m too"},
+      {"a full row, then more", std::string(80, '=') + "next" CRLF},
+      {"the last character of a run repeated", "abc" ESC "[3b"
+                                               "\xb0\xb1" ESC "[2b"},
+      {"DEL, controls and bytes above 127 within text",
+       "a\x7f"
+       "b\x01"
+       "c\xb0\xdb\xfe"
+       "d\x07"},
+  };
+  REAL_ART_FILES_OR_SKIP(files);
+  for (const std::string& path : files) {
+    std::string bytes = ReadFileBytes(path);
+    inputs.push_back({path, bytes.substr(0, bytes.find('\x1a'))});
+  }
+  const std::pair<const char*, TerminalRules> kKinds[] = {
+      {"ansi-bbs", kAnsiBbsTerminal},
+      {"dos", kDosTerminal},
+      {"vt100", kVt100Terminal},
+      {"canvas", kCanvas},
+  };
+  for (const auto& [kind, rules] : kKinds) {
+    for (const auto& [what, bytes] : inputs) {
+      for (bool ice : {false, true}) {
+        Screen runs(80, 25, ice, rules), alone(80, 25, ice, rules);
+        SilentObserver silent;
+        alone.set_observer(&silent);
+        // Pieces of 1 to 97 bytes, so that runs are cut anywhere.
+        for (size_t at = 0, size = 1; at < bytes.size(); at += size, size = size % 97 + 1) {
+          runs.Write(std::string_view(bytes).substr(at, size));
+          alone.Write(std::string_view(bytes).substr(at, size));
+        }
+        std::string where = std::string(kind) + ", " + what + (ice ? ", iCE" : "");
+        ASSERT_EQ(runs.rows(), alone.rows()) << where;
+        for (int r = 0; r < runs.rows(); ++r)
+          ASSERT_TRUE(runs.Row(r) == alone.Row(r)) << where << ": row " << r;
+        EXPECT_EQ(runs.scrollback().size(), alone.scrollback().size()) << where;
+        EXPECT_TRUE(runs.scrollback() == alone.scrollback()) << where;
+        EXPECT_EQ(runs.cursor_row(), alone.cursor_row()) << where;
+        EXPECT_EQ(runs.cursor_column(), alone.cursor_column()) << where;
+        EXPECT_EQ(runs.wrap_pending(), alone.wrap_pending()) << where;
+      }
+    }
+  }
+}

@@ -3,8 +3,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <type_traits>
 #include <deque>
+#include <type_traits>
 #include <vector>
 
 #include "base/ascii.h"
@@ -282,7 +282,9 @@ bool TerminalComparison::CellsAlikeAfter(unsigned char byte, bool sequence_ended
   if (Drawn(byte) || byte == kCR || byte == kBackspace) return true;
   if (byte != kLF) return CellsAlike();
   int row = first_->screen().cursor_row();
-  int column = FirstUnlike(first_->screen().Row(row), second_->screen().Row(row));
+  const ScreenRow& a = first_->screen().Row(row);
+  const ScreenRow& b = second_->screen().Row(row);
+  int column = Same(a, b) ? -1 : FirstUnlike(a, b);
   if (column < 0) return true;
   witness_row_ = row;
   witness_column_ = column;
