@@ -34,7 +34,7 @@ enum class Warning {
   kLongLine,
   kDisplayCut,
   kLineEnds,
-  kCtrlZ,
+  kEarlyCtrlZ,  // a Ctrl-Z that ends the file before its end
   kSauce,
   kInclude,
   kIncludePath,

@@ -86,7 +86,7 @@ std::vector<Diagnostic> LineEndScan::Warnings() const {
                                "caller sees the record as text, and its width, font and flags "
                                "are not used (put a Ctrl-Z before it)"});
   if (after_end_ != 0 && !sauce)
-    found.push_back(Diagnostic{at_.line, at_.column, Warning::kCtrlZ,
+    found.push_back(Diagnostic{at_.line, at_.column, Warning::kEarlyCtrlZ,
                                "a Ctrl-Z ends the file here; the " + std::to_string(after_end_) +
                                    " bytes after it are never read"});
   return found;

@@ -8,7 +8,7 @@ namespace {
 // Where a warning goes among those at its column; see note [order of
 // warnings].
 int Rank(Warning warning) {
-  if (warning == Warning::kLineEnds || warning == Warning::kCtrlZ) return 0;
+  if (warning == Warning::kLineEnds || warning == Warning::kEarlyCtrlZ) return 0;
   return warning == Warning::kRoundTrip ? 2 : 1;
 }
 

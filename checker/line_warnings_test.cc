@@ -14,7 +14,7 @@ TEST(LineWarnings, EachLineByColumnAsAReaderMeetsIt) {
   reporter.ShowCarets(false);
   reporter.Disable(Warning::kDropped);
   LineWarnings main("main", &reporter);
-  main.Expect({{5, 2, Warning::kCtrlZ, "z"},
+  main.Expect({{5, 2, Warning::kEarlyCtrlZ, "z"},
                {3, 1, Warning::kLineEnds, "lf"},
                {1, 9, Warning::kRoundTrip, "file"}});
   main.NextLine(Line());
@@ -55,7 +55,7 @@ TEST(LineWarnings, EachWarningQuotesItsOwnLine) {
   StringSink out(&text);
   Reporter reporter(&out, false);
   LineWarnings main("main", &reporter);
-  main.Expect({{3, 1, Warning::kCtrlZ, "z"}});
+  main.Expect({{3, 1, Warning::kEarlyCtrlZ, "z"}});
   main.NextLine(Line("ab[INCLUDE inc]c"));
   main.Hold(16, Warning::kArgument, "after");
   main.Hold(1, Warning::kUnknownKeyword, "before");

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/base64.h"
-#include "checker/diagnostics.h"  // before the control bytes, whose kCtrlZ a warning names too
 #include "lsp/compile_folder.h"
 #include "lsp/editor_files.h"
 #include "lsp/server.h"
