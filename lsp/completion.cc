@@ -37,7 +37,11 @@ bool StartsWithInAnyCase(std::string_view spelling, std::string_view typed) {
 constexpr int kPlainTextFormat = 1;
 constexpr int kSnippetFormat = 2;
 
-CompletionItem ItemOfKeyword(int number, bool closed) {
+// What follows the name an item replaces: nothing of the token, its "]",
+// or its arguments and "]", which the item then leaves as they are.
+enum class Follows { kNothing, kBracket, kArguments };
+
+CompletionItem ItemOfKeyword(int number, Follows follows) {
   const KeywordHelp& help = HelpOfKeyword(number);
   CompletionItem item;
   item.keyword = number;
@@ -48,9 +52,9 @@ CompletionItem ItemOfKeyword(int number, bool closed) {
   item.documentation = help.description;
   std::string sample = SampleValue(number);
   if (!sample.empty()) item.documentation += "\n\nThe sample caller sees: " + sample;
-  item.snippet = !help.snippet.empty();
+  item.snippet = !help.snippet.empty() && follows != Follows::kArguments;
   item.insert_text = item.snippet ? help.snippet : item.label;
-  if (!closed) item.insert_text += kCloseBracket;
+  if (follows == Follows::kNothing) item.insert_text += kCloseBracket;
   return item;
 }
 
@@ -63,13 +67,19 @@ bool CompleteKeyword(std::string_view document, size_t offset, Completions* comp
   size_t begin = offset;
   while (begin > 0 && IsNameByte(document[begin - 1])) --begin;
   if (begin == 0 || document[begin - 1] != kOpenBracket) return false;
+  // With the cursor inside a name, the item replaces all of it, not only
+  // the part before the cursor.
+  size_t end = offset;
+  while (end < document.size() && IsNameByte(document[end])) ++end;
   completions->begin = begin;
-  completions->end = offset;
+  completions->end = end;
   std::string_view typed = document.substr(begin, offset - begin);
-  bool closed = offset < document.size() && document[offset] == kCloseBracket;
+  Follows follows = Follows::kNothing;
+  if (end < document.size() && document[end] == kCloseBracket) follows = Follows::kBracket;
+  if (end < document.size() && document[end] == kOpenArgs) follows = Follows::kArguments;
   for (int n = 1; n <= kKeywordCount; ++n)
     if (StartsWithInAnyCase(KeywordSpelling(n), typed))
-      completions->items.push_back(ItemOfKeyword(n, closed));
+      completions->items.push_back(ItemOfKeyword(n, follows));
   return !completions->items.empty();
 }
 

@@ -30,8 +30,8 @@ struct CompletionItem {
 };
 
 struct Completions {
-  // The name typed so far, from just after the "[" to the cursor: the bytes
-  // an item replaces.
+  // The name being typed, from just after the "[" to the cursor or, with
+  // the cursor inside it, to its end: the bytes an item replaces.
   size_t begin = 0;
   size_t end = 0;
   std::vector<CompletionItem> items;

@@ -50,6 +50,9 @@ TEST(Completion, OffersTheKeywordsThatStartWithWhatIsTyped) {
       {"[RED][TIME2|", {"TIME24"}, 6, 11},
       {"[[GOTO|", {"GOTOXY"}, 2, 6},
       {"x\r\n[CY|", {"CYAN", "CYANBK"}, 4, 6},
+      // Inside a name: all of it is replaced.
+      {"[US|ER]", {"USERNAME"}, 1, 5},
+      {"[GOT|OXY(5,10)]", {"GOTOXY"}, 1, 7},
   };
   for (const Case& c : cases) {
     Marked m = Mark(c.marked);
@@ -100,7 +103,12 @@ TEST(Completion, InsertsSnippetsForArgumentsAndTheClosingBracket) {
       {"[INC|", "INCLUDE", "INCLUDE ${1:file}]", true},
       {"[USER|", "USERNAME", "USERNAME]", false},
       {"[USER|] rest", "USERNAME", "USERNAME", false},
-      {"[US|ER]", "USERNAME", "USERNAME]", false},
+      // Inside a name, which the item replaces to its end.
+      {"[US|ER]", "USERNAME", "USERNAME", false},
+      {"[US|ER", "USERNAME", "USERNAME]", false},
+      // The arguments are there already: the name alone.
+      {"[GOT|OXY(5,10)]", "GOTOXY", "GOTOXY", false},
+      {"[U|(3)]", "UP", "UP", false},
   };
   for (const Case& c : cases) {
     Marked m = Mark(c.marked);
