@@ -59,6 +59,7 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
   CheckOptions options;
   options.ansi = session.settings().ansi;
   EditorFiles files(&session.documents(), folder);
+  files.KeepAcrossChecks(&session.includes_read());
   const std::string& bytes = document.text.bytes();
   TextBytes source(bytes);
   SourceChecked found;
@@ -67,6 +68,7 @@ bool CheckDocument(Session& session, const OpenDocument& document, DocumentCheck
   std::string unread;
   // A failed read of an include is among the warnings.
   CheckSourceBytes(path, &source, options, &files, &reporter, &found, &unread);
+  session.includes_read().EndCheck();
 
   std::map<std::string, const SourceChecked::Include*> includes;
   for (const SourceChecked::Include& include : found.includes) {

@@ -33,6 +33,9 @@ class EditorFiles : public IncludeFiles {
   FileId opened_id() const override { return opened_id_; }
   DirectoryListings* listings() override { return disk_.listings(); }
 
+  // Takes the includes on disk from `store`, and keeps those read there.
+  void KeepAcrossChecks(IncludeStore* store) { disk_.KeepAcrossChecks(store); }
+
   // The open document that `name` leads to; null when it leads to none.
   const OpenDocument* DocumentNamed(std::string_view name);
 

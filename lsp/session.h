@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "checker/checked_files.h"
 #include "lsp/json_fields.h"
 #include "lsp/message_writer.h"
 #include "lsp/open_documents.h"
@@ -24,6 +25,9 @@ class Session {
   // The current directory when the server started, ending in a slash, which
   // a relative compileFolder is taken from.
   const std::string& start_folder() const { return start_folder_; }
+
+  // The includes on disk read by the checks, kept for the next.
+  IncludeStore& includes_read() { return includes_read_; }
 
   // Sends the notification `method` to the client.
   void Notify(std::string_view method, json params);
@@ -51,6 +55,7 @@ class Session {
   OpenDocuments documents_;
   Settings settings_;
   std::string start_folder_;
+  IncludeStore includes_read_;
 };
 
 // The position that `position` ({"line", "character"}) gives; false when it

@@ -2,7 +2,10 @@
 // holds it, over the exact bytes warned of, as the text changes, with unsaved
 // includes and by the client's settings.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -283,4 +286,44 @@ TEST(KorvaLspDiagnostics, AnOpenIncludeIsFoundByAnyPathToItsFile) {
   ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
   EXPECT_EQ(diagnostics[0]["code"], "include-text");
   EXPECT_EQ(lsp.Shutdown(), 0);
+}
+
+// An include on disk is read again at the next check once another program
+// changes it, even to the same size with the same times, in place or by a
+// rename over it.
+TEST(KorvaLspDiagnostics, AnIncludeChangedOnDiskIsReadAgain) {
+  const struct {
+    const char* what;
+    bool by_rename;
+  } cases[] = {{"rewritten in place", false}, {"renamed over", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("header.src", "[CLS]" CRLF);
+    LspClient lsp(dir.path());
+    lsp.Initialize();
+    const std::string news = dir / "news.src";
+    lsp.Open(news, "[INCLUDE header.src]" CRLF "x" CRLF);
+    ASSERT_EQ(lsp.WaitForDiagnostics(news), json::array());
+    const char* texts[] = {"[FOO]" CRLF, "[CLS]" CRLF};
+    int version = 1;
+    for (const char* text : texts) {
+      struct stat before;
+      ASSERT_EQ(stat((dir / "header.src").c_str(), &before), 0);
+      if (c.by_rename) {
+        dir.Write("header.new", text);
+        ASSERT_EQ(rename((dir / "header.new").c_str(), (dir / "header.src").c_str()), 0);
+      } else {
+        dir.Write("header.src", text);
+      }
+      // The same times as before, to the nanosecond.
+      const struct timespec times[] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, (dir / "header.src").c_str(), times, 0), 0);
+      ++version;
+      lsp.Change(news, version, 1, 0, 1, 1, "y");
+      json diagnostics = lsp.WaitForDiagnostics(news);
+      EXPECT_EQ(diagnostics.size(), text[1] == 'F' ? 1u : 0u) << diagnostics.dump();
+    }
+    EXPECT_EQ(lsp.Shutdown(), 0);
+  }
 }
