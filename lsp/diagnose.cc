@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/ascii.h"
 #include "checker/source_bytes.h"
 #include "checker/text_check.h"
 #include "lsp/compile_folder.h"

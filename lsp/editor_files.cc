@@ -7,13 +7,6 @@
 #include "base/ascii.h"
 #include "lsp/compile_folder.h"
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
-  return true;
-}
-
 EditorFiles::EditorFiles(const OpenDocuments* documents, std::string folder)
     : documents_(documents), folder_(std::move(folder)) {
   for (const auto& [uri, document] : documents_->all()) {

@@ -59,7 +59,3 @@ class EditorFiles : public IncludeFiles {
   std::map<std::string, std::string, std::less<>> opened_;
   std::set<std::pair<dev_t, ino_t>> opened_ids_;
 };
-
-// Whether two names are one when the case of their letters is not looked
-// at, as DOS's names are.
-bool SameIgnoringCase(std::string_view a, std::string_view b);

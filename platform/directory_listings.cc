@@ -87,12 +87,6 @@ DIR* OpenDirectory(const char* dir) {
   return opendir(dir);
 }
 
-bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
-  return true;
-}
-
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -114,7 +108,7 @@ class BestMatch {
  public:
   BestMatch(const char* part, size_t n) : part_(part), n_(n) {}
   void Offer(const char* name, size_t len) {
-    if (len != n_ || !EqualIgnoringCase(name, part_, n_)) return;
+    if (len != n_ || !SameIgnoringCase({name, n_}, {part_, n_})) return;
     if (!found_ || memcmp(name, best_, n_) < 0) memcpy(best_, name, n_);
     found_ = true;
   }
@@ -180,7 +174,7 @@ bool DirectoryListings::Match(const char* dir, char* part, size_t n) {
   });
   if (at == end) return false;
   const char* name = names_ + *at;
-  if (strlen(name) != n || !EqualIgnoringCase(name, part, n)) return false;
+  if (strlen(name) != n || !SameIgnoringCase({name, n}, {part, n})) return false;
   memcpy(part, name, n);
   return true;
 }

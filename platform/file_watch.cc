@@ -27,15 +27,6 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name) 
   *name = path.substr(slash + 1);
 }
 
-// Names are found in any letter case, as KORVA finds them: a file made
-// anew under another case is the same file to the compile.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
-  return true;
-}
-
 #ifdef __linux__
 // A file in the folder written, made, renamed or deleted, or the folder
 // itself gone.
@@ -144,7 +135,9 @@ bool FileWatch::Changed() {
       // The folder itself went, and its files with it.
       if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) changed = true;
       if (event->len == 0) continue;
-      for (const std::string& name : folder->names) changed |= SameName(name, event->name);
+      // Names are found in any letter case, as KORVA finds them: a file made
+      // anew under another case is the same file to the compile.
+      for (const std::string& name : folder->names) changed |= SameIgnoringCase(name, event->name);
     }
   }
 #endif
